@@ -1,0 +1,72 @@
+#include "App/CommandLine.h"
+
+#include <charconv>
+
+namespace App {
+namespace {
+
+std::optional<int> ParsePositive(const std::string& text) {
+    int value = 0;
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || value <= 0) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "missing value after " + arg;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            line.Headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.ShowHelp = true;
+        } else if (arg == "--frames" || arg == "--width" || arg == "--height") {
+            if (!value(text)) return std::nullopt;
+            const auto number = ParsePositive(text);
+            if (!number) {
+                error = arg + " needs a positive whole number, got '" + text + "'";
+                return std::nullopt;
+            }
+            (arg == "--frames" ? line.Frames : arg == "--width" ? line.Width : line.Height) = number;
+        } else if (arg == "--data-dir") {
+            if (!value(line.DataDirectory)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(line.Screenshot)) return std::nullopt;
+        } else if (arg == "--input-mode") {
+            if (!value(line.InputMode)) return std::nullopt;
+            if (line.InputMode != "pc" && line.InputMode != "mobile") {
+                error = "--input-mode must be pc or mobile, got '" + line.InputMode + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: garden [options]\n"
+           "  --headless          run without a window (null backends)\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --data-dir DIR      keep saves and settings in DIR\n"
+           "  --screenshot FILE   write a PNG after the last frame, then exit\n"
+           "  --width W --height H  window size\n"
+           "  --input-mode pc|mobile  mobile turns mouse presses into touches\n"
+           "  --help              this text\n";
+}
+
+} // namespace App

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// The flags garden understands.
+struct CommandLine {
+    bool Headless = false;
+    bool ShowHelp = false;
+    std::optional<int> Frames;
+    std::string DataDirectory;
+    std::string Screenshot;
+    std::optional<int> Width;
+    std::optional<int> Height;
+    std::string InputMode = "pc";
+
+    // Null with a message in error for an unknown flag or a bad value.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+} // namespace App

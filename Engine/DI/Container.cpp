@@ -1,0 +1,192 @@
+#include "Engine/DI/Container.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Template.h"
+
+namespace Engine::DI {
+
+Container::Container(Scene* scene) : scene_(scene) {}
+
+Container::~Container() {
+    // Release what the container built, newest first.
+    tickables_.clear();
+    lateTickables_.clear();
+    for (auto& binding : bindings_) binding->Source->Instance.reset();
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+std::shared_ptr<Binding> Container::AddBinding(std::type_index contract, std::string contractName,
+                                               std::shared_ptr<Provider> provider, std::function<void*(void*)> upcast) {
+    auto binding = std::make_shared<Binding>(Binding{contract, std::move(contractName), {}, std::move(provider),
+                                                     std::move(upcast)});
+    bindings_.push_back(binding);
+    return binding;
+}
+
+bool Container::HasBinding(const std::type_info& contract, std::string_view id) const {
+    const std::type_index key(contract);
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [&](const auto& b) { return b->Contract == key && b->Id == id; });
+}
+
+std::string Container::CurrentAsker() const { return context_.empty() ? std::string("<root>") : context_.back(); }
+
+void* Container::InstanceOf(Binding& binding) {
+    Provider& provider = *binding.Source;
+    if (provider.Lifetime == Scope::Single && provider.Instance) return binding.Upcast(provider.Instance.get());
+    if (provider.Creating) {
+        throw ResolveError("Circular dependency while building '" + provider.ConcreteName + "' (asked by '" +
+                           CurrentAsker() + "')");
+    }
+    provider.Creating = true;
+    PushContext(provider.ConcreteName);
+    std::shared_ptr<void> instance;
+    try {
+        instance = provider.Create(*this, provider);
+    } catch (...) {
+        PopContext();
+        provider.Creating = false;
+        throw;
+    }
+    PopContext();
+    provider.Creating = false;
+    if (!instance) throw ResolveError("Binding of '" + binding.ContractName + "' produced nothing");
+    owned_.push_back(instance);
+    if (provider.Lifetime == Scope::Single) provider.Instance = instance;
+    return binding.Upcast(instance.get());
+}
+
+void* Container::ResolveRaw(std::type_index contract, const std::string& contractName, std::string_view id,
+                            bool optional) {
+    Binding* match = nullptr;
+    for (auto& binding : bindings_) {
+        if (binding->Contract != contract || binding->Id != id) continue;
+        if (match) {
+            throw ResolveError("Found several bindings of '" + contractName + "' while building '" + CurrentAsker() +
+                               "'; ask for a list");
+        }
+        match = binding.get();
+    }
+    if (!match) {
+        if (optional) return nullptr;
+        std::string text = "Unable to resolve '" + contractName + "'";
+        if (!id.empty()) text += " with id '" + std::string(id) + "'";
+        throw ResolveError(text + " while building '" + CurrentAsker() + "'");
+    }
+    return InstanceOf(*match);
+}
+
+std::vector<void*> Container::ResolveAllRaw(std::type_index contract, std::string_view id) {
+    std::vector<void*> result;
+    // Copy: building one entry may add bindings.
+    const auto bindings = bindings_;
+    for (const auto& binding : bindings) {
+        if (binding->Contract == contract && binding->Id == id) result.push_back(InstanceOf(*binding));
+    }
+    return result;
+}
+
+template <class Hook> std::vector<Hook*> Container::HookList() { return ResolveAll<Hook>(); }
+
+void Container::ResolveRoots() {
+    if (rootsResolved_) return;
+    rootsResolved_ = true;
+    const auto bindings = bindings_;
+    // Built in bind order: the non-lazy ones and those the lifecycle hooks need.
+    const std::type_index hooks[] = {typeid(IInitializable), typeid(ITickable), typeid(ILateTickable),
+                                     typeid(IDisposable)};
+    for (const auto& binding : bindings) {
+        const bool hook = std::find(std::begin(hooks), std::end(hooks), binding->Contract) != std::end(hooks);
+        if (binding->NonLazy || hook) InstanceOf(*binding);
+    }
+    initializables_ = HookList<IInitializable>();
+    tickables_ = HookList<ITickable>();
+    lateTickables_ = HookList<ILateTickable>();
+    disposables_ = HookList<IDisposable>();
+}
+
+void Container::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    if (!rootsResolved_) ResolveRoots();
+    for (IInitializable* hook : initializables_) {
+        try {
+            hook->Initialize();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "Initialize of " + DemangledName(typeid(*hook)));
+        }
+    }
+}
+
+void Container::Tick() {
+    for (ITickable* hook : tickables_) {
+        try {
+            hook->Tick();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "Tick of " + DemangledName(typeid(*hook)));
+        }
+    }
+}
+
+void Container::LateTick() {
+    for (ILateTickable* hook : lateTickables_) {
+        try {
+            hook->LateTick();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "LateTick of " + DemangledName(typeid(*hook)));
+        }
+    }
+}
+
+void Container::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    tickables_.clear();
+    lateTickables_.clear();
+    for (IDisposable* hook : disposables_) {
+        try {
+            hook->Dispose();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "Dispose of " + DemangledName(typeid(*hook)));
+        }
+    }
+}
+
+void Container::InjectGameObject(GameObject& object) {
+    std::vector<Component*> components;
+    std::function<void(GameObject&)> collect = [&](GameObject& go) {
+        for (const auto& c : go.Components()) components.push_back(c.get());
+        for (Transform* child : go.GetTransform().Children()) collect(child->GetGameObject());
+    };
+    collect(object);
+    for (Component* component : components) {
+        if (component->injected_) continue;
+        component->injected_ = true;
+        PushContext(component->Describe());
+        try {
+            component->OnInject(*this);
+        } catch (...) {
+            PopContext();
+            throw;
+        }
+        PopContext();
+    }
+}
+
+void Container::InjectScene(Scene& scene) {
+    for (GameObject* root : scene.RootGameObjects()) InjectGameObject(*root);
+}
+
+GameObject& Container::InstantiatePrefab(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+                                         Transform* parent) {
+    Scene* target = scene_;
+    if (parent) target = parent->GetGameObject().GetScene();
+    if (!target) throw ResolveError("Container has no scene to instantiate '" + prefab.Name() + "' into");
+    return prefab.Instantiate(*target, parent, position, rotation, [this](GameObject& copy) { InjectGameObject(copy); });
+}
+
+} // namespace Engine::DI

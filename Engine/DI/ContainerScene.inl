@@ -1,0 +1,43 @@
+#pragma once
+// Container members that look into the scene.
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+
+namespace Engine::DI {
+
+template <class T>
+ConcreteBinder<T>& ConcreteBinder<T>::FromComponentInHierarchy(bool includeInactive) {
+    const std::string name = provider_->ConcreteName;
+    provider_->Create = [includeInactive, name](Container& c, Provider&) -> std::shared_ptr<void> {
+        Scene* scene = c.GetScene();
+        T* found = scene ? scene->FindFirst<T>(includeInactive) : nullptr;
+        if (!found) {
+            throw ResolveError("No component '" + name + "' found in scene '" + (scene ? scene->Name() : "<none>") +
+                               "' while building '" + c.CurrentAsker() + "'");
+        }
+        return Detail::Borrow(found);
+    };
+    return *this;
+}
+
+template <class T>
+ConcreteBinder<T>& ConcreteBinder<T>::FromComponentInNewPrefab(const Template& prefab) {
+    const Template* source = &prefab;
+    const std::string name = provider_->ConcreteName;
+    provider_->Create = [source, name](Container& c, Provider&) -> std::shared_ptr<void> {
+        GameObject& copy = c.InstantiatePrefab(*source, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), nullptr);
+        T* found = copy.GetComponentInChildren<T>(true);
+        if (!found) throw ResolveError("Template copy '" + copy.Name() + "' has no component '" + name + "'");
+        return Detail::Borrow(found);
+    };
+    return *this;
+}
+
+template <class T>
+T* Container::InstantiatePrefabForComponent(const Template& prefab, const glm::vec3& position,
+                                            const glm::quat& rotation, Transform* parent) {
+    GameObject& copy = InstantiatePrefab(prefab, position, rotation, parent);
+    return copy.GetComponentInChildren<T>(true);
+}
+
+} // namespace Engine::DI

@@ -1,0 +1,145 @@
+#include "Engine/Host.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Engine/Core/Errors.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/TypeName.h"
+#include "Engine/Routines/RoutineScheduler.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Template.h"
+#include "Engine/Time/Time.h"
+
+namespace Engine {
+namespace {
+
+Host* current = nullptr;
+
+struct LoadHook {
+    LoadHookStage Stage;
+    std::string Name;
+    std::function<void()> Fn;
+    bool Ran = false;
+};
+
+std::vector<LoadHook>& LoadHooks() {
+    static std::vector<LoadHook> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void ThrowMissingService(const std::string& name) {
+    throw InvalidOperationError("Engine service not provided: " + name);
+}
+
+Host::Host(HostOptions options)
+    : options_(std::move(options)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      templates_(std::make_unique<TemplateLibrary>()) {
+    if (options_.ContentDirectory.empty()) options_.ContentDirectory = GARDEN_CONTENT_DIR;
+    previous_ = current;
+    current = this;
+    Time::Reset();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Host::~Host() { ShutDown(); }
+
+void Host::ShutDown() {
+    if (scenes_) {
+        scenes_->UnloadAll();
+    }
+    templates_->Clear();
+    if (scenes_) scenes_->UnloadAll();
+    routines_->StopAll();
+    hooks_.clear();
+    services_.clear();
+    scenes_.reset();
+    if (current == this) current = previous_;
+}
+
+Host& Host::Current() {
+    if (!current) throw InvalidOperationError("No engine host is running");
+    return *current;
+}
+
+bool Host::HasCurrent() { return current != nullptr; }
+
+Host::HookId Host::AddFrameHook(FramePhase phase, std::function<void()> hook, int order) {
+    const HookId id = nextHook_++;
+    hooks_.push_back({id, phase, order, std::move(hook)});
+    std::stable_sort(hooks_.begin(), hooks_.end(), [](const FrameHook& a, const FrameHook& b) {
+        return a.Phase != b.Phase ? a.Phase < b.Phase : a.Order < b.Order;
+    });
+    return id;
+}
+
+void Host::RemoveFrameHook(HookId id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const FrameHook& h) { return h.Id == id; }),
+                 hooks_.end());
+}
+
+void Host::RunHooks(FramePhase phase) {
+    const auto hooks = hooks_;
+    for (const auto& hook : hooks) {
+        if (hook.Phase != phase) continue;
+        try {
+            hook.Fn();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "Engine frame hook");
+        }
+    }
+}
+
+void Host::Step(float deltaSeconds) {
+    Time::BeginFrame(deltaSeconds);
+    inFrame_ = true;
+    scenes_->SetInFrame(true);
+    RunHooks(FramePhase::BeginFrame);
+    scenes_->ProcessLoads();
+    RunHooks(FramePhase::Physics);
+    scenes_->RunStarts();
+    scenes_->TickContainers();
+    scenes_->RunUpdates();
+    routines_->Step(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    RunHooks(FramePhase::Animation);
+    scenes_->RunLateUpdates();
+    scenes_->LateTickContainers();
+    RunHooks(FramePhase::PostLateUpdate);
+    RunHooks(FramePhase::Render);
+    scenes_->SetInFrame(false);
+    inFrame_ = false;
+    scenes_->EndOfFrame(Time::DeltaTime());
+}
+
+void Host::RunFrames(int frames, float deltaSeconds) {
+    for (int i = 0; i < frames; ++i) Step(deltaSeconds);
+}
+
+void Host::NotifyFocus(bool hasFocus) { scenes_->BroadcastFocus(hasFocus); }
+void Host::NotifyPause(bool paused) { scenes_->BroadcastPause(paused); }
+void Host::NotifyQuit() { scenes_->BroadcastQuit(); }
+
+void Host::RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void()> hook) {
+    LoadHooks().push_back({stage, std::move(name), std::move(hook)});
+}
+
+void Host::RunLoadHooks() {
+    for (LoadHookStage stage : {LoadHookStage::ResetStatics, LoadHookStage::BeforeFirstScene}) {
+        for (auto& hook : LoadHooks()) {
+            if (hook.Stage != stage || hook.Ran) continue;
+            hook.Ran = true;
+            try {
+                hook.Fn();
+            } catch (const std::exception& error) {
+                Log::Exception(error, "Load hook '" + hook.Name + "'");
+            }
+        }
+    }
+}
+
+void Host::ResetLoadHooksForTests() { LoadHooks().clear(); }
+
+} // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "Engine/Core/TypeName.h"
+
+namespace Engine {
+
+class RoutineScheduler;
+class SceneManager;
+class TemplateLibrary;
+
+// Where engine services plug into the frame, in this order:
+//   BeginFrame (input) -> scene loads -> Physics -> Start -> container ticks -> Update
+//   -> routines -> Animation -> LateUpdate -> container late ticks -> PostLateUpdate
+//   (audio, UI) -> Render -> end of frame (destroys, deferred scene switch)
+enum class FramePhase { BeginFrame, Physics, Animation, PostLateUpdate, Render };
+
+struct HostOptions {
+    // Persistent data folder; empty means the platform default.
+    std::string DataDirectory;
+    std::string ContentDirectory;
+    bool Headless = true;
+};
+
+// Stages of the process-wide load hooks, run once per process before the first scene.
+enum class LoadHookStage { ResetStatics, BeforeFirstScene };
+
+// The running engine: the frame loop, scenes, routines, templates and the services the
+// platform provides. One exists at a time; Current() reaches it.
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host& Current();
+    static bool HasCurrent();
+
+    const HostOptions& Options() const { return options_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    TemplateLibrary& Templates() { return *templates_; }
+
+    // One frame with the given real delta (seconds).
+    void Step(float deltaSeconds);
+    void RunFrames(int frames, float deltaSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    using HookId = std::uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook, int order = 0);
+    void RemoveFrameHook(HookId id);
+
+    // Services provided by platform backends (physics, audio, input, renderer...).
+    template <class T> void Provide(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(service));
+    }
+    template <class T> T* Find() const {
+        const auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T> T& Get() const;
+    template <class T> void Remove() { services_.erase(std::type_index(typeid(T))); }
+
+    // Application events, delivered to every live behaviour.
+    void NotifyFocus(bool hasFocus);
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+
+    // Load hooks: registered by subsystems, run once per process by RunLoadHooks.
+    static void RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void()> hook);
+    static void RunLoadHooks();
+    static void ResetLoadHooksForTests();
+
+private:
+    struct FrameHook {
+        HookId Id;
+        FramePhase Phase;
+        int Order;
+        std::function<void()> Fn;
+    };
+    void RunHooks(FramePhase phase);
+    void ShutDown();
+
+    HostOptions options_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<FrameHook> hooks_;
+    HookId nextHook_ = 1;
+    bool inFrame_ = false;
+    Host* previous_ = nullptr;
+};
+
+[[noreturn]] void ThrowMissingService(const std::string& name);
+
+template <class T> T& Host::Get() const {
+    T* service = Find<T>();
+    if (!service) ThrowMissingService(DemangledName(typeid(T)));
+    return *service;
+}
+
+} // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Engine/Scene/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+namespace DI { class Container; }
+
+// A part of a game object. Engine components (colliders, renderers, lights...) and the
+// game's behaviours derive from it. The life-cycle hooks are called by the engine; see
+// Behaviour for the full order.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    // Engine components and behaviours can be switched off; a transform cannot.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Injection: called once, before Awake, for components of scene objects and of
+    // template copies made through the container. Implementations call
+    // container.Call(*this, &MyBehaviour::Construct).
+    virtual void OnInject(DI::Container& container);
+
+    // Life cycle (see Behaviour for the order).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    bool HasAwoken() const { return awoken_; }
+    bool IsEnableNotified() const { return enableNotified_; }
+
+    // A readable "'Object' (Type)" for log lines.
+    std::string Describe() const;
+
+protected:
+    virtual bool CanDisable() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class DI::Container;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableNotified_ = false;
+    bool destroyNotified_ = false;
+    bool injected_ = false;
+};
+
+} // namespace Engine
+
+// Component lookups are templates over GameObject.
+#include "Engine/Scene/GameObject.h"
