@@ -6,6 +6,7 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
+#include "Engine/Platform/PlatformServices.h"
 #include "Engine/Routines/RoutineScheduler.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
@@ -43,6 +44,19 @@ Host::Host(HostOptions options)
     current = this;
     Time::Reset();
     scenes_ = std::make_unique<SceneManager>();
+    if (!options_.WithoutPlatformServices) InstallPlatformServices(*this);
+}
+
+void* Host::FindRaw(std::type_index type) const {
+    if (const auto it = services_.find(type); it != services_.end()) return it->second.get();
+    const auto factory = factories_.find(type);
+    if (factory == factories_.end()) return nullptr;
+    auto make = factory->second;
+    factories_.erase(factory);
+    auto made = make();
+    void* raw = made.get();
+    services_[type] = std::move(made);
+    return raw;
 }
 
 Host::~Host() { ShutDown(); }

@@ -24,8 +24,11 @@ enum class FramePhase { BeginFrame, Physics, Animation, PostLateUpdate, Render }
 struct HostOptions {
     // Persistent data folder; empty means the platform default.
     std::string DataDirectory;
+    // Authored content (Resources/ inside it); empty means the source tree's Content folder.
     std::string ContentDirectory;
     bool Headless = true;
+    // Leave out the default platform services (file system, settings, application, resources...).
+    bool WithoutPlatformServices = false;
 };
 
 // Stages of the process-wide load hooks, run once per process before the first scene.
@@ -59,14 +62,24 @@ public:
 
     // Services provided by platform backends (physics, audio, input, renderer...).
     template <class T> void Provide(std::shared_ptr<T> service) {
+        factories_.erase(std::type_index(typeid(T)));
         services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(service));
     }
+    // A service made on first use (settings that read a file, the resources that need a registry).
+    template <class T> void ProvideLazily(std::function<std::shared_ptr<T>()> factory) {
+        services_.erase(std::type_index(typeid(T)));
+        factories_[std::type_index(typeid(T))] = [factory = std::move(factory)] {
+            return std::static_pointer_cast<void>(factory());
+        };
+    }
     template <class T> T* Find() const {
-        const auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(FindRaw(std::type_index(typeid(T))));
     }
     template <class T> T& Get() const;
-    template <class T> void Remove() { services_.erase(std::type_index(typeid(T))); }
+    template <class T> void Remove() {
+        services_.erase(std::type_index(typeid(T)));
+        factories_.erase(std::type_index(typeid(T)));
+    }
 
     // Application events, delivered to every live behaviour.
     void NotifyFocus(bool hasFocus);
@@ -86,13 +99,15 @@ private:
         std::function<void()> Fn;
     };
     void RunHooks(FramePhase phase);
+    void* FindRaw(std::type_index type) const;
     void ShutDown();
 
     HostOptions options_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<SceneManager> scenes_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    mutable std::map<std::type_index, std::shared_ptr<void>> services_;
+    mutable std::map<std::type_index, std::function<std::shared_ptr<void>()>> factories_;
     std::vector<FrameHook> hooks_;
     HookId nextHook_ = 1;
     bool inFrame_ = false;
