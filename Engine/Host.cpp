@@ -6,6 +6,7 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
+#include "Engine/Platform/Application.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Routines/RoutineScheduler.h"
 #include "Engine/Scene/SceneManager.h"
@@ -132,9 +133,20 @@ void Host::RunFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
-void Host::NotifyFocus(bool hasFocus) { scenes_->BroadcastFocus(hasFocus); }
-void Host::NotifyPause(bool paused) { scenes_->BroadcastPause(paused); }
-void Host::NotifyQuit() { scenes_->BroadcastQuit(); }
+// The application's own flags and events follow, so services that listen to it (the
+// settings flush, the pointer capture) hear what the behaviours hear.
+void Host::NotifyFocus(bool hasFocus) {
+    if (Application* application = Find<Application>()) application->RaiseFocusChanged(hasFocus);
+    scenes_->BroadcastFocus(hasFocus);
+}
+void Host::NotifyPause(bool paused) {
+    if (Application* application = Find<Application>()) application->RaisePauseChanged(paused);
+    scenes_->BroadcastPause(paused);
+}
+void Host::NotifyQuit() {
+    if (Application* application = Find<Application>()) application->RaiseQuitting();
+    scenes_->BroadcastQuit();
+}
 
 void Host::RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void()> hook) {
     LoadHooks().push_back({stage, std::move(name), std::move(hook)});
