@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "App/CommandLine.h"
+
+namespace {
+
+struct BadCase {
+    std::vector<std::string> Args;
+    const char* ErrorFragment;
+};
+
+TEST(CommandLine, RejectsBadFlagsWithAClearMessage) {
+    const BadCase cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "missing value after --frames"},
+        {{"--frames", "0"}, "positive whole number"},
+        {{"--frames", "12x"}, "positive whole number"},
+        {{"--width", "-5"}, "positive whole number"},
+        {{"--input-mode", "tablet"}, "pc or mobile"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(App::CommandLine::Parse(c.Args, error).has_value()) << c.Args.front();
+        EXPECT_NE(error.find(c.ErrorFragment), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+    std::string error;
+    const auto line = App::CommandLine::Parse({"--headless", "--frames", "30", "--data-dir", "/tmp/g", "--screenshot",
+                                               "out.png", "--width", "640", "--height", "360", "--input-mode", "mobile"},
+                                              error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_TRUE(line->Headless);
+    EXPECT_EQ(line->Frames, 30);
+    EXPECT_EQ(line->DataDirectory, "/tmp/g");
+    EXPECT_EQ(line->Screenshot, "out.png");
+    EXPECT_EQ(line->Width, 640);
+    EXPECT_EQ(line->Height, 360);
+    EXPECT_EQ(line->InputMode, "mobile");
+}
+
+} // namespace
