@@ -12,13 +12,16 @@
 
 namespace Engine {
 namespace {
-std::uint64_t NextVersion() {
+std::uint64_t& VersionCounter() {
     static std::uint64_t counter = 1;
-    return ++counter;
+    return counter;
 }
+std::uint64_t NextVersion() { return ++VersionCounter(); }
 } // namespace
 
 Transform::Transform() = default;
+
+std::uint64_t Transform::LatestWorldVersion() { return VersionCounter(); }
 
 void Transform::Invalidate() {
     dirty_ = true;

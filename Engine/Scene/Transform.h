@@ -72,6 +72,8 @@ public:
     // Changes whenever this transform or one of its ancestors moves; physics and
     // rendering compare it to see what moved.
     std::uint64_t WorldVersion() const { return version_; }
+    // The newest version handed to any transform; unchanged means nothing moved.
+    static std::uint64_t LatestWorldVersion();
 
 private:
     friend class GameObject;

@@ -1,0 +1,46 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+#include <glm/vec3.hpp>
+
+#include "Engine/Physics/IPhysicsServer.h"
+
+namespace Engine {
+class CharacterController;
+}
+
+namespace Engine::Bullet {
+
+class PhysicsWorld;
+
+// One collide-and-slide move of a character capsule: lift by the step offset, slide
+// sideways, put down again; a landing on a surface too steep to stand on undoes the lift.
+class CharacterMotion {
+public:
+    CharacterMotion(PhysicsWorld& world, CharacterController& controller);
+    CharacterMoveResult Move(const glm::vec3& displacement);
+
+private:
+    struct Contact {
+        bool Hit = false;
+        glm::vec3 Normal{0.0f};
+    };
+
+    glm::vec3 MoveStraight(const glm::vec3& from, const glm::vec3& delta, Contact& contact) const;
+    glm::vec3 Slide(glm::vec3 position, const glm::vec3& delta, CollisionFlags& flags) const;
+    glm::vec3 Depenetrate(glm::vec3 position) const;
+    bool Walkable(const glm::vec3& normal) const;
+    bool Blocks(const btCollisionObject* object) const;
+
+    friend struct MotionSweepCallback;
+    friend struct MotionContactCallback;
+
+    PhysicsWorld& world_;
+    CharacterController& controller_;
+    const btCollisionObject* self_ = nullptr;
+    btCapsuleShape shape_;
+    float skin_;
+    float stepOffset_;
+    float minWalkableY_;
+};
+
+} // namespace Engine::Bullet
