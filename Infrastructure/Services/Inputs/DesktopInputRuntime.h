@@ -1,0 +1,26 @@
+#pragma once
+#include "Engine/DI/Hooks.h"
+#include "Engine/DI/Inject.h"
+
+namespace Infrastructure::Services::Inputs {
+
+class IPlayerControlLockService;
+class PCCursorLockService;
+
+// The per-frame join of focus, look locks and the cursor service, then the desktop
+// pointer's tick. Disposing it (with the scene's container) shuts the pointer down.
+class DesktopInputRuntime final : public Engine::DI::ITickable, public Engine::DI::IDisposable {
+public:
+    using Inject = Engine::DI::Inject<PCCursorLockService&, IPlayerControlLockService&>;
+    DesktopInputRuntime(PCCursorLockService& cursor, IPlayerControlLockService& controls);
+
+    void Tick() override;
+    void Dispose() override;
+
+private:
+    PCCursorLockService& cursor;
+    IPlayerControlLockService& controls;
+    bool disposed = false;
+};
+
+} // namespace Infrastructure::Services::Inputs

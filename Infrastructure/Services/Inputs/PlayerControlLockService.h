@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "Engine/DI/Inject.h"
+#include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
+
+namespace Infrastructure::Services::Inputs {
+
+class IInput;
+class IWorldTapInput;
+
+// Holds the live control locks. Taking a lock also throws away touch input that was
+// pending, so a press made in the world does not fire behind a window.
+class PlayerControlLockService final : public IPlayerControlLockService {
+public:
+    using Inject = Engine::DI::Inject<IInput&, IWorldTapInput*>;
+    // worldTap is absent in the desktop input mode.
+    PlayerControlLockService(IInput& input, IWorldTapInput* worldTap);
+
+    bool IsMovementLocked() const override;
+    bool IsLookLocked() const override;
+    bool IsInteractionLocked() const override;
+    bool IsInventoryLocked() const override;
+    Engine::Lease Lock(PlayerControlLockFlags flags) override;
+
+    // Live locks (diagnostics).
+    int LockCount() const { return static_cast<int>(locks->size()); }
+
+private:
+    class PlayerControlLock;
+    class EmptyLock;
+    using LockMap = std::map<int, PlayerControlLockFlags>;
+
+    bool IsLocked(PlayerControlLockFlags flag) const;
+
+    // Shared with the tokens, so a token disposed after the service is gone is harmless.
+    std::shared_ptr<LockMap> locks = std::make_shared<LockMap>();
+    Engine::Lease emptyLock;
+    int nextId = 0;
+    IInput& input;
+    IWorldTapInput* worldTap;
+};
+
+} // namespace Infrastructure::Services::Inputs

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
+
+namespace Infrastructure::Services::PlayerSaves {
+
+// Owns the one save tree of the scene and the file behind it.
+class IPlayerSaveService {
+public:
+    virtual ~IPlayerSaveService() = default;
+
+    // The tree, shared by reference. Reload and ResetSave replace its contents in place.
+    virtual PlayerSaveData& Data() = 0;
+    virtual const PlayerSaveData& Data() const = 0;
+    virtual std::string SavePath() const = 0;
+    // False (and progress null) for a blank id or when the quest has no record.
+    virtual bool TryGetQuestProgress(const std::string& questId, QuestProgressSaveData*& progress) = 0;
+    // The quest's record, appended when missing. The reference lives until the quest
+    // list changes or the tree is replaced.
+    virtual QuestProgressSaveData& GetOrCreateQuestProgress(const std::string& questId,
+                                                            const std::string& questName) = 0;
+    // Validates and writes the tree; throws (after reporting) when that fails.
+    virtual void Save() = 0;
+    // Loads the tree again through the fall-back chain; never throws.
+    virtual void Reload() = 0;
+    // A fresh tree, and the save files deleted; throws (after reporting) when deleting fails.
+    virtual void ResetSave() = 0;
+};
+
+} // namespace Infrastructure::Services::PlayerSaves

@@ -1,0 +1,104 @@
+#include "Infrastructure/Services/Settings/GameSettingsService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Errors.h"
+#include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
+#include "Infrastructure/Services/Settings/IGameSettingsStore.h"
+
+namespace Infrastructure::Services::Settings {
+namespace {
+
+constexpr float DefaultBusVolume = 1.0f;
+
+float ClampFinite(float value, float low, float high, float fallback) {
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+} // namespace
+
+GameSettingsService::GameSettingsService(IGameSettingsStore* store, IGameSettingsApplier* applier)
+    : store(Engine::RequireNotNull(store, "store")), applier(Engine::RequireNotNull(applier, "applier")) {
+    defaultQualityLevel = ClampQuality(this->applier.CurrentQualityLevel());
+    GameSettingsSnapshot loaded;
+    current = this->store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
+    this->applier.Apply(current);
+}
+
+int GameSettingsService::QualityLevelCount() const { return std::max(applier.QualityLevelCount(), 1); }
+
+int GameSettingsService::ClampQuality(int level) const {
+    return std::clamp(level, 0, std::max(applier.QualityLevelCount() - 1, 0));
+}
+
+GameSettingsSnapshot GameSettingsService::Defaults() const {
+    return GameSettingsSnapshot(DefaultMasterVolume, false, DefaultLookSensitivity, defaultQualityLevel,
+                                DefaultBusVolume, DefaultBusVolume, DefaultBusVolume);
+}
+
+GameSettingsSnapshot GameSettingsService::Normalize(GameSettingsSnapshot s) const {
+    s.MasterVolume = ClampFinite(s.MasterVolume, 0.0f, 1.0f, DefaultMasterVolume);
+    s.EffectsVolume = ClampFinite(s.EffectsVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.AmbienceVolume = ClampFinite(s.AmbienceVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.MusicVolume = ClampFinite(s.MusicVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.LookSensitivity =
+        ClampFinite(s.LookSensitivity, MinimumLookSensitivity, MaximumLookSensitivity, DefaultLookSensitivity);
+    s.QualityLevel = ClampQuality(s.QualityLevel);
+    return s;
+}
+
+void GameSettingsService::Set(GameSettingsSnapshot snapshot) {
+    snapshot = Normalize(snapshot);
+    if (snapshot == current) return;
+    current = snapshot;
+    store.Save(current);
+    applier.Apply(current);
+    changed.Raise();
+}
+
+void GameSettingsService::SetMasterVolume(float value) {
+    GameSettingsSnapshot next = current;
+    next.MasterVolume = value;
+    Set(next);
+}
+
+void GameSettingsService::SetEffectsVolume(float value) {
+    GameSettingsSnapshot next = current;
+    next.EffectsVolume = value;
+    Set(next);
+}
+
+void GameSettingsService::SetAmbienceVolume(float value) {
+    GameSettingsSnapshot next = current;
+    next.AmbienceVolume = value;
+    Set(next);
+}
+
+void GameSettingsService::SetMusicVolume(float value) {
+    GameSettingsSnapshot next = current;
+    next.MusicVolume = value;
+    Set(next);
+}
+
+void GameSettingsService::SetMuted(bool value) {
+    GameSettingsSnapshot next = current;
+    next.IsMuted = value;
+    Set(next);
+}
+
+void GameSettingsService::SetLookSensitivity(float value) {
+    GameSettingsSnapshot next = current;
+    next.LookSensitivity = value;
+    Set(next);
+}
+
+void GameSettingsService::SetQualityLevel(int value) {
+    GameSettingsSnapshot next = current;
+    next.QualityLevel = value;
+    Set(next);
+}
+
+void GameSettingsService::ResetToDefaults() { Set(Defaults()); }
+
+} // namespace Infrastructure::Services::Settings

@@ -1,0 +1,42 @@
+#include "Runtime/Audio/Core/GameAudioMix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Runtime::Audio {
+namespace {
+
+struct Levels {
+    float effects = 1.0f;
+    float ambience = 1.0f;
+    float music = 1.0f;
+};
+
+Levels& State() {
+    static Levels levels;
+    return levels;
+}
+
+float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+} // namespace
+
+float GameAudioMix::Effects() { return State().effects; }
+float GameAudioMix::Ambience() { return State().ambience; }
+float GameAudioMix::Music() { return State().music; }
+
+void GameAudioMix::SetLevels(float effects, float ambience, float music) {
+    State() = {Clamp01(effects), Clamp01(ambience), Clamp01(music)};
+}
+
+float GameAudioMix::Gain(AudioBus bus) {
+    switch (bus) {
+    case AudioBus::Ambience: return State().ambience;
+    case AudioBus::Music: return State().music;
+    default: return State().effects;
+    }
+}
+
+void GameAudioMix::Reset() { State() = Levels{}; }
+
+} // namespace Runtime::Audio

@@ -1,0 +1,37 @@
+#include "Runtime/Bootstrappers/InitBootstrapper.h"
+
+#include <memory>
+
+#include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Infrastructure/Services/SceneLoaders/DefaultSceneLoader.h"
+#include "Runtime/Curtain/SceneLoadCurtain.h"
+
+namespace Runtime::Bootstrappers {
+
+using Infrastructure::Services::SceneLoaders::DefaultSceneLoader;
+using Infrastructure::Services::SceneLoaders::SceneName;
+
+void InitBootstrapper::OnInject(Engine::DI::Container& container) { container.Call(*this, &InitBootstrapper::Construct); }
+
+void InitBootstrapper::Construct(Curtain::SceneLoadCurtain& curtain) { curtain_ = &curtain; }
+
+void InitBootstrapper::Start() {
+    const DefaultSceneLoader loader;
+    std::shared_ptr<Engine::AsyncOperation> load = loader.LoadScene(SceneName::Gameplay);
+    load->SetAllowSceneActivation(false);
+    const auto allow = [load] {
+        Engine::Log::Info("Loading curtain done; activating scene '" + load->SceneName() + "'");
+        load->SetAllowSceneActivation(true);
+    };
+    if (curtain_ == nullptr) {
+        // Never hold start-up on a missing curtain.
+        Engine::Log::Error("InitBootstrapper has no SceneLoadCurtain; activating the scene without it.");
+        allow();
+        return;
+    }
+    curtain_->Run()->SubscribeOnReady(allow);
+}
+
+} // namespace Runtime::Bootstrappers

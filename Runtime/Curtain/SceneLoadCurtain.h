@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "Engine/Routines/Routine.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Infrastructure/Services/AsyncOperationQueue/IProgressOperation.h"
+
+namespace Infrastructure::Services::AsyncOperationQueue { class SimpleProgressOperation; }
+
+namespace Engine::UI { class CanvasGroup; }
+
+namespace Runtime::Curtain {
+
+// The loading overlay of the Init scene: fades from opaque to clear over Duration seconds
+// of real time and then reports done. A curtain destroyed early still reports done, so
+// start-up never waits on it.
+class SceneLoadCurtain final : public Engine::Behaviour {
+public:
+    // Set on the template.
+    Engine::UI::CanvasGroup* CurtainCanvas = nullptr;
+    Engine::GameObject* ParentObject = nullptr;
+    float Duration = 3.0f;
+
+    // Starts the fade without waiting for it; the operation is ready when it ends.
+    std::shared_ptr<Infrastructure::Services::AsyncOperationQueue::IProgressOperation> Run();
+
+private:
+    Engine::Routine Fade(std::shared_ptr<Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation> operation,
+                         Engine::CancellationToken cancellation);
+    void SetOpacity(float alpha) const;
+    void Finish(Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation& operation,
+                const Engine::CancellationToken& cancellation) const;
+};
+
+} // namespace Runtime::Curtain

@@ -1,0 +1,169 @@
+#include "Runtime/Environment/GameCalendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Engine/Core/Errors.h"
+#include "Engine/DI/Container.h"
+#include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/Environment/IGameClock.h"
+#include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Environment/TimeOfDayController.h"
+
+namespace Runtime::Environment {
+
+GameCalendar::GameCalendar() = default;
+// The clock may already be gone when the scene's objects are freed; OnDestroy unsubscribed.
+GameCalendar::~GameCalendar() = default;
+
+void GameCalendar::SetTimeScale(float timeScale) { timeScale_ = timeScale > 0.0f ? timeScale : 0.0f; }
+
+void GameCalendar::OnInject(Engine::DI::Container& container) { container.Call(*this, &GameCalendar::Construct); }
+
+void GameCalendar::Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests, IGameClock* clock) {
+    if (clock == nullptr) throw Engine::ArgumentNullError("clock");
+    Unsubscribe();
+    saveRequests_ = saveRequests;
+    clock_ = clock;
+    // A calendar freed without waking never unsubscribes; its handlers then do nothing.
+    const std::weak_ptr<void> alive = AliveToken();
+    advancedToken_ = clock_->Advanced().Add([this, alive](const GameTimeAdvance& a) {
+        if (!alive.expired()) OnAdvanced(a);
+    });
+    completedToken_ = clock_->AdvanceCompleted().Add([this, alive](const GameTimeAdvance& a) {
+        if (!alive.expired()) OnAdvanceCompleted(a);
+    });
+}
+
+void GameCalendar::Awake() {
+    if (TimeOfDay == nullptr) throw Engine::InvalidOperationError("GameCalendar requires TimeOfDayController.");
+    dayIndex_ = std::max(1, InitialDay);
+    lastSaveDirtyHour_ = TimeOfDay->CurrentHour();
+}
+
+void GameCalendar::OnDestroy() { Unsubscribe(); }
+
+void GameCalendar::Unsubscribe() {
+    if (!clock_) return;
+    clock_->Advanced().Remove(advancedToken_);
+    clock_->AdvanceCompleted().Remove(completedToken_);
+    clock_ = nullptr;
+}
+
+float GameCalendar::Hour() const { return TimeOfDay ? TimeOfDay->CurrentHour() : 0.0f; }
+
+float GameCalendar::CycleDurationSeconds() const {
+    if (!TimeOfDay || !TimeOfDay->Config) return 0.0f;
+    return TimeOfDay->Config->CycleDurationSeconds;
+}
+
+Engine::Lease GameCalendar::AcquirePause(const void* owner) {
+    if (!clock_) throw Engine::InvalidOperationError("GameCalendar has no game clock.");
+    return clock_->AcquirePause(owner);
+}
+
+void GameCalendar::Restore(int dayIndex, float hour) {
+    dayIndex_ = std::max(1, dayIndex);
+    if (TimeOfDay) TimeOfDay->SetHour(hour, true);
+    lastSaveDirtyHour_ = Hour();
+    Changed.Raise();
+}
+
+void GameCalendar::OnAdvanced(const GameTimeAdvance& advance) {
+    // Without its controller the calendar has no hour to move; it must not throw inside
+    // the clock's advance, which would stop every later listener.
+    if (!TimeOfDay) return;
+    const float previousHour = TimeOfDay->CurrentHour();
+    const int previousDay = dayIndex_;
+    const float newHour = previousHour + advance.GameHours;
+    const int daysPassed = static_cast<int>(std::floor(newHour / 24.0f));
+    dayIndex_ += daysPassed;
+    TimeOfDay->SetHour(newHour, false);
+    if (skipping_) skipChanged_ = true;
+    // Only this advance's morning counts; one left by an advance that threw is dropped.
+    pendingMorningDay_ = -1;
+    TestMorning(previousDay, previousHour, advance.GameHours);
+    for (int day = previousDay + 1; day <= dayIndex_; ++day) DayStarted.Raise(day);
+
+    if (skipping_) return;
+    Changed.Raise();
+    if (daysPassed >= 1) {
+        RequestCheckpoint();
+        lastSaveDirtyHour_ = Hour();
+    } else if (std::fabs(Hour() - lastSaveDirtyHour_) >= 0.25f) {
+        lastSaveDirtyHour_ = Hour();
+        RequestSave();
+    }
+}
+
+void GameCalendar::TestMorning(int previousDay, float previousHour, float advancedHours) {
+    const double before = (previousDay - 1) * 24.0 + previousHour;
+    const double target = (dayIndex_ - 1) * 24.0 + MorningCheckpointHour;
+    if (before + TimeEpsilon >= target) return;
+    if (before + advancedHours + TimeEpsilon < target) return;
+    if (std::fabs(Hour() - MorningCheckpointHour) > MorningReachedTolerance) return;
+    pendingMorningDay_ = dayIndex_;
+}
+
+void GameCalendar::OnAdvanceCompleted(const GameTimeAdvance&) {
+    if (pendingMorningDay_ < 1) return;
+    const int day = pendingMorningDay_;
+    pendingMorningDay_ = -1;
+    MorningReached.Raise(day);
+}
+
+float GameCalendar::HoursUntilNextMorning() const {
+    const float hour = Hour();
+    return hour < MorningCheckpointHour - TimeEpsilon ? MorningCheckpointHour - hour
+                                                      : 24.0f - hour + MorningCheckpointHour;
+}
+
+bool GameCalendar::TrySkipHours(float hours) {
+    if (!std::isfinite(hours) || hours < 0.0f) {
+        throw Engine::ArgumentOutOfRangeError("hours must be a finite number of at least 0. (Parameter 'hours')");
+    }
+    if (!clock_) throw Engine::InvalidOperationError("GameCalendar has no game clock.");
+    if (clock_->IsPaused()) return false;
+    if (hours == 0.0f) return true;
+
+    skipping_ = true;
+    skipChanged_ = false;
+    bool skipped = true;
+    try {
+        float remaining = hours;
+        while (remaining > TimeEpsilon) {
+            const float segment = std::min(remaining, HoursUntilNextMorning());
+            remaining -= segment;
+            if (!clock_->TrySkipHours(segment)) {
+                skipped = false;
+                break;
+            }
+        }
+    } catch (...) {
+        EndSkip();
+        throw;
+    }
+    EndSkip();
+    return skipped;
+}
+
+void GameCalendar::EndSkip() {
+    // However the skip ended, the held-back Changed and save request come once.
+    skipping_ = false;
+    if (!skipChanged_) return;
+    skipChanged_ = false;
+    Changed.Raise();
+    RequestCheckpoint();
+    lastSaveDirtyHour_ = Hour();
+}
+
+void GameCalendar::RequestSave() const {
+    if (saveRequests_) saveRequests_->RequestSave();
+}
+
+void GameCalendar::RequestCheckpoint() const {
+    if (saveRequests_) saveRequests_->RequestCheckpoint();
+}
+
+} // namespace Runtime::Environment

@@ -1,0 +1,152 @@
+#include "Runtime/Environment/TimeOfDayController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Scene/Transform.h"
+
+namespace Runtime::Environment {
+namespace {
+
+struct Blend {
+    const TimeOfDayPhaseProfile* From;
+    const TimeOfDayPhaseProfile* To;
+    float T;
+};
+
+float Ease(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+
+Blend VisualBlend(const TimeOfDayConfig& config, const TimeOfDayEvaluation& e, bool sky) {
+    const TimeOfDayPhaseProfile& current = *e.Current;
+    if (current.Phase == TimeOfDayPhase::Evening) {
+        const float intro = TimeOfDayController::EveningIntroFraction;
+        if (e.Transition < intro) return {&config.Day, &config.Evening, Ease(e.Transition / intro)};
+        return {&current, e.Next, Ease((e.Transition - intro) / (1.0f - intro))};
+    }
+    float t = e.Transition;
+    if (current.Phase == TimeOfDayPhase::Day) {
+        t = 0.0f;
+    } else if (current.Phase == TimeOfDayPhase::Night && sky) {
+        // The night sky only starts to brighten in the last quarter of the night.
+        t = Clamp01((e.Transition - 0.75f) * 4.0f);
+    }
+    return {&current, e.Next, Ease(t)};
+}
+
+glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+bool Approximately(float a, float b) {
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                     8.0f * std::numeric_limits<float>::denorm_min());
+    return std::fabs(b - a) < tolerance;
+}
+
+} // namespace
+
+TimeOfDayController::TimeOfDayController() = default;
+TimeOfDayController::~TimeOfDayController() = default;
+
+void TimeOfDayController::Awake() {
+    if (!Config || !Sun) {
+        Engine::Log::Error("TimeOfDayController requires a config and directional light. (" + Describe() + ")");
+        SetEnabled(false);
+        return;
+    }
+    sceneSky_ = Engine::RenderSettings::Skybox();
+    std::shared_ptr<const Engine::Material> source = Config->SkyboxMaterial;
+    if (!source) source = sceneSky_;
+    if (source) {
+        runtimeSky_ = source->Copy(source->Name() + " (Time Of Day Runtime)");
+        Engine::RenderSettings::SetSkybox(runtimeSky_);
+    }
+    Engine::RenderSettings::SetSun(Sun.Get());
+    Engine::RenderSettings::SetFog(true);
+    Engine::RenderSettings::SetFogMode(Engine::FogMode::Linear);
+    Engine::RenderSettings::SetFogStartDistance(Config->FogStartDistance);
+    Engine::RenderSettings::SetFogEndDistance(Config->FogEndDistance);
+    SetHour(Config->InitialHour, true);
+}
+
+void TimeOfDayController::OnDestroy() {
+    if (!runtimeSky_) return;
+    if (Engine::RenderSettings::Skybox() == runtimeSky_) Engine::RenderSettings::SetSkybox(sceneSky_);
+    runtimeSky_.reset();
+}
+
+void TimeOfDayController::SetHour(float hour, bool forcePhaseNotification) {
+    if (!Config || !Sun) return;
+    const float previous = currentHour_;
+    currentHour_ = TimeOfDayConfig::WrapHour(hour);
+    const TimeOfDayEvaluation evaluation = Config->Evaluate(currentHour_);
+    Apply(evaluation);
+    if (!Approximately(previous, currentHour_)) HourChanged.Raise(currentHour_);
+    const TimeOfDayPhase phase = evaluation.Current->Phase;
+    if (forcePhaseNotification || phase != currentPhase_) {
+        currentPhase_ = phase;
+        Engine::RenderSettings::RefreshEnvironmentLighting();
+        PhaseChanged.Raise(phase);
+    }
+}
+
+void TimeOfDayController::Apply(const TimeOfDayEvaluation& evaluation) const {
+    using Engine::RenderSettings;
+    Engine::Light* sun = Sun.Get();
+    const Blend light = VisualBlend(*Config, evaluation, false);
+    const Blend sky = VisualBlend(*Config, evaluation, true);
+
+    sun->SetColor(Mix(light.From->SunColor, light.To->SunColor, light.T));
+    sun->SetIntensity(Mix(light.From->SunIntensity, light.To->SunIntensity, light.T));
+    // The sun turns steadily through every phase, by the plain transition.
+    const glm::quat from = Engine::Math::Euler(evaluation.Current->SunEulerAngles);
+    const glm::quat to = Engine::Math::Euler(evaluation.Next->SunEulerAngles);
+    sun->GetTransform().SetRotation(glm::slerp(from, to, evaluation.Transition));
+
+    RenderSettings::SetAmbientMode(Engine::AmbientMode::Trilight);
+    RenderSettings::SetAmbientSkyColor(Mix(light.From->AmbientSkyColor, light.To->AmbientSkyColor, light.T));
+    RenderSettings::SetAmbientEquatorColor(Mix(light.From->AmbientEquatorColor, light.To->AmbientEquatorColor, light.T));
+    RenderSettings::SetAmbientGroundColor(Mix(light.From->AmbientGroundColor, light.To->AmbientGroundColor, light.T));
+    RenderSettings::SetFogColor(Mix(light.From->FogColor, light.To->FogColor, light.T));
+    RenderSettings::SetFogDensity(Mix(light.From->FogDensity, light.To->FogDensity, light.T));
+
+    if (!runtimeSky_) return;
+    if (runtimeSky_->HasProperty("_Exposure")) {
+        runtimeSky_->SetFloat("_Exposure", Mix(sky.From->SkyExposure, sky.To->SkyExposure, sky.T));
+    }
+    if (runtimeSky_->HasProperty("_TintColor")) {
+        runtimeSky_->SetColor("_TintColor", Mix(sky.From->SkyTint, sky.To->SkyTint, sky.T));
+    }
+    if (runtimeSky_->HasProperty("_Blend")) {
+        runtimeSky_->SetFloat("_Blend", Mix(sky.From->NightSkyBlend, sky.To->NightSkyBlend, sky.T));
+    }
+}
+
+void TimeOfDayController::PreviewMorning() {
+    if (Config) SetHour(Config->Morning.StartHour, true);
+}
+
+void TimeOfDayController::PreviewDay() {
+    if (Config) SetHour(Config->Day.StartHour, true);
+}
+
+void TimeOfDayController::PreviewEvening() {
+    if (Config) SetHour(Config->Evening.StartHour, true);
+}
+
+void TimeOfDayController::PreviewNight() {
+    if (Config) SetHour(Config->Night.StartHour, true);
+}
+
+} // namespace Runtime::Environment

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Runtime::Environment {
+
+enum class TimeOfDayPhase { Night = 0, Morning = 10, Day = 20, Evening = 30 };
+
+} // namespace Runtime::Environment

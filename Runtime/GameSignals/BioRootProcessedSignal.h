@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Infrastructure/Services/GameSignals/IGameSignal.h"
+
+namespace Config::Bioroot { class BioRootMaterialItemConfig; }
+namespace Runtime::Bioroot { class BioRootProcessor; }
+namespace Runtime::Interactable::Base { class Interactor; }
+
+namespace Runtime::GameSignals {
+
+// A bioroot processing job completed. The interactor is always null here.
+// Published as a shared object; the references it carries may be null.
+class BioRootProcessedSignal final : public Infrastructure::Services::GameSignals::IGameSignal {
+public:
+    BioRootProcessedSignal(::Runtime::Bioroot::BioRootProcessor* processor,
+        const ::Config::Bioroot::BioRootMaterialItemConfig* material,
+        ::Runtime::Interactable::Base::Interactor* interactor)
+        : processor_(processor), material_(material), interactor_(interactor) {}
+
+    ::Runtime::Bioroot::BioRootProcessor* Processor() const { return processor_; }
+    const ::Config::Bioroot::BioRootMaterialItemConfig* Material() const { return material_; }
+    ::Runtime::Interactable::Base::Interactor* Interactor() const { return interactor_; }
+
+private:
+    ::Runtime::Bioroot::BioRootProcessor* processor_;
+    const ::Config::Bioroot::BioRootMaterialItemConfig* material_;
+    ::Runtime::Interactable::Base::Interactor* interactor_;
+};
+
+} // namespace Runtime::GameSignals

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+
+#include "Engine/DI/MonoInstaller.h"
+
+namespace Engine { class Transform; }
+namespace Runtime::Environment { class GameCalendar; }
+
+namespace Runtime::Installers {
+
+// Composition root of the Gameplay scene: binds every gameplay service in one fixed
+// order. Lists of one contract reach their consumers in that order, and the container
+// runs initialise and tick hooks in it, so new bindings go into their group below and
+// never elsewhere.
+class GameplayInstaller final : public Engine::DI::MonoInstaller {
+public:
+    static constexpr const char* DoorTargetId = "EnemyDoorTarget";
+    static constexpr const char* PlayerCameraId = "PlayerCamera";
+    static constexpr const char* UICameraId = "UICamera";
+    static constexpr const char* CameraAnchorId = "CameraAnchor";
+
+    // Scene references, set by the scene's builder.
+    Engine::Transform* EnemyDoorTarget = nullptr;
+    Engine::Transform* CameraAnchor = nullptr;
+    // Required: the game clock is built from its values.
+    Environment::GameCalendar* GameCalendar = nullptr;
+
+protected:
+    void InstallBindings() override;
+
+private:
+    void BindGameSettings();
+    void BindInput();
+    void BindCursorLock();
+    void BindPlayerSave();
+    void BindGameSignals();
+    void BindSingleServices();
+    void BindShop();
+    void BindSeedBreeding();
+    void BindControlLocks();
+    void BindCameras();
+    void BindQuestController();
+    void BindTutorialGuidance();
+    void BindPlayerInventory();
+    void BindPlayerInteraction();
+    void BindPlayerSaveTarget();
+    void BindEnemyDoorTarget();
+    void BindObjectFactory();
+    void BindProjectilePools();
+    void BindSceneServices();
+    void BindPlantField();
+    void BindEnemySpawner();
+    void BindWaveDirector();
+    void BindDoor();
+    void BindWindowsController();
+    void BindGameOver();
+    void BindWorldInspectCloseButton();
+    void BindInventoryUi();
+
+    void BindGameClock();
+};
+
+} // namespace Runtime::Installers
