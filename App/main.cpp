@@ -1,15 +1,100 @@
 // garden: the game's executable.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/CommandLine.h"
 #include "Content/GameContent.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Backends/GL/GlRenderer.h"
+#include "Engine/Backends/GL/PngFile.h"
+#include "Engine/Backends/SDL/SdlInputBackend.h"
+#include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
+#include "Engine/Input/DesktopInputMode.h"
+#include "Engine/Render/FrameRate.h"
+#include "Engine/Render/Overlay2D.h"
+#include "Engine/Render/QualitySettings.h"
+#include "Engine/Render/Screen.h"
 #include "Engine/Scene/SceneManager.h"
+
+namespace {
+
+constexpr float FixedStep = 1.0f / 60.0f;
+// A screenshot without --frames still lets the first scene settle for a few frames.
+constexpr int ScreenshotFrames = 3;
+
+int RunHeadless(Engine::Host& host, const App::CommandLine& options) {
+    auto& scenes = host.Scenes();
+    scenes.LoadScene(0);
+    const int frames = options.Frames.value_or(600);
+    for (int i = 0; i < frames; ++i) host.Step(FixedStep);
+    host.NotifyQuit();
+    return 0;
+}
+
+int RunDesktop(Engine::Host& host, const App::CommandLine& options, Engine::SdlWindow& window,
+               Engine::GlRenderer& renderer) {
+    host.Scenes().LoadScene(0);
+
+    // Counted runs (screenshots, smoke tests) step fixed time so they come out the same.
+    std::optional<int> frames = options.Frames;
+    if (!frames && !options.Screenshot.empty()) frames = ScreenshotFrames;
+    const bool fixedStep = frames.has_value();
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frame = 0;
+    while (!window.QuitRequested()) {
+        const auto frameStart = Clock::now();
+        window.PumpEvents();
+        if (window.QuitRequested()) break;
+        const bool wantVSync = Engine::QualitySettings::Current().VSyncCount > 0;
+        if (window.VSync() != wantVSync) window.SetVSync(wantVSync);
+
+        const float real = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        host.Step(fixedStep ? FixedStep : std::clamp(real, 0.0f, 0.25f));
+        renderer.Render();
+        ++frame;
+
+        if (frames && frame >= *frames) {
+            if (!options.Screenshot.empty()) {
+                const int w = Engine::Screen::Width();
+                const int h = Engine::Screen::Height();
+                try {
+                    Engine::PngFile::Write(options.Screenshot, w, h, renderer.ReadPixels(w, h));
+                } catch (const std::exception& e) {
+                    std::cerr << "garden: " << e.what() << "\n";
+                    host.NotifyQuit();
+                    return 1;
+                }
+                Engine::Log::Info("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " written to " +
+                                  options.Screenshot);
+            }
+            break;
+        }
+        window.SwapBuffers();
+
+        const int target = Engine::FrameRate::TargetFrameRate();
+        if (target > 0 && !fixedStep) {
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / target)));
+        }
+    }
+    host.NotifyQuit();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,25 +109,58 @@ int main(int argc, char** argv) {
         std::cout << App::CommandLine::Usage();
         return 0;
     }
+    if (options.Headless && !options.Screenshot.empty()) {
+        std::cerr << "garden: --screenshot needs the window; it cannot be used with --headless\n";
+        return 2;
+    }
+
+    // The window comes first so it outlives the host (input keeps its SDL window) and
+    // the renderer (its GL context).
+    std::unique_ptr<Engine::SdlWindow> window;
+    if (!options.Headless) {
+        Engine::SdlWindowOptions windowOptions;
+        windowOptions.Width = options.Width.value_or(1280);
+        windowOptions.Height = options.Height.value_or(720);
+        window = Engine::SdlWindow::Create(windowOptions, error);
+        if (!window) {
+            std::cerr << "garden: cannot open the game window: " << error << "\n"
+                      << "There seems to be no display here. To run without a window, use\n"
+                      << "  garden --headless [--frames N]\n";
+            return 3;
+        }
+    } else {
+        Engine::Screen::SetSize(options.Width.value_or(1280), options.Height.value_or(720));
+    }
 
     Engine::HostOptions hostOptions;
     hostOptions.DataDirectory = options.DataDirectory;
-    hostOptions.Headless = true;
-    if (!options.Headless) {
-        Engine::Log::Info("The desktop window is not available in this build yet; running headless.");
-    }
+    hostOptions.Headless = options.Headless;
     Engine::Host host(hostOptions);
+    Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
+
+    std::unique_ptr<Engine::GlRenderer> renderer;
+    if (window) {
+        try {
+            renderer = std::make_unique<Engine::GlRenderer>(&overlay);
+        } catch (const std::exception& e) {
+            std::cerr << "garden: the renderer cannot start: " << e.what() << "\n";
+            return 3;
+        }
+        const auto mode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
+        auto input = Engine::SdlInputBackend::Install(host, mode, window->Native());
+        window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
+        window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
+        window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
+    }
+    // A headless host gets the null sound backend; the desktop the default device or,
+    // failing that, the null one with a warning.
+    Engine::AudioSystem::Of(host);
+
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();
-
-    auto& scenes = host.Scenes();
-    if (scenes.SceneNames().empty()) {
+    if (host.Scenes().SceneNames().empty()) {
         Engine::Log::Error("No scenes are registered");
         return 1;
     }
-    scenes.LoadScene(0);
-    const int frames = options.Frames.value_or(600);
-    for (int i = 0; i < frames; ++i) host.Step(1.0f / 60.0f);
-    host.NotifyQuit();
-    return 0;
+    return window ? RunDesktop(host, options, *window, *renderer) : RunHeadless(host, options);
 }

@@ -1,9 +1,76 @@
 #include "Content/GameContent.h"
 
+#include <memory>
+
+#include "Config/Inventory/InventoryConfigTypes.h"
+#include "Content/Scenes/GameplayScene.h"
+#include "Content/Scenes/InitScene.h"
+#include "Content/Templates/LoadingCurtain.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/LocalFileSystem.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
+#include "Engine/Resources/ContentResources.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Template.h"
+#include "Infrastructure/Services/Quests/QuestConfigTypes.h"
+#include "Runtime/Environment/SimulationPause.h"
+#include "Runtime/Environment/TimeOfDayConfig.h"
 
 namespace Content {
+namespace {
 
-void RegisterGameContent(Engine::Host& /*host*/) {}
+// Every config asset class an asset file may name in its "$type", each area once (the
+// registry refuses a name twice), keyed by one of its names.
+void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
+    const auto once = [&registry](const char* probe, void (*registerArea)(Engine::AssetTypeRegistry&)) {
+        if (!registry.Contains(probe)) registerArea(registry);
+    };
+    once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
+    once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
+    once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
+        r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
+    });
+}
+
+// The host's named resources, with the game's asset classes registered. A host made
+// without platform services gets them here.
+Engine::IResources& ProvideResources(Engine::Host& host) {
+    if (!host.Find<Engine::IResources>()) {
+        auto fileSystem = std::make_shared<Engine::LocalFileSystem>();
+        auto registry = std::make_shared<Engine::AssetTypeRegistry>();
+        Engine::TemplateLibrary* templates = &host.Templates();
+        host.Provide<Engine::IResources>(std::make_shared<Engine::ContentResources>(
+            *fileSystem, Engine::CombinePath(host.Options().ContentDirectory, "Resources"), *registry,
+            [templates](const std::string& name) { return templates->Find(name); }));
+        host.Provide<Engine::IFileSystem>(fileSystem);
+        host.Provide<Engine::AssetTypeRegistry>(registry);
+    }
+    RegisterConfigTypes(host.Get<Engine::AssetTypeRegistry>());
+    return host.Get<Engine::IResources>();
+}
+
+void RegisterLoadHooks() {
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
+                                   &Runtime::Environment::SimulationPause::Reset);
+}
+
+} // namespace
+
+void RegisterGameContent(Engine::Host& host) {
+    Engine::IResources& resources = ProvideResources(host);
+    RegisterLoadHooks();
+
+    const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+
+    // Init is the first scene the engine loads.
+    auto& scenes = host.Scenes();
+    scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
+    scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
+    scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
+        Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
+    });
+}
 
 } // namespace Content

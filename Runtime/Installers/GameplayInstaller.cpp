@@ -4,13 +4,18 @@
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
 #include "Engine/Scene/Transform.h"
+#include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Infrastructure/Services/Quests/QuestController.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
+#include "Runtime/Inventory/IInventoryTransactionStore.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Inventory/ItemQualityService.h"
 
 namespace Runtime::Installers {
 
@@ -100,7 +105,12 @@ void GameplayInstaller::BindGameClock() {
 
 // Breeding access, toasts, item qualities, breeding services, the plant card, the
 // workbench and its window.
-void GameplayInstaller::BindSeedBreeding() {}
+void GameplayInstaller::BindSeedBreeding() {
+    GetContainer()
+        .Bind<Inventory::ItemQualityService>()
+        .AsSingle()
+        .WithArguments(static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(ItemQualityBalance.get()));
+}
 
 void GameplayInstaller::BindControlLocks() {}
 
@@ -109,12 +119,19 @@ void GameplayInstaller::BindCameras() {
     if (CameraAnchor) GetContainer().Bind<Engine::Transform>().FromInstance(*CameraAnchor).WithId(CameraAnchorId).AsTransient();
 }
 
-void GameplayInstaller::BindQuestController() {}
+void GameplayInstaller::BindQuestController() {
+    if (QuestController) GetContainer().Bind<Infrastructure::Services::Quests::QuestController>().FromInstance(*QuestController);
+}
 
 void GameplayInstaller::BindTutorialGuidance() {}
 
-// The player's inventory, also as the transaction store.
-void GameplayInstaller::BindPlayerInventory() {}
+// The player's inventory, also as the transaction store: the only Inventory binding.
+void GameplayInstaller::BindPlayerInventory() {
+    if (!PlayerInventory) return;
+    Engine::DI::Container& c = GetContainer();
+    c.Bind<Inventory::Inventory>().FromInstance(*PlayerInventory);
+    c.Bind<Inventory::IInventoryTransactionStore>().FromInstance(*PlayerInventory);
+}
 
 void GameplayInstaller::BindPlayerInteraction() {}
 

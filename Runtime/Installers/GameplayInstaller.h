@@ -3,8 +3,11 @@
 
 #include "Engine/DI/MonoInstaller.h"
 
+namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
 namespace Engine { class Transform; }
+namespace Infrastructure::Services::Quests { class QuestController; }
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Inventory { class Inventory; }
 
 namespace Runtime::Installers {
 
@@ -19,11 +22,15 @@ public:
     static constexpr const char* UICameraId = "UICamera";
     static constexpr const char* CameraAnchorId = "CameraAnchor";
 
-    // Scene references, set by the scene's builder.
+    // Scene references and assets, set by the scene's builder. A reference left unset is
+    // not bound, so whatever needs it fails naming the contract.
     Engine::Transform* EnemyDoorTarget = nullptr;
+    Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
+    Inventory::Inventory* PlayerInventory = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
+    std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
 
 protected:
     void InstallBindings() override;

@@ -132,14 +132,21 @@ Engine::Routine AnalyticsRuntime::StartSdk() {
         StopCollection("Initialization failed: " + Engine::ShortTypeName(typeid(error)));
         co_return;
     }
+    // The waits are named locals: this compiler destroys temporaries in a co_await
+    // operand twice, which would release the check under our feet.
     const double deadline = Engine::Time::UnscaledTime() + SlowDependencyCheckSeconds;
-    co_await Engine::WaitUntil([check, deadline] { return check->IsDone() || Engine::Time::UnscaledTime() >= deadline; });
+    const Analytics::DependencyCheck* pending = check.get();
+    auto checkOrDeadline = Engine::WaitUntil([pending, deadline] {
+        return pending->IsDone() || Engine::Time::UnscaledTime() >= deadline;
+    });
+    co_await checkOrDeadline;
     if (!check->IsDone()) {
         Statics().status = SlowStatus;
         Engine::Log::Warning(std::string("[Telemetry] ") + SlowStatus);
     }
     if (stopped) co_return;
-    co_await Engine::WaitUntil([check] { return check->IsDone(); });
+    auto checkDone = Engine::WaitUntil([pending] { return pending->IsDone(); });
+    co_await checkDone;
     if (stopped) co_return;
     try {
         const Analytics::DependencyStatus status = check->Result();

@@ -1,11 +1,10 @@
 #pragma once
 #include "Engine/DI/Hooks.h"
 #include "Engine/DI/Inject.h"
+#include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
+#include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 
 namespace Infrastructure::Services::Inputs {
-
-class IPlayerControlLockService;
-class PCCursorLockService;
 
 // The per-frame join of focus, look locks and the cursor service, then the desktop
 // pointer's tick. Disposing it (with the scene's container) shuts the pointer down.

@@ -19,6 +19,9 @@ bool Take(bool& flag) {
 MobileInput::MobileInput(IInput* desktop, std::function<bool()> useDesktop)
     : desktop(desktop), useDesktop(std::move(useDesktop)) {}
 
+MobileInput::MobileInput(std::shared_ptr<IInput> desktop, std::function<bool()> useDesktop)
+    : ownedDesktop(std::move(desktop)), desktop(ownedDesktop.get()), useDesktop(std::move(useDesktop)) {}
+
 bool MobileInput::DesktopActive() const { return desktop && useDesktop && useDesktop(); }
 
 void MobileInput::SetMove(glm::vec2 value) { move = ClampLength(value); }

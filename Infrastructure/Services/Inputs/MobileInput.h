@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
@@ -13,6 +14,8 @@ class MobileInput final : public IInput, public IMobileInputCommands, public IRe
 public:
     // Both may be empty: then only the touch commands count.
     MobileInput(IInput* desktop, std::function<bool()> useDesktop);
+    // Keeps the desktop source alive with it (the composition root makes one just for it).
+    MobileInput(std::shared_ptr<IInput> desktop, std::function<bool()> useDesktop);
 
     bool DesktopActive() const;
 
@@ -46,6 +49,7 @@ public:
     void ResetInput() override;
 
 private:
+    std::shared_ptr<IInput> ownedDesktop;
     IInput* desktop;
     std::function<bool()> useDesktop;
     glm::vec2 move{0.0f};

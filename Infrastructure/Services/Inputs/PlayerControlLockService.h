@@ -3,12 +3,11 @@
 #include <memory>
 
 #include "Engine/DI/Inject.h"
+#include "Infrastructure/Services/Inputs/IInput.h"
 #include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
+#include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 
 namespace Infrastructure::Services::Inputs {
-
-class IInput;
-class IWorldTapInput;
 
 // Holds the live control locks. Taking a lock also throws away touch input that was
 // pending, so a press made in the world does not fire behind a window.

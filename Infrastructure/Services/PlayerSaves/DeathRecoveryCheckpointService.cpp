@@ -109,7 +109,8 @@ void DeathRecoveryCheckpointService::DeleteDaysWhere(Predicate pick) {
 
 bool DeathRecoveryCheckpointService::TrySaveMorningCheckpoint(const PlayerSaveData& snapshot, int dayIndex) {
     if (dayIndex < 1) {
-        throw Engine::ArgumentOutOfRangeError("Day " + Day(dayIndex) + " is before the first day. (Parameter 'dayIndex')");
+        throw Engine::ArgumentOutOfRangeError("Day " + Day(dayIndex) +
+                                              " is before the first day. (Parameter 'dayIndex')");
     }
     const std::string path = CheckpointPath(dayIndex);
     if (fileSystem_.FileExists(path)) return false;

@@ -1,5 +1,4 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveLegacyStorage.h"
 
 namespace Infrastructure::Services::PlayerSaves {
@@ -7,7 +6,6 @@ namespace Infrastructure::Services::PlayerSaves {
 // Stands in when there is no legacy file to import.
 class EmptyPlayerSaveLegacyStorage final : public IPlayerSaveLegacyStorage {
 public:
-
     std::string Location() const override { return {}; }
     bool Exists() const override { return false; }
     std::string ReadAllText() const override;

@@ -1,5 +1,4 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveDiagnostics.h"
 
 namespace Infrastructure::Services::PlayerSaves {
@@ -8,7 +7,6 @@ namespace Infrastructure::Services::PlayerSaves {
 // [SAVE][Error][SAVE_LOAD_FAILED] path="..." message exception="Type: text"
 class EnginePlayerSaveDiagnostics final : public IPlayerSaveDiagnostics {
 public:
-
     void Report(PlayerSaveDiagnosticSeverity severity, const std::string& code, const std::string& message,
                 const std::string& path, const std::exception* error) override;
 

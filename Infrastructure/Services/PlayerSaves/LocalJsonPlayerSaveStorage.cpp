@@ -20,7 +20,8 @@ void EnsureDirectory(Engine::IFileSystem& fileSystem, const std::string& path) {
 // Whether both files exist and hold the same text; false when either cannot be read.
 bool SameText(Engine::IFileSystem& fileSystem, const std::string& a, const std::string& b) {
     try {
-        return fileSystem.FileExists(a) && fileSystem.FileExists(b) && fileSystem.ReadAllText(a) == fileSystem.ReadAllText(b);
+        return fileSystem.FileExists(a) && fileSystem.FileExists(b) &&
+               fileSystem.ReadAllText(a) == fileSystem.ReadAllText(b);
     } catch (const std::exception&) {
         return false;
     }

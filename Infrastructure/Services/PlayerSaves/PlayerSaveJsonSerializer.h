@@ -1,5 +1,4 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveJsonSerializer.h"
 
 namespace Infrastructure::Services::PlayerSaves {
@@ -11,7 +10,6 @@ namespace Infrastructure::Services::PlayerSaves {
 // Engine::InvalidDataError; so is a non-finite number or text that is not UTF-8 on write.
 class PlayerSaveJsonSerializer final : public IPlayerSaveJsonSerializer {
 public:
-
     std::string Serialize(const PlayerSaveData& data) const override;
     std::optional<PlayerSaveData> Deserialize(const std::string& json) const override;
     std::optional<PlayerSaveData> DeserializeTree(const nlohmann::json& tree) const override;

@@ -127,7 +127,10 @@ void PlayerSaveService::Reload() {
         return;
     }
 
-    if (TryLoadPrevious(PreviousAfterMissingMessage)) return;
+    bool previousFailed = false;
+    if (TryLoadPrevious(PreviousAfterMissingMessage, &previousFailed)) return;
+    // The next writes would turn this copy over; keep it for inspection like a broken current file.
+    if (previousFailed) PreserveUnreadableFiles();
     if (TryImportLegacy()) return;
     data_ = PlayerSaveData{};
 }
@@ -152,7 +155,7 @@ void PlayerSaveService::PreserveUnreadableFiles() {
         });
 }
 
-bool PlayerSaveService::TryLoadPrevious(const std::string& successMessage) {
+bool PlayerSaveService::TryLoadPrevious(const std::string& successMessage, bool* failed) {
     const std::string path = storage_.PreviousLocation();
     bool exists = false;
     PlayerSaveData loaded;
@@ -164,6 +167,7 @@ bool PlayerSaveService::TryLoadPrevious(const std::string& successMessage) {
         [&](const std::exception* error) {
             Report(PlayerSaveDiagnosticSeverity::Error, "SAVE_PREVIOUS_LOAD_FAILED",
                    "Previous player save could not be loaded. A new save will be created.", path, error);
+            if (failed != nullptr) *failed = true;
         });
     if (!ok || !exists) return false;
     data_ = std::move(loaded);

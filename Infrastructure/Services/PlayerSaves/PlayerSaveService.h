@@ -47,7 +47,8 @@ private:
                       IPlayerSaveDiagnostics* diagnostics, IPlayerSaveMigrator* migrator);
 
     PlayerSaveData MigrateAndValidate(const std::string& text, const std::string& path);
-    bool TryLoadPrevious(const std::string& successMessage);
+    // failed, when given, tells a copy that exists but cannot be loaded from a missing one.
+    bool TryLoadPrevious(const std::string& successMessage, bool* failed = nullptr);
     bool TryImportLegacy();
     void PreserveUnreadableFiles();
     void Report(PlayerSaveDiagnosticSeverity severity, const char* code, const std::string& message,

@@ -392,7 +392,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
     if (wave.CurrentWaveDefeated > wave.CurrentWaveSpawned) {
         Fail("Wave.CurrentWaveDefeated", "cannot exceed the spawned count");
     }
-    if (wave.CurrentWaveAlive > wave.CurrentWaveSpawned) Fail("Wave.CurrentWaveAlive", "cannot exceed the spawned count");
+    if (wave.CurrentWaveAlive > wave.CurrentWaveSpawned) {
+        Fail("Wave.CurrentWaveAlive", "cannot exceed the spawned count");
+    }
     // In 64 bits: both counts may be near the int limit.
     if (static_cast<long long>(wave.CurrentWaveDefeated) + wave.CurrentWaveAlive > wave.CurrentWaveSpawned) {
         Fail("Wave", "defeated plus alive enemies cannot exceed the spawned count");
@@ -525,7 +527,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         Quality(discovery->HighestQuality, entry + ".HighestQuality");
         const std::string& seed = *discovery->SeedId;
         if (!qualitySeeds.insert(seed).second) Fail(entry, "duplicates seed quality discovery '" + seed + "'");
-        if (seedIds.count(seed) == 0) Fail(entry, "references seed '" + seed + "' that is absent from discovered seed ids");
+        if (seedIds.count(seed) == 0) {
+            Fail(entry, "references seed '" + seed + "' that is absent from discovered seed ids");
+        }
     }
 
     // 21. Discovered zombies.

@@ -1,12 +1,10 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 
 namespace Infrastructure::Services::Save {
 
 class SaveRequestService final : public ISaveRequestService {
 public:
-
     Engine::Event<SaveRequestKind>& Requested() override { return requested_; }
     void RequestSave() override { requested_.Raise(SaveRequestKind::Regular); }
     void RequestCheckpoint() override { requested_.Raise(SaveRequestKind::Checkpoint); }

@@ -1,5 +1,4 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
 
 namespace Infrastructure::Services::Settings {
@@ -8,8 +7,6 @@ namespace Infrastructure::Services::Settings {
 // (0 while muted) and the engine's quality level.
 class EngineGameSettingsApplier final : public IGameSettingsApplier {
 public:
-    using Inject = Engine::DI::Inject<>;
-
     int CurrentQualityLevel() const override;
     int QualityLevelCount() const override;
     void Apply(const GameSettingsSnapshot& snapshot) override;

@@ -1,12 +1,11 @@
 #pragma once
 #include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Settings/GameSettingsSnapshot.h"
+#include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
 #include "Infrastructure/Services/Settings/IGameSettingsService.h"
+#include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 
 namespace Infrastructure::Services::Settings {
-
-class IGameSettingsApplier;
-class IGameSettingsStore;
 
 // Holds the settings as one snapshot: loaded from the store and applied when made,
 // stored and applied again on every effective change.

@@ -1,5 +1,4 @@
 #pragma once
-#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 
 namespace Engine {
@@ -22,7 +21,6 @@ public:
     static constexpr const char* LookSensitivityKey = "game.settings.lookSensitivity";
     static constexpr const char* QualityLevelKey = "game.settings.qualityLevel";
 
-    using Inject = Engine::DI::Inject<>;
     // Over the running engine's stored settings.
     PreferencesGameSettingsStore();
 

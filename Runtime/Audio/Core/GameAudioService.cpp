@@ -217,6 +217,7 @@ void GameAudioService::SetLoop(const std::string& id, Engine::Transform* owner, 
     if (!IsAudibleAt(*e, owner->Position())) return;
     Configure(*free, *e, owner->Position());
     free->Owner = Engine::WeakRef<Engine::Transform>(owner);
+    free->OwnerVersion = owner->WorldVersion();
     free->Gain = 0.0f;
     free->Source->SetVolume(0.0f);
     free->Source->SetPitch(1.0f);
@@ -230,6 +231,7 @@ void GameAudioService::Free(Voice& voice) {
     voice.Source->SetClip(nullptr);
     voice.Event = nullptr;
     voice.Owner.Reset();
+    voice.OwnerVersion = 0;
     voice.Gain = 0.0f;
     voice.TargetGain = 0.0f;
 }
@@ -295,7 +297,10 @@ void GameAudioService::UpdateLoops(float dt) {
         const Engine::Transform* owner = v.Owner.GetLive();
         if (owner && IsActiveInScene(*owner) && now <= v.LeaseUntil) {
             const glm::vec3 at = owner->Position();
-            v.Source->GetTransform().SetPosition(at);
+            if (owner->WorldVersion() != v.OwnerVersion) {
+                v.Source->GetTransform().SetPosition(at);
+                v.OwnerVersion = owner->WorldVersion();
+            }
             target = IsAudibleAt(e, at) ? v.TargetGain : 0.0f;
         }
         v.Gain = MoveTowards(v.Gain, target, LoopFadePerSecond * dt);

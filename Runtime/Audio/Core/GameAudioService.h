@@ -48,6 +48,8 @@ public:
         double LeaseUntil = 0.0;
         float Gain = 0.0f;
         float TargetGain = 0.0f;
+        // The owner's transform version the voice last followed; it moves only when that changes.
+        std::uint64_t OwnerVersion = 0;
     };
 
     GameAudioService();

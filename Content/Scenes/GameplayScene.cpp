@@ -1,0 +1,252 @@
+#include "Content/Scenes/GameplayScene.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Transform.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Environment/NightGardenLighting.h"
+#include "Runtime/Environment/Performance/ForestPerformanceController.h"
+#include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Environment/TimeOfDayController.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Material;
+using Engine::PrimitiveType;
+using MaterialPtr = std::shared_ptr<Material>;
+
+constexpr float Pi = 3.14159265f;
+
+MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
+    auto material = Material::Create(name);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+// A primitive under the parent at a local pose and scale.
+GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
+                  const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
+    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
+    Engine::Transform& t = shape.GetTransform();
+    t.SetLocalPosition(position);
+    t.SetLocalEulerAngles(euler);
+    t.SetLocalScale(scale);
+    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    return shape;
+}
+
+// Small deterministic sequence so the forest is the same on every start.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : state_(seed) {}
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    }
+    float Between(float low, float high) { return low + (high - low) * Next(); }
+
+private:
+    std::uint32_t state_;
+};
+
+MaterialPtr MakeSky() {
+    auto sky = Material::Create("Garden Sky", Engine::MaterialShader::Sky);
+    sky->SetColor("_DayTopColor", {0.25f, 0.48f, 0.86f, 1.0f});
+    sky->SetColor("_DayHorizonColor", {0.72f, 0.84f, 0.95f, 1.0f});
+    sky->SetColor("_NightTopColor", {0.01f, 0.015f, 0.05f, 1.0f});
+    sky->SetColor("_NightHorizonColor", {0.05f, 0.07f, 0.16f, 1.0f});
+    sky->SetColor("_GroundColor", {0.2f, 0.22f, 0.18f, 1.0f});
+    return sky;
+}
+
+void BuildGround(Engine::Scene& scene) {
+    GameObject& ground = scene.CreateGameObject("Ground");
+    Shape(ground, PrimitiveType::Plane, "Meadow", Lit("Meadow", {0.33f, 0.52f, 0.22f, 1.0f}), {0, 0, 0},
+          {32.0f, 1.0f, 32.0f});
+    Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
+          {2.0f, 0.02f, 24.0f});
+    // Garden beds in lanes in front of the house.
+    const auto soil = Lit("Soil", {0.36f, 0.24f, 0.15f, 1.0f});
+    GameObject& beds = ground.CreateChild("Garden Beds");
+    for (int lane = 0; lane < 5; ++lane) {
+        const float x = -9.0f + static_cast<float>(lane) * 4.5f;
+        if (std::fabs(x) < 1.5f) continue;
+        Shape(beds, PrimitiveType::Cube, "Bed " + std::to_string(lane), soil, {x, 0.08f, 4.0f}, {2.4f, 0.16f, 14.0f});
+    }
+}
+
+void BuildHouse(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
+    GameObject& house = scene.CreateGameObject("House");
+    house.GetTransform().SetPosition({0, 0, -8.0f});
+    Shape(house, PrimitiveType::Cube, "Walls", Lit("Walls", {0.86f, 0.8f, 0.68f, 1.0f}), {0, 2.0f, 0}, {10, 4, 6});
+    const auto roof = Lit("Roof", {0.62f, 0.22f, 0.16f, 1.0f});
+    Shape(house, PrimitiveType::Cube, "Roof Left", roof, {-2.6f, 5.0f, 0}, {6.2f, 0.3f, 6.8f}, {0, 0, -35.0f});
+    Shape(house, PrimitiveType::Cube, "Roof Right", roof, {2.6f, 5.0f, 0}, {6.2f, 0.3f, 6.8f}, {0, 0, 35.0f});
+    GameObject& door = Shape(house, PrimitiveType::Cube, "Door", Lit("Door", {0.42f, 0.27f, 0.15f, 1.0f}),
+                             {0, 1.1f, 3.02f}, {1.3f, 2.2f, 0.08f});
+    GameObject& target = door.CreateChild("EnemyDoorTarget");
+    target.GetTransform().SetLocalPosition({0, -0.5f, 8.0f});
+    installer.EnemyDoorTarget = &target.GetTransform();
+}
+
+void BuildFence(Engine::Scene& scene) {
+    // Named so the forest keeps the trees nearest it drawn.
+    GameObject& fence = scene.CreateGameObject("Fence");
+    const auto wood = Lit("Fence Wood", {0.55f, 0.4f, 0.25f, 1.0f});
+    const float minX = -15.0f, maxX = 15.0f, minZ = -13.0f, maxZ = 17.0f;
+    const auto side = [&](const std::string& name, glm::vec3 from, glm::vec3 to) {
+        GameObject& part = fence.CreateChild(name);
+        const glm::vec3 span = to - from;
+        const float length = std::sqrt(span.x * span.x + span.z * span.z);
+        const int posts = static_cast<int>(length / 2.5f);
+        for (int i = 0; i <= posts; ++i) {
+            const glm::vec3 at = from + span * (static_cast<float>(i) / static_cast<float>(posts));
+            Shape(part, PrimitiveType::Cube, "Post", wood, at + glm::vec3(0, 0.6f, 0), {0.18f, 1.2f, 0.18f});
+        }
+        const glm::vec3 middle = (from + to) * 0.5f;
+        const bool alongX = std::fabs(span.x) > std::fabs(span.z);
+        const glm::vec3 railScale = alongX ? glm::vec3(length, 0.1f, 0.06f) : glm::vec3(0.06f, 0.1f, length);
+        Shape(part, PrimitiveType::Cube, "Rail Low", wood, middle + glm::vec3(0, 0.45f, 0), railScale);
+        Shape(part, PrimitiveType::Cube, "Rail High", wood, middle + glm::vec3(0, 0.95f, 0), railScale);
+    };
+    side("North", {minX, 0, maxZ}, {maxX, 0, maxZ});
+    side("West", {minX, 0, minZ}, {minX, 0, maxZ});
+    side("East", {maxX, 0, minZ}, {maxX, 0, maxZ});
+    side("South West", {minX, 0, minZ}, {-2.0f, 0, minZ});
+    side("South East", {2.0f, 0, minZ}, {maxX, 0, minZ});
+}
+
+void BuildLanterns(Engine::Scene& scene) {
+    GameObject& root = scene.CreateGameObject("Lanterns");
+    auto& lighting = root.AddComponent<Runtime::Environment::NightGardenLighting>();
+    // Our renderer's point lights fall off with the square of the distance; these keep a
+    // lantern's pool of light on the path without washing out the beds.
+    lighting.intensity = 3.5f;
+    lighting.lightRange = 8.0f;
+    const auto pole = Lit("Lantern Pole", {0.12f, 0.12f, 0.13f, 1.0f});
+    const auto glass = Lit("Lantern Glass", {1.0f, 0.92f, 0.75f, 1.0f});
+    const glm::vec3 spots[] = {{-1.8f, 0, -3.0f}, {1.8f, 0, -3.0f}, {-1.8f, 0, 6.0f}, {1.8f, 0, 6.0f}, {0, 0, 14.0f}};
+    int index = 0;
+    for (const glm::vec3& spot : spots) {
+        GameObject& lantern = root.CreateChild("Lantern " + std::to_string(++index));
+        lantern.GetTransform().SetPosition(spot);
+        Shape(lantern, PrimitiveType::Cylinder, "Pole", pole, {0, 1.1f, 0}, {0.1f, 1.1f, 0.1f});
+        GameObject& pane = Shape(lantern, PrimitiveType::Sphere, "Glass", glass, {0, 2.35f, 0}, {0.38f, 0.45f, 0.38f});
+        GameObject& bulb = lantern.CreateChild("Light");
+        bulb.GetTransform().SetLocalPosition({0, 2.35f, 0});
+        auto& light = bulb.AddComponent<Engine::Light>(Engine::LightType::Point);
+        lighting.lamps.emplace_back(&light);
+        lighting.glassRenderers.emplace_back(pane.GetComponent<Engine::MeshRenderer>());
+    }
+}
+
+void BuildForest(Engine::Scene& scene) {
+    GameObject& forest = scene.CreateGameObject("Forest");
+    forest.AddComponent<Runtime::Environment::Performance::ForestPerformanceController>();
+    const auto bark = Lit("Bark", {0.36f, 0.25f, 0.16f, 1.0f});
+    const std::vector<MaterialPtr> crowns{Lit("Pine Leaves", {0.13f, 0.33f, 0.17f, 1.0f}),
+                                          Lit("Oak Leaves", {0.24f, 0.45f, 0.18f, 1.0f}),
+                                          Lit("Birch Leaves", {0.38f, 0.55f, 0.22f, 1.0f})};
+    Scatter scatter(20240611u);
+    const glm::vec3 centre{0, 0, 2.0f};
+    for (int i = 0; i < 260; ++i) {
+        const float angle = scatter.Between(0.0f, 2.0f * Pi);
+        const float radius = 26.0f + 130.0f * scatter.Next() * scatter.Next() + scatter.Between(0.0f, 6.0f);
+        const glm::vec3 at = centre + glm::vec3(std::cos(angle) * radius, 0, std::sin(angle) * radius);
+        const float height = scatter.Between(4.0f, 9.0f);
+        GameObject& tree = forest.CreateChild("Tree " + std::to_string(i + 1));
+        tree.GetTransform().SetPosition(at);
+        tree.GetTransform().SetEulerAngles({0, scatter.Between(0.0f, 360.0f), 0});
+        Shape(tree, PrimitiveType::Cylinder, "Trunk", bark, {0, height * 0.3f, 0}, {0.45f, height * 0.3f, 0.45f});
+        const auto& leaves = crowns[static_cast<std::size_t>(i) % crowns.size()];
+        if (i % 3 == 0) {
+            // A pine: two stacked cones made of squashed spheres.
+            Shape(tree, PrimitiveType::Sphere, "Crown Low", leaves, {0, height * 0.55f, 0},
+                  {height * 0.5f, height * 0.45f, height * 0.5f});
+            Shape(tree, PrimitiveType::Sphere, "Crown High", leaves, {0, height * 0.85f, 0},
+                  {height * 0.32f, height * 0.4f, height * 0.32f});
+        } else {
+            Shape(tree, PrimitiveType::Sphere, "Crown", leaves, {0, height * 0.7f, 0},
+                  {height * 0.6f, height * 0.5f, height * 0.6f});
+        }
+    }
+}
+
+GameObject& BuildCamera(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
+    GameObject& anchor = scene.CreateGameObject("CameraAnchor");
+    anchor.GetTransform().SetPosition({0, 1.7f, -2.5f});
+    installer.CameraAnchor = &anchor.GetTransform();
+    GameObject& view = anchor.CreateChild("Main Camera");
+    view.SetTag("MainCamera");
+    view.GetTransform().SetLocalEulerAngles({8.0f, 0, 0});
+    auto& camera = view.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(62.0f);
+    camera.SetClipPlanes(0.1f, 400.0f);
+    return view;
+}
+
+} // namespace
+
+void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
+    using namespace Runtime::Environment;
+
+    std::shared_ptr<const TimeOfDayConfig> timeOfDayConfig;
+    try {
+        timeOfDayConfig = resources.Load<TimeOfDayConfig>(TimeOfDayConfigName);
+    } catch (const std::exception& error) {
+        // The rest of the garden still loads; the composition root reports the gap.
+        Engine::Log::Exception(error, "Loading the Gameplay scene's time of day");
+    }
+
+    Engine::RenderSettings::SetSkybox(MakeSky());
+
+    GameObject& sunObject = scene.CreateGameObject("Sun");
+    auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
+    sun.SetShadows(Engine::LightShadows::Soft);
+    sun.SetShadowStrength(0.75f);
+
+    GameObject& calendarObject = scene.CreateGameObject("Calendar");
+    auto& timeOfDay = calendarObject.AddComponent<TimeOfDayController>();
+    timeOfDay.Config = timeOfDayConfig;
+    timeOfDay.Sun = &sun;
+    auto& calendar = calendarObject.AddComponent<GameCalendar>();
+    calendar.TimeOfDay = &timeOfDay;
+    calendar.InitialDay = 1;
+    calendar.AdvanceTime = true;
+    calendar.SetTimeScale(1.0f);
+
+    auto& installer = scene.CreateGameObject("GameplayInstaller").AddComponent<Runtime::Installers::GameplayInstaller>();
+    installer.GameCalendar = &calendar;
+    try {
+        installer.ItemQualityBalance =
+            resources.Load<Config::Inventory::Item::ItemQualityBalanceConfig>(ItemQualityBalanceName);
+    } catch (const std::exception& error) {
+        Engine::Log::Exception(error, "Loading the Gameplay scene's item qualities");
+    }
+
+    BuildGround(scene);
+    BuildHouse(scene, installer);
+    BuildFence(scene);
+    BuildLanterns(scene);
+    BuildForest(scene);
+    BuildCamera(scene, installer);
+}
+
+} // namespace Content

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Engine {
+class IResources;
+class Scene;
+} // namespace Engine
+
+namespace Content {
+
+// Named resource of the day's length, first hour, fog range and phase looks.
+inline constexpr const char* TimeOfDayConfigName = "Environment/TimeOfDay";
+inline constexpr const char* ItemQualityBalanceName = "Items/ItemQualityBalance";
+
+// The garden: ground, house, fence, garden beds, lanterns, the forest around it, the sun
+// and sky, the calendar with its time-of-day controller, and the composition root.
+void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources);
+
+} // namespace Content

@@ -1,0 +1,83 @@
+#include "Engine/Backends/GL/GlMeshCache.h"
+
+#include <epoxy/gl.h>
+
+#include "Engine/Render/Mesh.h"
+
+namespace Engine {
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [id, entry] : entries_) Release(entry);
+}
+
+void GlMeshCache::Release(Entry& entry) {
+    if (entry.Vao) glDeleteVertexArrays(1, &entry.Vao);
+    if (entry.Vbo) glDeleteBuffers(1, &entry.Vbo);
+    if (entry.Ebo) glDeleteBuffers(1, &entry.Ebo);
+    entry.Vao = entry.Vbo = entry.Ebo = 0;
+}
+
+const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+    Entry& entry = entries_[mesh->Id()];
+    if (entry.Vao && entry.Version == mesh->Version()) return entry;
+
+    // Interleaved: position 3, normal 3, colour 4, uv 2.
+    const auto& positions = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    const auto& colors = mesh->Colors();
+    const auto& uvs = mesh->UVs();
+    std::vector<float> data;
+    data.reserve(positions.size() * 12);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const glm::vec3 n = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
+        const glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
+        const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[i];
+        data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a,
+                                 uv.x, uv.y});
+    }
+    std::vector<std::uint32_t> indices;
+    entry.SubMeshes.clear();
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        const auto& triangles = mesh->Triangles(s);
+        entry.SubMeshes.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(triangles.size())});
+        indices.insert(indices.end(), triangles.begin(), triangles.end());
+    }
+
+    if (!entry.Vao) {
+        glGenVertexArrays(1, &entry.Vao);
+        glGenBuffers(1, &entry.Vbo);
+        glGenBuffers(1, &entry.Ebo);
+    }
+    glBindVertexArray(entry.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, entry.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glBindVertexArray(0);
+    entry.Version = mesh->Version();
+    entry.Source = mesh;
+    return entry;
+}
+
+void GlMeshCache::Collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.Source.expired()) {
+            Release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace Engine

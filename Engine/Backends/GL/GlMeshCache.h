@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Mesh;
+
+// GPU copies of meshes, uploaded on first use and again when a mesh's version moves.
+// Entries of meshes nobody holds any more are dropped by Collect().
+class GlMeshCache {
+public:
+    struct SubMesh {
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+    };
+    struct Entry {
+        unsigned int Vao = 0;
+        unsigned int Vbo = 0;
+        unsigned int Ebo = 0;
+        std::uint64_t Version = 0;
+        std::weak_ptr<const Mesh> Source;
+        std::vector<SubMesh> SubMeshes;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // The uploaded mesh (its VAO bound afterwards is up to the caller).
+    const Entry& Get(const std::shared_ptr<const Mesh>& mesh);
+    void Collect();
+    std::size_t Size() const { return entries_.size(); }
+
+private:
+    static void Release(Entry& entry);
+    std::unordered_map<std::uint64_t, Entry> entries_;
+};
+
+} // namespace Engine

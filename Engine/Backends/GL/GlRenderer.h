@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Overlay2D;
+
+struct GlRenderStats {
+    int Cameras = 0;
+    int DrawCalls = 0;
+    int DrawnRenderers = 0;
+    int CulledRenderers = 0;
+    int ShadowCasters = 0;
+    int Particles = 0;
+    int OverlayBatches = 0;
+};
+
+// The forward renderer of the render model. Each frame it draws every active camera in
+// depth order at the screen size (Screen::Width x Height): sun shadow map, sky, lit
+// meshes with their colour and emission overrides, transparent meshes back to front,
+// lines and particles; then the 2D layer over everything. Needs a current GL 3.3 core
+// context for its whole life (the window's).
+class GlRenderer {
+public:
+    // overlay may be null (no 2D layer). Throws InvalidOperationError when a shader
+    // does not build on this driver.
+    explicit GlRenderer(const Overlay2D* overlay = nullptr);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void SetOverlay(const Overlay2D* overlay);
+    // Draws into the window's back buffer.
+    void Render();
+    // What was drawn last, RGBA8 with the top row first (as PNG files hold it); read
+    // before the buffers are swapped.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    const GlRenderStats& LastStats() const;
+    // Waits until the driver has finished every drawing command (for timing).
+    void Finish() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Engine

@@ -1,0 +1,251 @@
+#pragma once
+
+// GLSL sources of the forward renderer. Colours arrive as authored (sRGB); lighting and
+// fog are worked out in linear space and written back as sRGB.
+namespace Engine::GlShaders {
+
+inline constexpr const char* Common = R"(
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(clamp(c, vec3(0.0), vec3(1.0)), vec3(1.0 / 2.2)); }
+uniform int uFogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;    // linear
+uniform vec3 uFogParams;   // start, end, density
+uniform vec3 uCameraPos;
+float FogVisibility(float d) {
+    if (uFogMode == 1) {
+        float span = uFogParams.y - uFogParams.x;
+        if (span <= 0.0) return d < uFogParams.x ? 1.0 : 0.0;
+        return clamp((uFogParams.y - d) / span, 0.0, 1.0);
+    }
+    if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
+    if (uFogMode == 3) { float x = uFogParams.z * d; return clamp(exp(-x * x), 0.0, 1.0); }
+    return 1.0;
+}
+)";
+
+inline constexpr const char* LitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* LitFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uSunOn;
+uniform vec3 uSunDirection;  // where the light travels
+uniform vec3 uSunRadiance;   // linear colour x intensity
+uniform int uShadowOn;
+uniform int uReceiveShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;
+uniform float uShadowNormalOffset;
+uniform float uShadowStrength;
+uniform float uShadowDistance;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec3 uLightRadiance[8];
+
+float SunShadow(vec3 n, float distanceToCamera) {
+    if (uShadowOn == 0 || uReceiveShadows == 0) return 1.0;
+    vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - 0.0015));
+    lit /= 9.0;
+    float fade = clamp((uShadowDistance - distanceToCamera) / (uShadowDistance * 0.1), 0.0, 1.0);
+    return mix(1.0, lit, uShadowStrength * fade);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec4 base = uBaseColor * vColor;
+    vec3 albedo = ToLinear(base.rgb);
+    float distanceToCamera = length(vWorld - uCameraPos);
+
+    vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    if (uSunOn == 1) {
+        float ndl = max(dot(n, -uSunDirection), 0.0);
+        if (ndl > 0.0) light += uSunRadiance * ndl * SunShadow(n, distanceToCamera);
+    }
+    if (uUnlit == 1) light = vec3(1.0);
+    else for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosRange[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
+        if (d2 >= r2) continue;
+        float ratio = d2 / r2;
+        float window = clamp(1.0 - ratio * ratio, 0.0, 1.0);
+        float attenuation = window * window / max(d2, 0.01);
+        light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
+    }
+    vec3 color = albedo * light + ToLinear(uEmission);
+    color = mix(uFogColor, color, FogVisibility(distanceToCamera));
+    fragColor = vec4(ToSrgb(color), clamp(base.a, 0.0, 1.0));
+}
+)";
+
+inline constexpr const char* ShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* ShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle; the fragment works out its view direction.
+inline constexpr const char* SkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragmentMain = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uDayTop;
+uniform vec3 uDayHorizon;
+uniform vec3 uNightTop;
+uniform vec3 uNightHorizon;
+uniform vec3 uGround;
+uniform vec3 uTint;
+uniform float uExposure;
+uniform float uBlend;
+uniform float uSunSize;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+    vec4 nearPoint = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float h = dir.y;
+    float up = pow(clamp(h, 0.0, 1.0), 0.5);
+    float down = clamp(-h * 5.0, 0.0, 1.0);
+
+    vec3 day = h >= 0.0 ? mix(uDayHorizon, uDayTop, up) : mix(uDayHorizon, uGround, down);
+    vec3 night = h >= 0.0 ? mix(uNightHorizon, uNightTop, up) : mix(uNightHorizon, uGround * 0.1, down);
+    if (h > 0.05) {
+        vec3 cell = floor(dir * 180.0);
+        float star = step(0.9975, Hash(cell));
+        night += vec3(star * 0.8 * clamp((h - 0.05) * 4.0, 0.0, 1.0));
+    }
+    if (uSunOn == 1) {
+        vec3 toSun = -uSunDirection;
+        float c = dot(dir, toSun);
+        float disc = smoothstep(1.0 - uSunSize * 1.3, 1.0 - uSunSize, c);
+        float glow = pow(max(c, 0.0), 64.0) * 0.35;
+        day += uSunColor * (disc * 2.0 + glow) * step(-0.02, h);
+        float moon = smoothstep(1.0 - uSunSize * 0.9, 1.0 - uSunSize * 0.7, dot(dir, uSunDirection));
+        night += vec3(0.75, 0.8, 0.9) * moon * step(0.0, h);
+    }
+    vec3 color = mix(day, night, clamp(uBlend, 0.0, 1.0)) * uTint * uExposure;
+    // Distant ground fades into the fog; the sky meets it in a haze at the horizon.
+    if (uFogMode != 0) {
+        float haze = 1.0 - smoothstep(0.0, 0.18, h);
+        color = mix(color, ToSrgb(uFogColor), haze);
+    }
+    fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
+// Lines and particles: world-space vertices with colour; particles are round.
+inline constexpr const char* UnlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* UnlitFragmentMain = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uRound;
+void main() {
+    vec4 c = vColor * uColor;
+    if (uRound == 1) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    if (c.a <= 0.002) discard;
+    vec3 color = mix(uFogColor, ToLinear(c.rgb), FogVisibility(length(vWorld - uCameraPos)));
+    fragColor = vec4(ToSrgb(color), clamp(c.a, 0.0, 1.0));
+}
+)";
+
+inline constexpr const char* OverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* OverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = clamp(texture(uTexture, vUv) * vColor, 0.0, 1.0); }
+)";
+
+} // namespace Engine::GlShaders

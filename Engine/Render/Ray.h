@@ -1,0 +1,3 @@
+#pragma once
+// Camera rays are the same type physics casts.
+#include "Engine/Physics/Ray.h"

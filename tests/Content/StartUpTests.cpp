@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Content/GameContent.h"
+#include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Time/Time.h"
+#include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Environment/IGameClock.h"
+#include "Runtime/Environment/TimeOfDayController.h"
+#include "Runtime/Inventory/ItemQualityService.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+// The game as garden --headless starts it: content, load hooks, then the first scene.
+class StartUpTest : public ::testing::Test {
+protected:
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-startup-" + std::to_string(getpid()));
+    std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
+    std::unique_ptr<Engine::Host> host;
+
+    void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        host = std::make_unique<Engine::Host>(options);
+        Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
+        host->Scenes().LoadScene(0);
+    }
+    void TearDown() override {
+        host.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        std::filesystem::remove_all(data);
+    }
+
+    std::vector<std::string> Messages(Engine::LogLevel level) const {
+        std::vector<std::string> found;
+        for (const auto& entry : log->Sink().Entries()) {
+            if (entry.Level == level) found.push_back(entry.Message);
+        }
+        return found;
+    }
+    std::string Active() const { return host->Scenes().ActiveScene()->Name(); }
+};
+
+TEST_F(StartUpTest, InitShowsTheCurtainThenGameplayTakesOver) {
+    EXPECT_EQ(Active(), "Init");
+    host->RunFrames(170, Frame);
+    EXPECT_EQ(Active(), "Init") << "the curtain holds Gameplay back for three seconds";
+    host->RunFrames(30, Frame);
+    EXPECT_EQ(Active(), "Gameplay");
+
+    std::vector<std::string> sequence;
+    for (const std::string& message : Messages(Engine::LogLevel::Info)) {
+        if (message.find("Scene '") == 0 || message.find("Loading curtain done") == 0) sequence.push_back(message);
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"Scene 'Init' loaded",
+                                                  "Loading curtain done; activating scene 'Gameplay'",
+                                                  "Scene 'Gameplay' loaded"}));
+    EXPECT_EQ(Messages(Engine::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(Messages(Engine::LogLevel::Exception), std::vector<std::string>{});
+}
+
+TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
+    host->RunFrames(200, Frame);
+    ASSERT_EQ(Active(), "Gameplay");
+    Engine::Scene& scene = *host->Scenes().ActiveScene();
+    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_NE(scene.Container(), nullptr);
+    EXPECT_EQ(calendar->Clock(), &scene.Container()->Resolve<Runtime::Environment::IGameClock>());
+    EXPECT_NE(scene.Container()->TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>(), nullptr);
+    EXPECT_TRUE(calendar->TimeOfDay->Enabled());
+    EXPECT_FLOAT_EQ(calendar->CycleDurationSeconds(), 240.0f);
+    EXPECT_NO_THROW(scene.Container()->Resolve<Runtime::Inventory::ItemQualityService>());
+
+    const float before = calendar->Hour();
+    host->RunFrames(300, Frame); // five real seconds: half a game hour
+    EXPECT_NEAR(calendar->Hour() - before, 0.5f, 0.01f);
+    EXPECT_EQ(calendar->DayIndex(), 1);
+}
+
+TEST_F(StartUpTest, ReloadingGameplayBuildsEverythingAgain) {
+    host->RunFrames(200, Frame);
+    ASSERT_EQ(Active(), "Gameplay");
+    auto* first = host->Scenes().ActiveScene()->FindFirst<Runtime::Environment::GameCalendar>();
+    first->Restore(3, 14.0f);
+
+    host->Scenes().LoadScene("Gameplay");
+    host->RunFrames(2, Frame);
+    auto* again = host->Scenes().ActiveScene()->FindFirst<Runtime::Environment::GameCalendar>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->DayIndex(), 1);
+    EXPECT_NEAR(again->Hour(), 5.0f, 0.01f);
+    EXPECT_EQ(Messages(Engine::LogLevel::Exception), std::vector<std::string>{});
+}
+
+} // namespace

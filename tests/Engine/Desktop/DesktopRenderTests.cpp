@@ -1,0 +1,410 @@
+// Renders real frames under a private Xvfb (Mesa's software GL) and checks the pixels.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "Engine/Backends/GL/GlRenderer.h"
+#include "Engine/Backends/GL/PngFile.h"
+#include "Engine/Backends/GL/XvfbDisplay.h"
+#include "Engine/Backends/SDL/SdlWindow.h"
+#include "Engine/Host.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/LineRenderer.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/Overlay2D.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/QualitySettings.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/Screen.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
+
+// Mesa and SDL keep a few driver allocations until exit; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libGLX_mesa\nleak:libGLX\nleak:libX11\n"
+           "leak:libSDL2\nleak:libdbus\nleak:libglapi\nleak:libEGL_mesa\n";
+}
+
+namespace {
+
+using Engine::Material;
+using Engine::MaterialShader;
+using Engine::PrimitiveType;
+
+constexpr int Width = 640;
+constexpr int Height = 360;
+
+glm::vec4 Srgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+
+// A PNG read back from disk; pixels addressed from the top-left as image viewers do.
+struct Image {
+    int W = 0;
+    int H = 0;
+    std::vector<std::uint8_t> Pixels;
+
+    glm::vec3 At(int x, int yFromTop) const {
+        x = std::clamp(x, 0, W - 1);
+        yFromTop = std::clamp(yFromTop, 0, H - 1);
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)) * 4u;
+        return glm::vec3(Pixels[i], Pixels[i + 1], Pixels[i + 2]) / 255.0f;
+    }
+    // Mean of a small square, so single-pixel edges do not decide a test.
+    glm::vec3 Around(int x, int yFromTop, int radius = 2) const {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                sum += At(x + dx, yFromTop + dy);
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(n);
+    }
+    // Where a world point lands (screen y is bottom-up, image rows top-down).
+    glm::vec3 AtWorld(const Engine::Camera& camera, const glm::vec3& world) const {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        return Around(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+    }
+};
+
+float Luma(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+
+class DesktopRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = Engine::XvfbDisplay::Start(displayError_, 1280, 720);
+        if (display_) display_->MakeCurrent();
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
+        Engine::RenderSettings::Reset();
+        Engine::QualitySettings::Reset();
+        Engine::Screen::Reset();
+        Engine::SdlWindowOptions options;
+        options.Width = Width;
+        options.Height = Height;
+        options.Resizable = false;
+        options.VSync = false;
+        std::string error;
+        window_ = Engine::SdlWindow::Create(options, error);
+        ASSERT_TRUE(window_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
+        host_ = std::make_unique<Engine::Host>();
+        overlay_ = &Engine::Overlay2D::Install(*host_);
+        renderer_ = std::make_unique<Engine::GlRenderer>(overlay_);
+    }
+
+    void TearDown() override {
+        renderer_.reset();
+        host_.reset();
+        window_.reset();
+        Engine::RenderSettings::Reset();
+        Engine::QualitySettings::Reset();
+        Engine::Screen::Reset();
+    }
+
+    // Builds the scene, runs two frames, renders and returns the PNG as written.
+    Image Render(const std::string& name, const std::function<void(Engine::Scene&)>& build,
+                 const std::function<void()>& drawOverlay = {}) {
+        host_->Scenes().Register(name, build);
+        host_->Scenes().LoadScene(name);
+        if (drawOverlay) host_->AddFrameHook(Engine::FramePhase::PostLateUpdate, drawOverlay);
+        window_->PumpEvents();
+        host_->Step(1.0f / 60.0f);
+        host_->Step(1.0f / 60.0f);
+        renderer_->Render();
+        EXPECT_EQ(Engine::Screen::Width(), Width);
+        EXPECT_EQ(Engine::Screen::Height(), Height);
+        const auto pixels = renderer_->ReadPixels(Width, Height);
+        window_->SwapBuffers();
+
+        const auto folder = std::filesystem::temp_directory_path() / ("garden-render-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + ".png")).string();
+        Engine::PngFile::Write(path, Width, Height, pixels);
+        std::cout << "[ PNG      ] " << path << "\n";
+        Image image;
+        image.Pixels = Engine::PngFile::Read(path, image.W, image.H);
+        EXPECT_EQ(image.W, Width);
+        EXPECT_EQ(image.H, Height);
+        return image;
+    }
+
+    Engine::Camera* MainCamera() const { return Engine::Camera::Main(); }
+
+    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
+    static inline std::string displayError_;
+    std::unique_ptr<Engine::SdlWindow> window_;
+    std::unique_ptr<Engine::Host> host_;
+    Engine::Overlay2D* overlay_ = nullptr;
+    std::unique_ptr<Engine::GlRenderer> renderer_;
+};
+
+// What the garden scene test draws, and where.
+struct GardenScene {
+    static constexpr glm::vec4 DayTop{0.25f, 0.45f, 0.85f, 1};
+    static constexpr glm::vec4 DayHorizon{0.70f, 0.80f, 0.92f, 1};
+    static constexpr glm::vec4 FogColor{0.80f, 0.72f, 0.62f, 1}; // warm haze, unlike sky and grass
+    static constexpr glm::vec3 Caster{0, 1.5f, 2};               // a 1 x 3 x 1 pillar
+    static constexpr glm::vec3 InShadow{1.3f, 0, 2.75f};
+    static constexpr glm::vec3 BesideShadow{-2.5f, 0, 2.75f};
+    static constexpr glm::vec3 NonCaster{-6, 1.5f, 12};          // same pillar, casting off
+    static constexpr glm::vec3 WhereItsShadowWouldBe{-4.7f, 0, 12.75f};
+    static constexpr glm::vec3 Lantern{-3, 0.6f, -4};
+    static constexpr glm::vec3 UnderLantern{-3, 0, -4};
+    static constexpr glm::vec3 MirrorOfLantern{3, 0, -4};
+    static constexpr glm::vec3 NearBox{5, 1, 8};
+    static constexpr glm::vec3 MidBox{-9, 2, 42};
+    static constexpr glm::vec3 FarBox{9, 3, 70};
+    static constexpr glm::vec3 Hidden{0, 1, 16};
+    static constexpr glm::vec3 Glowing{-2, 0.5f, 6};
+    float NightBlend = 0.0f;
+
+    void operator()(Engine::Scene& scene) const {
+        Engine::RenderSettings::SetFog(true);
+        Engine::RenderSettings::SetFogMode(Engine::FogMode::Linear);
+        Engine::RenderSettings::SetFogColor(FogColor);
+        Engine::RenderSettings::SetFogStartDistance(20.0f);
+        Engine::RenderSettings::SetFogEndDistance(60.0f);
+        Engine::RenderSettings::SetAmbientSkyColor(Srgb(0.42f, 0.54f, 0.72f));
+        Engine::RenderSettings::SetAmbientEquatorColor(Srgb(0.24f, 0.31f, 0.39f));
+        Engine::RenderSettings::SetAmbientGroundColor(Srgb(0.09f, 0.09f, 0.08f));
+        auto sky = Material::Create("Sky", MaterialShader::Sky);
+        sky->SetColor("_DayTopColor", DayTop);
+        sky->SetColor("_DayHorizonColor", DayHorizon);
+        sky->SetFloat("_Blend", NightBlend);
+        Engine::RenderSettings::SetSkybox(sky);
+
+        auto& cameraObject = scene.CreateGameObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.GetTransform().SetPosition({0, 3, -10});
+        cameraObject.GetTransform().SetEulerAngles({8, 0, 0});
+        auto& camera = cameraObject.AddComponent<Engine::Camera>();
+        camera.SetFieldOfView(60.0f);
+        camera.SetClipPlanes(0.3f, 300.0f);
+
+        auto& sunObject = scene.CreateGameObject("Sun");
+        sunObject.GetTransform().SetEulerAngles({50, 60, 0});
+        auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
+        sun.SetColor(Srgb(1, 0.96f, 0.84f));
+        sun.SetIntensity(1.0f);
+        sun.SetShadows(Engine::LightShadows::Soft);
+        Engine::RenderSettings::SetSun(&sun);
+
+        auto grass = Material::Create("Grass");
+        grass->SetColor("_BaseColor", Srgb(0.36f, 0.62f, 0.30f));
+        auto& ground = Engine::CreatePrimitive(scene, PrimitiveType::Plane, "Ground");
+        ground.GetTransform().SetLocalScale({10, 1, 10});
+        ground.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(grass);
+
+        auto stone = Material::Create("Stone");
+        stone->SetColor("_BaseColor", Srgb(0.62f, 0.60f, 0.56f));
+        auto& pillar = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Pillar");
+        pillar.GetTransform().SetPosition(Caster);
+        pillar.GetTransform().SetLocalScale({1, 3, 1});
+        pillar.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(stone);
+        auto& ghost = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "No Shadow Pillar");
+        ghost.GetTransform().SetPosition(NonCaster);
+        ghost.GetTransform().SetLocalScale({1, 3, 1});
+        ghost.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(stone);
+        ghost.GetComponent<Engine::MeshRenderer>()->SetShadowCasting(Engine::ShadowCastingMode::Off);
+
+        // One shared white material; the colour comes from each renderer's override.
+        auto paint = Material::Create("Paint");
+        for (const auto& [name, position, scale] : {std::tuple{"Near", NearBox, 2.0f}, std::tuple{"Mid", MidBox, 4.0f},
+                                                    std::tuple{"Far", FarBox, 6.0f}}) {
+            auto& box = Engine::CreatePrimitive(scene, PrimitiveType::Cube, name);
+            box.GetTransform().SetPosition(position);
+            box.GetTransform().SetLocalScale(glm::vec3(scale));
+            auto* renderer = box.GetComponent<Engine::MeshRenderer>();
+            renderer->SetSharedMaterial(paint);
+            Engine::MaterialPropertyBlock block;
+            block.SetColor("_BaseColor", Srgb(0.85f, 0.12f, 0.10f));
+            renderer->SetPropertyBlock(block);
+            renderer->SetShadowCasting(Engine::ShadowCastingMode::Off);
+        }
+
+        auto& hidden = Engine::CreatePrimitive(scene, PrimitiveType::Sphere, "Hidden");
+        hidden.GetTransform().SetPosition(Hidden);
+        hidden.GetTransform().SetLocalScale(glm::vec3(2.0f));
+        auto magenta = Material::Create("Magenta");
+        magenta->SetColor("_BaseColor", Srgb(1, 0, 1));
+        hidden.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(magenta);
+        hidden.GetComponent<Engine::MeshRenderer>()->SetForceRenderingOff(true);
+
+        auto glass = Material::Create("Glass");
+        glass->SetColor("_BaseColor", Srgb(0.05f, 0.05f, 0.05f));
+        auto& lamp = Engine::CreatePrimitive(scene, PrimitiveType::Sphere, "Glowing Glass");
+        lamp.GetTransform().SetPosition(Glowing);
+        lamp.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(glass);
+        Engine::MaterialPropertyBlock glow;
+        glow.SetColor("_EmissionColor", {2.0f, 1.3f, 0.5f, 1});
+        lamp.GetComponent<Engine::MeshRenderer>()->SetPropertyBlock(glow);
+
+        auto& lanternObject = scene.CreateGameObject("Lantern");
+        lanternObject.GetTransform().SetPosition(Lantern);
+        auto& lantern = lanternObject.AddComponent<Engine::Light>(Engine::LightType::Point);
+        lantern.SetColor(Srgb(1, 0.55f, 0.15f));
+        lantern.SetIntensity(6.0f);
+        lantern.SetRange(6.0f);
+    }
+};
+
+TEST_F(DesktopRender, GardenSceneShowsSkyLightShadowAndFog) {
+    const Image image = Render("garden", GardenScene{});
+    const Engine::Camera& camera = *MainCamera();
+
+    // Sky at the top: between the authored horizon and zenith colours, blue above all.
+    const glm::vec3 top = image.Around(Width / 2, 3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(top[c], std::min(GardenScene::DayTop[c], GardenScene::DayHorizon[c]) - 0.03f) << "channel " << c;
+        EXPECT_LE(top[c], std::max(GardenScene::DayTop[c], GardenScene::DayHorizon[c]) + 0.03f) << "channel " << c;
+    }
+    EXPECT_GT(top.b, top.r + 0.1f);
+
+    // Lit grass below: green leads, and it is brighter than the ambient alone could make it.
+    const glm::vec3 grass = image.AtWorld(camera, GardenScene::BesideShadow);
+    EXPECT_GT(grass.g, grass.r + 0.1f);
+    EXPECT_GT(grass.g, grass.b + 0.1f);
+    EXPECT_GT(Luma(grass), 0.35f);
+
+    // The pillar's shadow is darker than the grass beside it; the pillar with casting off throws none.
+    const glm::vec3 shadow = image.AtWorld(camera, GardenScene::InShadow);
+    EXPECT_LT(Luma(shadow), Luma(grass) * 0.75f) << "shadow " << Luma(shadow) << " grass " << Luma(grass);
+    EXPECT_GT(shadow.g, shadow.r); // still grass, only darker
+    const glm::vec3 noShadow = image.AtWorld(camera, GardenScene::WhereItsShadowWouldBe);
+    const glm::vec3 besideNoShadow = image.AtWorld(camera, GardenScene::WhereItsShadowWouldBe - glm::vec3(2.5f, 0, 0));
+    EXPECT_GT(Luma(noShadow), Luma(besideNoShadow) * 0.9f);
+
+    // The lantern warms the grass under it.
+    const glm::vec3 underLantern = image.AtWorld(camera, GardenScene::UnderLantern);
+    const glm::vec3 mirror = image.AtWorld(camera, GardenScene::MirrorOfLantern);
+    EXPECT_GT(underLantern.r, mirror.r + 0.15f);
+    EXPECT_GT(underLantern.r - underLantern.b, mirror.r - mirror.b + 0.15f);
+
+    // Fog: the same red boxes fade towards the fog colour with distance, the farthest all the way.
+    const glm::vec3 fog(GardenScene::FogColor);
+    const glm::vec3 nearBox = image.AtWorld(camera, GardenScene::NearBox);
+    const glm::vec3 midBox = image.AtWorld(camera, GardenScene::MidBox);
+    const glm::vec3 farBox = image.AtWorld(camera, GardenScene::FarBox);
+    EXPECT_GT(nearBox.r, nearBox.g + 0.3f);
+    EXPECT_LT(Distance(midBox, fog), Distance(nearBox, fog) - 0.1f);
+    EXPECT_LT(Distance(farBox, fog), 0.06f) << farBox.r << " " << farBox.g << " " << farBox.b;
+
+    // A renderer switched off is not drawn; emission from a property block glows.
+    const glm::vec3 hidden = image.AtWorld(camera, GardenScene::Hidden);
+    EXPECT_FALSE(hidden.r > 0.6f && hidden.b > 0.6f && hidden.g < 0.3f);
+    const glm::vec3 glowing = image.AtWorld(camera, GardenScene::Glowing);
+    EXPECT_GT(glowing.r, 0.95f);
+    EXPECT_GT(glowing.g, 0.9f);
+}
+
+TEST_F(DesktopRender, NightBlendDarkensTheSky) {
+    GardenScene night;
+    night.NightBlend = 1.0f;
+    const Image image = Render("night", night);
+    const glm::vec3 top = image.Around(Width / 2, 3);
+    EXPECT_LT(Luma(top), 0.12f);
+    EXPECT_GE(top.b, top.r);
+}
+
+TEST_F(DesktopRender, LinesAndParticlesAreDrawn) {
+    const Image image = Render("effects", [](Engine::Scene& scene) {
+        auto& cameraObject = scene.CreateGameObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        auto& camera = cameraObject.AddComponent<Engine::Camera>();
+        camera.SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera.SetBackgroundColor({0, 0, 0, 1});
+
+        auto& lineObject = scene.CreateGameObject("Aim");
+        auto& line = lineObject.AddComponent<Engine::LineRenderer>();
+        line.SetPositions({{-3, -1, 10}, {3, -1, 10}});
+        line.SetStartWidth(0.5f);
+        line.SetEndWidth(0.5f);
+        line.SetStartColor({0, 1, 0, 1});
+        line.SetEndColor({0, 1, 0, 1});
+
+        auto& sparks = scene.CreateGameObject("Sparks");
+        sparks.GetTransform().SetPosition({0, 1.5f, 10});
+        auto& system = sparks.AddComponent<Engine::ParticleSystem>();
+        system.PlayOnAwake = false;
+        system.StartSpeed = 0.0f;
+        system.ShapeRadius = 0.0f;
+        system.StartSize = 1.5f;
+        system.StartColor = {1, 0.9f, 0, 1};
+        system.Emit(3);
+    });
+    const Engine::Camera& camera = *MainCamera();
+    const glm::vec3 line = image.AtWorld(camera, {0, -1, 10});
+    EXPECT_GT(line.g, 0.9f);
+    EXPECT_LT(line.r, 0.1f);
+    const glm::vec3 spark = image.AtWorld(camera, {0, 1.5f, 10});
+    EXPECT_GT(spark.r, 0.8f);
+    EXPECT_GT(spark.g, 0.7f);
+    EXPECT_LT(spark.b, 0.2f);
+    // Round billboards: the corner of the particle's square stays dark.
+    const glm::vec3 corner = image.AtWorld(camera, {0.7f, 2.2f, 10});
+    EXPECT_LT(Luma(corner), 0.3f);
+}
+
+TEST_F(DesktopRender, OverlayTestPattern) {
+    Engine::OverlayTexture checker = 0;
+    Engine::OverlayTexture grey = 0;
+    auto* overlay = overlay_;
+    const Image image = Render(
+        "overlay",
+        [&](Engine::Scene& scene) {
+            auto& cameraObject = scene.CreateGameObject("Main Camera");
+            cameraObject.SetTag("MainCamera");
+            auto& camera = cameraObject.AddComponent<Engine::Camera>();
+            camera.SetClearFlags(Engine::CameraClearFlags::SolidColor);
+            camera.SetBackgroundColor({1, 1, 1, 1});
+            // Rows bottom up: red, green / blue, white.
+            checker = overlay->CreateTexture(2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255,
+                                                                             255, 255, 255, 255, 255});
+            grey = overlay->CreateTexture(1, 1, std::vector<std::uint8_t>{128, 128, 128, 255});
+        },
+        [&] {
+            using Engine::Rect;
+            overlay->DrawQuad({0, 0, 20, 20}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {1, 0, 0, 1});
+            overlay->DrawQuad({40, 40, 200, 200}, {0, 0, 1, 1}, checker, {1, 1, 1, 1});
+            overlay->DrawQuad({300, 40, 100, 100}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {0, 0.8f, 0, 1});
+            overlay->DrawQuad({350, 90, 100, 100}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {0, 0, 0.8f, 1});
+            overlay->DrawQuad({300, 250, 300, 60}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {0, 0, 0, 0.5f});
+            overlay->DrawQuad({460, 40, 160, 100}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {1, 0.5f, 0, 1},
+                              Rect(460, 40, 80, 100));
+            overlay->DrawQuad({40, 260, 60, 60}, {0, 0, 1, 1}, grey, {1.5f, 1.5f, 1.5f, 1});
+        });
+    const auto at = [&](int x, int y) { return image.Around(x, Height - 1 - y, 1); }; // screen coordinates
+    const auto near = [](const glm::vec3& a, const glm::vec3& b) { return Distance(a, b) < 0.05f; };
+    EXPECT_TRUE(near(at(5, 5), {1, 0, 0}));           // the origin is the bottom-left corner
+    EXPECT_TRUE(near(at(90, 90), {1, 0, 0}));         // texture rows run bottom up
+    EXPECT_TRUE(near(at(190, 90), {0, 1, 0}));
+    EXPECT_TRUE(near(at(90, 190), {0, 0, 1}));
+    EXPECT_TRUE(near(at(190, 190), {1, 1, 1}));
+    EXPECT_TRUE(near(at(320, 60), {0, 0.8f, 0}));     // drawn first
+    EXPECT_TRUE(near(at(380, 120), {0, 0, 0.8f}));    // drawn later, on top
+    EXPECT_TRUE(near(at(450, 280), {0.5f, 0.5f, 0.5f})); // half-transparent black over white
+    EXPECT_TRUE(near(at(500, 90), {1, 0.5f, 0}));     // inside the clip
+    EXPECT_TRUE(near(at(580, 90), {1, 1, 1}));        // clipped away
+    EXPECT_TRUE(near(at(70, 290), {0.75f, 0.75f, 0.75f})); // a tint above 1 brightens
+}
+
+} // namespace

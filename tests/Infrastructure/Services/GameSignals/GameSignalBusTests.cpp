@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Errors.h"
+#include "Engine/Core/Log.h"
+#include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Runtime/GameSignals/MerchantItemBoughtSignal.h"
+#include "Runtime/GameSignals/SeedSpeciesDiscoveredSignal.h"
+
+namespace {
+
+using Infrastructure::Services::GameSignals::GameSignalBus;
+using Infrastructure::Services::GameSignals::IGameSignal;
+using Runtime::GameSignals::MerchantItemBoughtSignal;
+using Runtime::GameSignals::SeedSpeciesDiscoveredSignal;
+
+struct BaseSignal : IGameSignal {
+    explicit BaseSignal(int value = 0) : Value(value) {}
+    int Value;
+};
+struct DerivedSignal final : BaseSignal {
+    using BaseSignal::BaseSignal;
+};
+struct OtherSignal final : IGameSignal {};
+
+class GameSignalBusTest : public ::testing::Test {
+protected:
+    GameSignalBus bus;
+    std::vector<std::string> calls;
+
+    Engine::Lease Record(const std::string& name) {
+        return bus.Subscribe<BaseSignal>([this, name](const BaseSignal& s) {
+            calls.push_back(name + ":" + std::to_string(s.Value));
+        });
+    }
+};
+
+TEST_F(GameSignalBusTest, DeliversOnlyToSubscribersOfTheExactPublishedType) {
+    Record("base");
+    bus.Subscribe<DerivedSignal>([this](const DerivedSignal& s) { calls.push_back("derived:" + std::to_string(s.Value)); });
+    bus.Subscribe<IGameSignal>([this](const IGameSignal&) { calls.push_back("marker"); });
+
+    bus.Publish(DerivedSignal(1));
+    bus.Publish(BaseSignal(2));
+    // The key is the type named at the call, not the object's dynamic type.
+    bus.Publish<BaseSignal>(std::make_shared<DerivedSignal>(3));
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"derived:1", "base:2", "base:3"}));
+}
+
+TEST_F(GameSignalBusTest, SameHandlerSubscribedTwiceIsCalledTwiceInSubscriptionOrder) {
+    Record("a");
+    Record("b");
+    Record("a");
+    bus.Publish(BaseSignal(7));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:7", "b:7", "a:7"}));
+}
+
+TEST_F(GameSignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    Engine::CaptureLogScope log;
+    Record("first");
+    bus.Subscribe<BaseSignal>([](const BaseSignal&) -> void { throw std::runtime_error("handler broke"); });
+    Record("last");
+
+    EXPECT_NO_THROW(bus.Publish(BaseSignal(5)));
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:5", "last:5"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "handler broke"));
+}
+
+TEST_F(GameSignalBusTest, SubscriptionAddedDuringDeliveryWaitsForTheNextPublish) {
+    std::vector<Engine::Lease> late;
+    bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
+        calls.push_back("outer");
+        late.push_back(Record("late"));
+    });
+    bus.Publish(BaseSignal(1));
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
+
+    calls.clear();
+    bus.Publish(BaseSignal(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "late:2"}));
+}
+
+TEST_F(GameSignalBusTest, SubscriptionDisposedByAnEarlierHandlerIsSkipped) {
+    Engine::Lease victim;
+    bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
+        calls.push_back("killer");
+        victim->Dispose();
+    });
+    victim = Record("victim");
+    bus.Publish(BaseSignal(1));
+    EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
+}
+
+TEST_F(GameSignalBusTest, HandlerMayDisposeItsOwnSubscriptionWhileBeingDelivered) {
+    Engine::Lease self;
+    self = bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
+        calls.push_back("once");
+        self->Dispose();
+    });
+    Record("next");
+    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"once", "next:1", "next:2"}));
+}
+
+TEST_F(GameSignalBusTest, InnerPublishIsDeliveredAndRecordedBeforeTheOuterLoopGoesOn) {
+    bus.Subscribe<BaseSignal>([&](const BaseSignal& s) {
+        calls.push_back("base:" + std::to_string(s.Value));
+        bus.Publish(OtherSignal());
+    });
+    bus.Subscribe<OtherSignal>([&](const OtherSignal&) { calls.push_back("other"); });
+    Record("second");
+
+    bus.Publish(BaseSignal(1));
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"base:1", "other", "second:1"}));
+    const auto history = bus.Entries();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].SignalType, std::type_index(typeid(BaseSignal)));
+    EXPECT_EQ(history[1].SignalType, std::type_index(typeid(OtherSignal)));
+}
+
+TEST_F(GameSignalBusTest, HistoryKeepsTheLastSixtyFourPublishesIncludingUnheardOnes) {
+    for (int i = 0; i < 65; ++i) bus.Publish(BaseSignal(i));
+    const auto history = bus.Entries();
+    ASSERT_EQ(history.size(), GameSignalBus::MaxHistoryEntries);
+    EXPECT_EQ(dynamic_cast<const BaseSignal&>(*history.front().Signal).Value, 1);
+    EXPECT_EQ(dynamic_cast<const BaseSignal&>(*history.back().Signal).Value, 64);
+}
+
+TEST_F(GameSignalBusTest, SharedRecordIsTheSameObjectForHistoryAndListeners) {
+    const auto bought = std::make_shared<const MerchantItemBoughtSignal>(nullptr, 3, 45);
+    const MerchantItemBoughtSignal* heard = nullptr;
+    bus.Subscribe<MerchantItemBoughtSignal>([&](const MerchantItemBoughtSignal& s) { heard = &s; });
+    bus.Publish(bought);
+    EXPECT_EQ(heard, bought.get());
+    EXPECT_EQ(bus.Entries().back().Signal.get(), bought.get());
+    EXPECT_EQ(heard->TotalPrice(), 45);
+}
+
+TEST_F(GameSignalBusTest, ValueRecordIsKeptAsACopy) {
+    const SeedSpeciesDiscoveredSignal discovered(nullptr);
+    const IGameSignal* heard = nullptr;
+    bus.Subscribe<SeedSpeciesDiscoveredSignal>([&](const SeedSpeciesDiscoveredSignal& s) { heard = &s; });
+    bus.Publish(discovered);
+    EXPECT_NE(heard, &discovered);
+    EXPECT_EQ(bus.Entries().back().Signal.get(), heard);
+}
+
+TEST_F(GameSignalBusTest, NullHandlerAndNullSignalAreArgumentErrors) {
+    try {
+        bus.Subscribe<BaseSignal>(nullptr);
+        FAIL() << "no error";
+    } catch (const Engine::ArgumentNullError& error) {
+        EXPECT_EQ(error.Parameter, "handler");
+    }
+    try {
+        bus.Publish(std::shared_ptr<BaseSignal>());
+        FAIL() << "no error";
+    } catch (const Engine::ArgumentNullError& error) {
+        EXPECT_EQ(error.Parameter, "signal");
+    }
+    EXPECT_TRUE(bus.Entries().empty());
+}
+
+TEST_F(GameSignalBusTest, DisposedBusIgnoresPublishesAndRefusesSubscriptions) {
+    auto lease = Record("gone");
+    bus.Publish(BaseSignal(1));
+    bus.Dispose();
+    bus.Dispose();
+
+    bus.Publish(BaseSignal(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"gone:1"}));
+    EXPECT_TRUE(bus.Entries().empty());
+    try {
+        Record("late");
+        FAIL() << "no error";
+    } catch (const Engine::InvalidOperationError& error) {
+        EXPECT_NE(std::string(error.what()).find("GameSignalBus"), std::string::npos);
+    }
+    EXPECT_NO_THROW(lease->Dispose());
+}
+
+TEST(GameSignalBusLifetime, SubscriptionsOutlivingTheBusDisposeHarmlessly) {
+    Engine::Lease lease;
+    {
+        GameSignalBus bus;
+        lease = bus.Subscribe<OtherSignal>([](const OtherSignal&) {});
+    }
+    EXPECT_NO_THROW(lease->Dispose());
+    EXPECT_NO_THROW(lease->Dispose());
+}
+
+TEST_F(GameSignalBusTest, DisposedSubscriptionIsNotCalledAgain) {
+    auto lease = Record("x");
+    lease->Dispose();
+    lease->Dispose();
+    bus.Publish(BaseSignal(1));
+    EXPECT_TRUE(calls.empty());
+}
+
+} // namespace

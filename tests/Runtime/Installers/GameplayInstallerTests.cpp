@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/Core/Errors.h"
+#include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/DI/Hooks.h"
+#include "Engine/Host.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Time/Time.h"
+#include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Infrastructure/Services/Quests/QuestController.h"
+#include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Environment/GameClock.h"
+#include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Environment/TimeOfDayController.h"
+#include "Runtime/Factory/ISceneObjectFactory.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Inventory/IInventoryTransactionStore.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Inventory/ItemQualityService.h"
+
+namespace {
+
+using Engine::DI::Container;
+using Engine::TypeNameOf;
+using Infrastructure::Services::GameSignals::GameSignalBus;
+using Infrastructure::Services::GameSignals::IGameSignalBus;
+using Infrastructure::Services::GameSignals::IGameSignalHistory;
+using Runtime::Environment::GameCalendar;
+using Runtime::Environment::GameClock;
+using Runtime::Environment::IGameClock;
+using Runtime::Environment::TimeOfDayConfig;
+using Runtime::Environment::TimeOfDayController;
+using Runtime::Installers::GameplayInstaller;
+using Runtime::Inventory::IInventoryTransactionStore;
+using Runtime::Inventory::Inventory;
+using Runtime::Inventory::ItemQualityService;
+using QuestController = Infrastructure::Services::Quests::QuestController;
+
+using Row = std::pair<std::string, std::string>; // contract, id
+
+// The smallest Gameplay scene the composition root accepts (a sun, the calendar with its
+// time-of-day controller and config) with the scene references of the services built so far.
+class GameplayInstallerTest : public ::testing::Test {
+protected:
+    Engine::Host host;
+    std::shared_ptr<TimeOfDayConfig> config = std::make_shared<TimeOfDayConfig>();
+    GameCalendar* calendar = nullptr;
+    GameplayInstaller* installer = nullptr;
+    Inventory* inventory = nullptr;
+    bool advanceTime = true;
+    float timeScale = 1.0f;
+
+    void SetUp() override { Engine::RenderSettings::Reset(); }
+    void TearDown() override { Engine::RenderSettings::Reset(); }
+
+    void Load() {
+        host.Scenes().Register("Gameplay", [this](Engine::Scene& scene) {
+            auto& sun = scene.CreateGameObject("Sun").AddComponent<Engine::Light>(Engine::LightType::Directional);
+            auto& holder = scene.CreateGameObject("Calendar");
+            auto& timeOfDay = holder.AddComponent<TimeOfDayController>();
+            timeOfDay.Config = config;
+            timeOfDay.Sun = &sun;
+            calendar = &holder.AddComponent<GameCalendar>();
+            calendar->TimeOfDay = &timeOfDay;
+            calendar->AdvanceTime = advanceTime;
+            calendar->SetTimeScale(timeScale);
+            installer = &scene.CreateGameObject("Installer").AddComponent<GameplayInstaller>();
+            installer->GameCalendar = calendar;
+            installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
+            installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
+            installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
+            inventory = &scene.CreateGameObject("Player").AddComponent<Inventory>();
+            installer->PlayerInventory = inventory;
+        });
+        host.Scenes().LoadScene("Gameplay");
+    }
+
+    Container& C() { return *host.Scenes().ActiveScene()->Container(); }
+
+    std::vector<Row> Rows() {
+        std::vector<Row> rows;
+        for (const auto& binding : C().Bindings()) rows.emplace_back(binding->ContractName, binding->Id);
+        return rows;
+    }
+};
+
+template <class T> Row R(std::string id = {}) { return {TypeNameOf<T>(), std::move(id)}; }
+
+TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
+    Load();
+    const std::vector<Row> expected{
+        // Game signals.
+        R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
+        // The shop group opens with the clock, then the calendar twice.
+        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
+        R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
+        // Seed breeding: the item qualities.
+        R<ItemQualityService>(),
+        // Cameras, the quest controller, the player's inventory twice.
+        R<Engine::Transform>(GameplayInstaller::CameraAnchorId),
+        R<QuestController>(),
+        R<Inventory>(), R<IInventoryTransactionStore>(),
+        // Enemy door target, then the object factory.
+        R<Engine::Transform>(GameplayInstaller::DoorTargetId),
+        R<Runtime::Factory::ISceneObjectFactory>(),
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
+TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
+    Load();
+    std::vector<std::string> nonLazy;
+    for (const auto& binding : C().Bindings()) {
+        if (binding->NonLazy) nonLazy.push_back(binding->ContractName);
+    }
+    EXPECT_EQ(nonLazy, std::vector<std::string>{});
+
+    const auto names = [](const auto& hooks) {
+        std::vector<std::string> result;
+        for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
+        return result;
+    };
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()), std::vector<std::string>{"GameClock"});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()), std::vector<std::string>{"GameSignalBus"});
+}
+
+TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
+    Load();
+    Container& c = C();
+    EXPECT_EQ(&c.Resolve<GameCalendar>(), calendar);
+    EXPECT_EQ(dynamic_cast<GameCalendar*>(&c.Resolve<Runtime::Enemy::Spawning::IWaveGameCalendar>()), calendar);
+    GameClock& clock = c.Resolve<GameClock>();
+    EXPECT_EQ(&c.Resolve<IGameClock>(), static_cast<IGameClock*>(&clock));
+    EXPECT_EQ(c.ResolveAll<Engine::DI::ITickable>().front(), static_cast<Engine::DI::ITickable*>(&clock));
+    GameSignalBus& bus = c.Resolve<GameSignalBus>();
+    EXPECT_EQ(&c.Resolve<IGameSignalBus>(), static_cast<IGameSignalBus*>(&bus));
+    EXPECT_EQ(&c.Resolve<IGameSignalHistory>(), static_cast<IGameSignalHistory*>(&bus));
+    EXPECT_EQ(&c.Resolve<Runtime::Factory::ISceneObjectFactory>(), &c.Resolve<Runtime::Factory::ISceneObjectFactory>());
+    EXPECT_EQ(&c.Resolve<Inventory>(), inventory);
+    EXPECT_EQ(dynamic_cast<Inventory*>(&c.Resolve<IInventoryTransactionStore>()), inventory);
+    EXPECT_EQ(c.ResolveAll<Inventory>().size(), 1u) << "the player's inventory is the only Inventory binding";
+    EXPECT_EQ(calendar->Clock(), static_cast<IGameClock*>(&clock)) << "the calendar runs on the bound clock";
+}
+
+TEST_F(GameplayInstallerTest, ItemQualitiesComeFromTheBalanceAssetAndFailClearlyWithoutIt) {
+    Load();
+    EXPECT_THROW(C().Resolve<ItemQualityService>(), Engine::ArgumentNullError);
+}
+
+TEST_F(GameplayInstallerTest, BuildsTheClockFromTheCalendarsValues) {
+    config->CycleDurationSeconds = 480.0f;
+    advanceTime = false;
+    timeScale = 2.5f;
+    Load();
+    const GameClock& clock = C().Resolve<GameClock>();
+    EXPECT_FLOAT_EQ(clock.CycleDurationSeconds(), 480.0f);
+    EXPECT_FALSE(clock.AdvancesAutomatically());
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 2.5f);
+}
+
+TEST_F(GameplayInstallerTest, MissingCalendarPartsFailNamingWhatIsMissing) {
+    Load();
+    struct Case {
+        const char* Missing;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"calendar", "GameplayInstaller requires a GameCalendar."},
+        {"controller", "GameplayInstaller requires the GameCalendar's TimeOfDayController."},
+        {"config", "GameplayInstaller requires the TimeOfDayController's TimeOfDayConfig."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Missing);
+        TimeOfDayController* timeOfDay = calendar->TimeOfDay;
+        const auto keptConfig = timeOfDay->Config;
+        const std::string missing = c.Missing;
+        if (missing == "calendar") installer->GameCalendar = nullptr;
+        if (missing == "controller") calendar->TimeOfDay = nullptr;
+        if (missing == "config") timeOfDay->Config = nullptr;
+
+        Container fresh;
+        try {
+            installer->Install(fresh);
+            FAIL() << "no error";
+        } catch (const Engine::InvalidOperationError& error) {
+            EXPECT_STREQ(error.what(), c.Message);
+        }
+        installer->GameCalendar = calendar;
+        calendar->TimeOfDay = timeOfDay;
+        timeOfDay->Config = keptConfig;
+    }
+}
+
+TEST_F(GameplayInstallerTest, GameTimeRunsFromTheEnginesFrames) {
+    Load();
+    const float start = calendar->Hour();
+    // Ten real seconds of a 240 s day are one game hour.
+    for (int i = 0; i < 600; ++i) host.Step(1.0f / 60.0f);
+    EXPECT_NEAR(calendar->Hour() - start, 1.0f, 0.01f);
+}
+
+TEST_F(GameplayInstallerTest, ALongFrameCappedByTheEngineStillRaisesTheMorning) {
+    Load();
+    host.Step(1.0f / 60.0f);
+    std::vector<int> mornings;
+    calendar->MorningReached.Add([&](int day) { mornings.push_back(day); });
+    calendar->Restore(4, 4.99f);
+
+    host.Step(5.0f); // a hitch: the engine caps the game's frame at 1/3 s
+    EXPECT_FLOAT_EQ(Engine::Time::DeltaTime(), 1.0f / 3.0f);
+    EXPECT_NEAR(calendar->Hour(), 4.99f + 1.0f / 30.0f, 1e-4f);
+    EXPECT_EQ(mornings, std::vector<int>{4});
+}
+
+} // namespace
