@@ -15,8 +15,11 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
+#include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
+#include "Runtime/Audio/Core/AudioLoadHooks.h"
 #include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Telemetry/TelemetryLoadHooks.h"
 
 namespace Content {
 namespace {
@@ -54,6 +57,9 @@ Engine::IResources& ProvideResources(Engine::Host& host) {
 void RegisterLoadHooks() {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
                                    &Runtime::Environment::SimulationPause::Reset);
+    Runtime::Audio::RegisterAudioLoadHooks();
+    Runtime::Telemetry::RegisterTelemetryLoadHooks();
+    Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
 }
 
 } // namespace

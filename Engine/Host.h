@@ -76,6 +76,8 @@ public:
         return static_cast<T*>(FindRaw(std::type_index(typeid(T))));
     }
     template <class T> T& Get() const;
+    // The service published under this exact type, or null.
+    void* FindService(std::type_index type) const { return FindRaw(type); }
     template <class T> void Remove() {
         services_.erase(std::type_index(typeid(T)));
         factories_.erase(std::type_index(typeid(T)));

@@ -2,7 +2,6 @@
 // renderer under a private Xvfb (Mesa's software rasteriser): median and 95th percentile.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +66,7 @@ void BuildScene(Engine::Scene& scene) {
     for (int i = 0; i < 499; ++i) {
         const int x = i % 25;
         const int z = i / 25;
-        auto& go = Engine::CreatePrimitive(scene, std::getenv("BENCH_CUBES") ? PrimitiveType::Cube : shapes[i % 4]);
+        auto& go = Engine::CreatePrimitive(scene, shapes[i % 4]);
         go.GetTransform().SetPosition({(static_cast<float>(x) - 12.0f) * 3.0f, 0.8f, static_cast<float>(z) * 3.0f});
         go.GetTransform().SetEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
         auto* renderer = go.GetComponent<Engine::MeshRenderer>();
@@ -88,25 +87,13 @@ void BuildScene(Engine::Scene& scene) {
     }
 }
 
-// One server for the whole run: SDL keeps its connection to the first display it used.
-Engine::XvfbDisplay* Display(std::string& error) {
-    static std::unique_ptr<Engine::XvfbDisplay> display = [&] {
-        auto started = Engine::XvfbDisplay::Start(error, 1280, 720);
-        if (started) started->MakeCurrent();
-        return started;
-    }();
-    return display.get();
-}
-
 void BM_RenderFrame1280x720(benchmark::State& state) {
     std::string error;
-    if (!Display(error)) {
+    if (!Engine::XvfbDisplay::Shared(error)) {
         state.SkipWithError(("Xvfb could not start: " + error).c_str());
         return;
     }
     Engine::SdlWindowOptions options;
-    if (const char* w = std::getenv("BENCH_W")) options.Width = std::atoi(w);
-    if (const char* h = std::getenv("BENCH_H")) options.Height = std::atoi(h);
     options.Resizable = false;
     options.VSync = false;
     auto window = Engine::SdlWindow::Create(options, error);

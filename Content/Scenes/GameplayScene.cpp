@@ -17,12 +17,15 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Transform.h"
+#include "Infrastructure/Services/Quests/QuestConfig.h"
+#include "Infrastructure/Services/Quests/QuestController.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/NightGardenLighting.h"
 #include "Runtime/Environment/Performance/ForestPerformanceController.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
 #include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Inventory/Inventory.h"
 
 namespace Content {
 namespace {
@@ -202,6 +205,27 @@ GameObject& BuildCamera(Engine::Scene& scene, Runtime::Installers::GameplayInsta
     return view;
 }
 
+void BuildPlayer(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
+    GameObject& player = scene.CreateGameObject("Player");
+    auto& inventory = player.AddComponent<Runtime::Inventory::Inventory>();
+    inventory.ConfigureSlots(Runtime::Inventory::Inventory::DefaultPlayerSlotsCount,
+                             Runtime::Inventory::Inventory::DefaultSelectableSlotsCount);
+    installer.PlayerInventory = &inventory;
+}
+
+void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
+                 Runtime::Installers::GameplayInstaller& installer) {
+    using Infrastructure::Services::Quests::QuestConfig;
+    auto& quests = scene.CreateGameObject("QuestController").AddComponent<Infrastructure::Services::Quests::QuestController>();
+    try {
+        quests.Quests.push_back(resources.Load<QuestConfig>(Day1TutorialQuestName));
+    } catch (const std::exception& error) {
+        // The garden still loads without its tutorial; the log says which asset broke.
+        Engine::Log::Exception(error, "Loading the Gameplay scene's tutorial quest");
+    }
+    installer.QuestController = &quests;
+}
+
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
@@ -247,6 +271,8 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildLanterns(scene);
     BuildForest(scene);
     BuildCamera(scene, installer);
+    BuildPlayer(scene, installer);
+    BuildQuests(scene, resources, installer);
 }
 
 } // namespace Content

@@ -10,9 +10,11 @@ namespace Content {
 // Named resource of the day's length, first hour, fog range and phase looks.
 inline constexpr const char* TimeOfDayConfigName = "Environment/TimeOfDay";
 inline constexpr const char* ItemQualityBalanceName = "Items/ItemQualityBalance";
+inline constexpr const char* Day1TutorialQuestName = "Quests/Day1Tutorial";
 
 // The garden: ground, house, fence, garden beds, lanterns, the forest around it, the sun
-// and sky, the calendar with its time-of-day controller, and the composition root.
+// and sky, the calendar with its time-of-day controller, the player's inventory, the
+// quest controller, and the composition root.
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources);
 
 } // namespace Content

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Host.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Template.h"
@@ -72,6 +73,10 @@ void* Container::ResolveRaw(std::type_index contract, const std::string& contrac
         match = binding.get();
     }
     if (!match) {
+        // The platform's services (file system, clock, settings...) are visible to every scene.
+        if (id.empty() && Host::HasCurrent()) {
+            if (void* service = Host::Current().FindService(contract)) return service;
+        }
         if (optional) return nullptr;
         std::string text = "Unable to resolve '" + contractName + "'";
         if (!id.empty()) text += " with id '" + std::string(id) + "'";

@@ -212,7 +212,7 @@ template <class P> struct Param {
 
 template <class... Ps>
 template <class T>
-std::shared_ptr<T> ParamsOf<Inject<Ps...>>::Construct(Container& c, Provider* p) {
+std::shared_ptr<T> ParamsOf<Inject<Ps...>>::Construct([[maybe_unused]] Container& c, [[maybe_unused]] Provider* p) {
     // Braced initialisation resolves the parameters left to right.
     std::tuple<Ps...> arguments{Param<Ps>::Get(c, p)...};
     return std::apply([](auto&&... a) { return std::make_shared<T>(std::forward<decltype(a)>(a)...); },

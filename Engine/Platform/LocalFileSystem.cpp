@@ -320,9 +320,19 @@ void LocalFileSystem::ReplaceFile(const std::string& source, const std::string& 
         throw IoError(what + ": destination " + Quoted(destination) + " is not a file");
     }
     if (SameFile(sourceInfo, destinationInfo)) throw IoError(what + ": they are the same file");
-    if (!backup.empty() && StatPath(backup, backupInfo) &&
-        (SameFile(backupInfo, sourceInfo) || SameFile(backupInfo, destinationInfo))) {
-        throw IoError(what + ": the backup " + Quoted(backup) + " is the source or the destination");
+    if (!backup.empty() && StatPath(backup, backupInfo)) {
+        std::error_code ignored;
+        const bool samePath = std::filesystem::weakly_canonical(backup, ignored) ==
+                              std::filesystem::weakly_canonical(destination, ignored);
+        if (SameFile(backupInfo, sourceInfo) || samePath) {
+            throw IoError(what + ": the backup " + Quoted(backup) + " is the source or the destination");
+        }
+        // A replace killed between keeping the backup and the rename leaves the backup as a
+        // second name of the destination; dropping that name loses nothing, and the backup is
+        // made again below.
+        if (SameFile(backupInfo, destinationInfo) && ::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+            ThrowIo(what + ": could not drop the stale backup " + Quoted(backup), errno);
+        }
     }
     // rename() only works within one file system; say so before anything is touched.
     struct stat destinationDirInfo {};

@@ -14,6 +14,9 @@ namespace Engine {
 using OverlayTexture = std::uint32_t;
 inline constexpr OverlayTexture OverlayWhiteTexture = 0;
 
+// How a texture is sampled between texels: smoothly, or the nearest texel (pixel art).
+enum class OverlayTextureFilter { Bilinear, Point };
+
 struct OverlayVertex {
     glm::vec2 Position{0.0f}; // screen pixels, bottom-left origin
     glm::vec2 Uv{0.0f};       // (0,0) bottom-left of the texture, (1,1) top-right
@@ -38,6 +41,8 @@ public:
                                std::span<const std::uint8_t> rgba) = 0;
     // Unknown ids are ignored.
     virtual void DestroyTexture(OverlayTexture texture) = 0;
+    // Bilinear unless set; unknown ids are ignored.
+    virtual void SetTextureFilter(OverlayTexture texture, OverlayTextureFilter filter) = 0;
     // (0, 0) for an unknown texture; (1, 1) for the white one.
     virtual glm::ivec2 TextureSize(OverlayTexture texture) const = 0;
 

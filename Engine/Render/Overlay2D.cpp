@@ -85,6 +85,13 @@ void Overlay2D::UpdateTexture(OverlayTexture texture, int x, int y, int width, i
 
 void Overlay2D::DestroyTexture(OverlayTexture texture) { textures_.erase(texture); }
 
+void Overlay2D::SetTextureFilter(OverlayTexture texture, OverlayTextureFilter filter) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || it->second.Filter == filter) return;
+    it->second.Filter = filter;
+    ++it->second.Version;
+}
+
 glm::ivec2 Overlay2D::TextureSize(OverlayTexture texture) const {
     if (texture == OverlayWhiteTexture) return {1, 1};
     const auto* data = FindTexture(texture);

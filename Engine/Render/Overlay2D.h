@@ -16,6 +16,7 @@ struct OverlayTextureData {
     int Height = 0;
     std::vector<std::uint8_t> Pixels; // RGBA8, bottom row first
     std::uint64_t Version = 1;        // changes with every update
+    OverlayTextureFilter Filter = OverlayTextureFilter::Bilinear;
 };
 
 // One draw call as it was made, in order.
@@ -43,6 +44,7 @@ public:
     void UpdateTexture(OverlayTexture texture, int x, int y, int width, int height,
                        std::span<const std::uint8_t> rgba) override;
     void DestroyTexture(OverlayTexture texture) override;
+    void SetTextureFilter(OverlayTexture texture, OverlayTextureFilter filter) override;
     glm::ivec2 TextureSize(OverlayTexture texture) const override;
 
     void DrawQuad(const Rect& rect, const Rect& uvRect, OverlayTexture texture, const glm::vec4& color,

@@ -1,12 +1,40 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 
+#include <memory>
+#include <string>
+
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
+#include "Engine/Host.h"
+#include "Engine/Platform/IApplication.h"
+#include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/IUtcClock.h"
 #include "Engine/Scene/Transform.h"
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Infrastructure/Services/Inputs/DesktopInputRuntime.h"
+#include "Infrastructure/Services/Inputs/DesktopPointer.h"
+#include "Infrastructure/Services/Inputs/IInput.h"
+#include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
+#include "Infrastructure/Services/Inputs/MobileInput.h"
+#include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Infrastructure/Services/Inputs/PCInput.h"
+#include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
+#include "Infrastructure/Services/PlayerSaves/DeathRecoveryCheckpointService.h"
+#include "Infrastructure/Services/PlayerSaves/EnginePlayerSaveDiagnostics.h"
+#include "Infrastructure/Services/PlayerSaves/LocalJsonPlayerSaveLegacyStorage.h"
+#include "Infrastructure/Services/PlayerSaves/LocalJsonPlayerSaveStorage.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveMigrator.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
+#include "Infrastructure/Services/Save/SaveRequestService.h"
+#include "Infrastructure/Services/Settings/EngineGameSettingsApplier.h"
+#include "Infrastructure/Services/Settings/GameSettingsService.h"
+#include "Infrastructure/Services/Settings/PreferencesGameSettingsStore.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/GameClock.h"
@@ -15,6 +43,7 @@
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace Runtime::Installers {
@@ -24,6 +53,10 @@ using Engine::DI::ITickable;
 using Infrastructure::Services::GameSignals::GameSignalBus;
 using Infrastructure::Services::GameSignals::IGameSignalBus;
 using Infrastructure::Services::GameSignals::IGameSignalHistory;
+namespace Inputs = Infrastructure::Services::Inputs;
+namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
+namespace Save = Infrastructure::Services::Save;
+namespace Settings = Infrastructure::Services::Settings;
 
 void GameplayInstaller::InstallBindings() {
     BindGameSettings();
@@ -56,18 +89,78 @@ void GameplayInstaller::InstallBindings() {
 }
 
 // Settings store, applier, then the settings service (non-lazy).
-void GameplayInstaller::BindGameSettings() {}
+void GameplayInstaller::BindGameSettings() {
+    Engine::DI::Container& c = GetContainer();
+    c.Bind<Settings::IGameSettingsStore>().To<Settings::PreferencesGameSettingsStore>().AsSingle();
+    c.Bind<Settings::IGameSettingsApplier>().To<Settings::EngineGameSettingsApplier>().AsSingle();
+    c.Bind<Settings::GameSettingsService, Settings::IGameSettingsService>()
+        .To<Settings::GameSettingsService>()
+        .AsSingle()
+        .NonLazy();
+}
 
 // IInput by input mode; in mobile mode also the touch commands and the world tap input.
-void GameplayInstaller::BindInput() {}
+void GameplayInstaller::BindInput() {
+    Engine::DI::Container& c = GetContainer();
+    if (InputMode == Inputs::InputMode::Mobile) {
+        // One object for both contracts: the touch controls write into the input gameplay reads.
+        auto mobile = std::make_shared<Inputs::MobileInput>(std::make_shared<Inputs::PCInput>(),
+                                                            &Inputs::DesktopPointer::UseDesktopInput);
+        c.Bind<Inputs::IInput>().To<Inputs::MobileInput>().FromInstance(mobile);
+        c.Bind<Inputs::IMobileInputCommands>().To<Inputs::MobileInput>().FromInstance(mobile);
+        // IWorldTapInput (MobileWorldTapInput) is not built yet; its consumers take it as optional.
+        return;
+    }
+    c.Bind<Inputs::IInput>().To<Inputs::PCInput>().FromInstance(std::make_shared<Inputs::PCInput>());
+}
 
 // Cursor lock, then the desktop input runtime (non-lazy, ticked first).
-void GameplayInstaller::BindCursorLock() {}
+void GameplayInstaller::BindCursorLock() {
+    Engine::DI::Container& c = GetContainer();
+    c.Bind<Inputs::PCCursorLockService, Inputs::ICursorLockService>()
+        .To<Inputs::PCCursorLockService>()
+        .FromInstance(std::make_shared<Inputs::PCCursorLockService>());
+    c.Bind<ITickable, IDisposable>().To<Inputs::DesktopInputRuntime>().AsSingle().NonLazy();
+}
 
 // Schema, serializer, validator, save requests, content helpers, the twelve save
 // participants in capture order, storages, diagnostics, migrator, the player save service
 // and the morning checkpoints.
-void GameplayInstaller::BindPlayerSave() {}
+void GameplayInstaller::BindPlayerSave() {
+    using namespace PlayerSaves;
+    Engine::DI::Container& c = GetContainer();
+    // Read once, so every file of this scene lives under the same folder.
+    Engine::Host& host = Engine::Host::Current();
+    const std::string dataPath = host.Get<Engine::IApplication>().PersistentDataPath();
+    // The container does not see the host's services; the file users get them as arguments.
+    Engine::IFileSystem* fileSystem = &host.Get<Engine::IFileSystem>();
+    Engine::IUtcClock* clock = &host.Get<Engine::IUtcClock>();
+
+    auto schema = std::make_shared<PlayerSaveSchema>();
+    c.Bind<PlayerSaveSchema>().FromInstance(schema);
+    c.Bind<IPlayerSaveJsonSerializer>().To<PlayerSaveJsonSerializer>().AsSingle();
+    c.Bind<IPlayerSaveValidator>().To<PlayerSaveValidator>().AsSingle();
+    c.Bind<Save::ISaveRequestService>().To<Save::SaveRequestService>().AsSingle();
+    // BioRootOutputStackBuilder: not built yet.
+    c.Bind<Inventory::InventorySaveMapper>().AsSingle();
+    // ISaveIdentityResolver (SaveIdentityResolver) and SaveContentCatalog: not built yet.
+    // The twelve ISaveParticipant bindings go here, in capture order, once they exist.
+    c.Bind<IPlayerSaveStorage>()
+        .To<LocalJsonPlayerSaveStorage>()
+        .AsSingle()
+        .WithArguments(Engine::CombinePath(dataPath, schema->CurrentFileName), fileSystem, clock);
+    c.Bind<IPlayerSaveLegacyStorage>()
+        .To<LocalJsonPlayerSaveLegacyStorage>()
+        .AsSingle()
+        .WithArguments(Engine::CombinePath(dataPath, schema->LegacyFileName), fileSystem);
+    c.Bind<IPlayerSaveDiagnostics>().To<EnginePlayerSaveDiagnostics>().AsSingle();
+    c.Bind<IPlayerSaveMigrator>().To<PlayerSaveMigrator>().AsSingle();
+    c.Bind<IPlayerSaveService>().To<PlayerSaveService>().AsSingle();
+    c.Bind<IDeathRecoveryCheckpointService>()
+        .To<DeathRecoveryCheckpointService>()
+        .AsSingle()
+        .WithArguments(Engine::CombinePath(dataPath, "death_recovery"), fileSystem);
+}
 
 void GameplayInstaller::BindGameSignals() {
     GetContainer()
@@ -112,7 +205,9 @@ void GameplayInstaller::BindSeedBreeding() {
         .WithArguments(static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(ItemQualityBalance.get()));
 }
 
-void GameplayInstaller::BindControlLocks() {}
+void GameplayInstaller::BindControlLocks() {
+    GetContainer().Bind<Inputs::IPlayerControlLockService>().To<Inputs::PlayerControlLockService>().AsSingle();
+}
 
 // The player and UI cameras and the camera anchor, by id.
 void GameplayInstaller::BindCameras() {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Engine/DI/MonoInstaller.h"
+#include "Infrastructure/Services/Inputs/InputMode.h"
 
 namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
 namespace Engine { class Transform; }
@@ -31,6 +32,7 @@ public:
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
+    Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
 
 protected:
     void InstallBindings() override;

@@ -14,10 +14,19 @@
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Time/Time.h"
+#include "Engine/DI/Hooks.h"
+#include "Engine/Scene/GameObject.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
+#include "Infrastructure/Services/Inputs/DesktopInputRuntime.h"
+#include "Infrastructure/Services/Inputs/IInput.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include "Infrastructure/Services/Quests/QuestController.h"
+#include "Infrastructure/Services/Settings/IGameSettingsService.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/IGameClock.h"
 #include "Runtime/Environment/TimeOfDayController.h"
+#include "Runtime/Inventory/IInventoryTransactionStore.h"
+#include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace {
@@ -93,6 +102,43 @@ TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
     host->RunFrames(300, Frame); // five real seconds: half a game hour
     EXPECT_NEAR(calendar->Hour() - before, 0.5f, 0.01f);
     EXPECT_EQ(calendar->DayIndex(), 1);
+}
+
+// What garden --headless --frames 240 runs: the curtain, then Gameplay with its services.
+TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) {
+    host->RunFrames(240, Frame);
+    ASSERT_EQ(Active(), "Gameplay");
+    Engine::Scene& scene = *host->Scenes().ActiveScene();
+    Engine::DI::Container& c = *scene.Container();
+
+    auto* player = scene.FindFirst<Runtime::Inventory::Inventory>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetGameObject().Name(), "Player");
+    EXPECT_EQ(player->SlotsLength(), 35);
+    EXPECT_EQ(player->SelectableSlotsLength(), 8);
+    EXPECT_EQ(&c.Resolve<Runtime::Inventory::Inventory>(), player);
+    EXPECT_EQ(dynamic_cast<Runtime::Inventory::Inventory*>(&c.Resolve<Runtime::Inventory::IInventoryTransactionStore>()),
+              player);
+
+    auto* quests = scene.FindFirst<Infrastructure::Services::Quests::QuestController>();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_EQ(quests->GetGameObject().Name(), "QuestController");
+    EXPECT_EQ(&c.Resolve<Infrastructure::Services::Quests::QuestController>(), quests);
+    ASSERT_EQ(quests->Quests.size(), 1u);
+    ASSERT_NE(quests->Quests[0], nullptr);
+    EXPECT_EQ(quests->Quests[0]->Id, "Day1Tutorial");
+    EXPECT_TRUE(quests->IsQuestStarted(quests->Quests[0].get())) << "the tutorial starts by itself";
+
+    EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Settings::IGameSettingsService>());
+    EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Inputs::IInput>());
+    const auto ticks = c.ResolveAll<Engine::DI::ITickable>();
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_NE(dynamic_cast<Infrastructure::Services::Inputs::DesktopInputRuntime*>(ticks.front()), nullptr);
+    const std::string savePath = c.Resolve<Infrastructure::Services::PlayerSaves::IPlayerSaveService>().SavePath();
+    EXPECT_EQ(savePath.rfind(data.string(), 0), 0u) << savePath << " is outside the test's data folder";
+
+    EXPECT_EQ(Messages(Engine::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(Messages(Engine::LogLevel::Exception), std::vector<std::string>{});
 }
 
 TEST_F(StartUpTest, ReloadingGameplayBuildsEverythingAgain) {

@@ -1,13 +1,13 @@
 #include "Engine/Backends/GL/GlRenderer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -83,7 +83,7 @@ struct Environment {
 struct LitUniforms {
     int Model, NormalMatrix, ViewProj, BaseColor, Emission, Unlit, AmbientSky, AmbientEquator, AmbientGround, SunOn,
         SunDirection, SunRadiance, ShadowOn, ReceiveShadows, ShadowMap, LightViewProj, ShadowTexel, ShadowNormalOffset,
-        ShadowStrength, ShadowDistance, LightCount, LightPosRange, LightRadiance, FogMode, FogColor, FogParams,
+        ShadowStrength, ShadowSoft, ShadowDistance, LightCount, LightPosRange, LightRadiance, FogMode, FogColor, FogParams,
         CameraPos;
 };
 
@@ -140,7 +140,7 @@ struct GlRenderer::Impl {
         L = {at("uModel"), at("uNormalMatrix"), at("uViewProj"), at("uBaseColor"), at("uEmission"), at("uUnlit"),
              at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
              at("uSunRadiance"), at("uShadowOn"), at("uReceiveShadows"), at("uShadowMap"), at("uLightViewProj"),
-             at("uShadowTexel"), at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowDistance"),
+             at("uShadowTexel"), at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowSoft"), at("uShadowDistance"),
              at("uLightCount"), at("uLightPosRange"), at("uLightRadiance"), at("uFogMode"), at("uFogColor"),
              at("uFogParams"), at("uCameraPos")};
 
@@ -347,6 +347,7 @@ struct GlRenderer::Impl {
         glUniform1f(L.ShadowTexel, ShadowTexel);
         glUniform1f(L.ShadowNormalOffset, ShadowNormalOffset);
         glUniform1f(L.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
+        glUniform1i(L.ShadowSoft, env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 1 : 0);
         glUniform1f(L.ShadowDistance, std::max(ShadowDistance, 0.001f));
         glUniform1i(L.FogMode, env.FogMode);
         glUniform3fv(L.FogColor, 1, glm::value_ptr(env.FogColor));
@@ -402,15 +403,17 @@ struct GlRenderer::Impl {
         const glm::vec4 emission = material->HasProperty("_EmissionColor")
                                        ? renderer.EffectiveColor(subMesh, "_EmissionColor", glm::vec4(0, 0, 0, 1))
                                        : glm::vec4(0.0f);
-        glUniform4fv(L.BaseColor, 1, glm::value_ptr(base));
-        glUniform3f(L.Emission, emission.r, emission.g, emission.b);
+        const glm::vec3 linearBase = ToLinear(glm::vec3(base));
+        const glm::vec3 linearEmission = ToLinear(glm::vec3(emission));
+        glUniform4f(L.BaseColor, linearBase.r, linearBase.g, linearBase.b, base.a);
+        glUniform3fv(L.Emission, 1, glm::value_ptr(linearEmission));
         glUniform1i(L.Unlit, material->Shader() == MaterialShader::Lit ? 0 : 1);
-        if (std::getenv("X_NOCULL")) {} else if (material->DoubleSided()) {
+        if (material->DoubleSided()) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
-        if (!std::getenv("X_NODRAW")) glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
         ++Stats.DrawCalls;
     }
@@ -421,17 +424,21 @@ struct GlRenderer::Impl {
         glUniformMatrix4fv(L.Model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(L.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform1i(L.ReceiveShadows, renderer.ReceiveShadows() ? 1 : 0);
-        if (!std::getenv("X_NOLIGHTS")) SetObjectLights(renderer.WorldBounds(), env);
+        SetObjectLights(renderer.WorldBounds(), env);
     }
 
-    void RenderMeshes(const Camera& camera, const Environment& env, const glm::mat4& viewProj) {
+    // Opaque meshes front to back (hidden fragments fail the depth test before shading),
+    // then transparent ones back to front. Returns after leaving depth writes on.
+    void RenderMeshes(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky) {
         const auto planes = FrustumPlanes(viewProj);
         const glm::vec3 eye = camera.GetTransform().Position();
         std::vector<DrawItem> transparent;
-        SetFrameUniforms(camera, env, viewProj);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        struct Opaque {
+            float Distance;
+            MeshRenderer* Renderer;
+            Bounds Box;
+        };
+        std::vector<Opaque> opaque;
         for (Renderer* base : Renderer::ActiveRenderers()) {
             auto* renderer = dynamic_cast<MeshRenderer*>(base);
             if (!renderer || !renderer->IsDrawn() || !renderer->SharedMesh()) continue;
@@ -442,6 +449,19 @@ struct GlRenderer::Impl {
                 ++Stats.CulledRenderers;
                 continue;
             }
+            // Distance to the box, so a large ground under the camera counts as near.
+            const glm::vec3 gap = eye - bounds.ClosestPoint(eye);
+            opaque.push_back({glm::dot(gap, gap), renderer, bounds});
+        }
+        std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) { return a.Distance < b.Distance; });
+
+        SetFrameUniforms(camera, env, viewProj);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        for (const Opaque& item : opaque) {
+            MeshRenderer* renderer = item.Renderer;
+            const Bounds& bounds = item.Box;
             const auto& gpu = Meshes.Get(renderer->SharedMesh());
             bool bound = false;
             for (int s = 0; s < static_cast<int>(gpu.SubMeshes.size()); ++s) {
@@ -458,6 +478,11 @@ struct GlRenderer::Impl {
                 DrawSubMesh(*renderer, s, gpu);
             }
             ++Stats.DrawnRenderers;
+        }
+        // The sky fills only what no opaque surface covered.
+        if (drawSky) {
+            RenderSky(camera, env, viewProj);
+            Lit.Use();
         }
 
         if (!transparent.empty()) {
@@ -506,7 +531,8 @@ struct GlRenderer::Impl {
         glUniform1i(Sky.Location("uFogMode"), env.FogMode);
         glUniform3fv(Sky.Location("uFogColor"), 1, glm::value_ptr(env.FogColor));
         (void)camera;
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL); // drawn at the far plane, behind everything
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(EmptyVao);
@@ -514,7 +540,7 @@ struct GlRenderer::Impl {
         ++Stats.DrawCalls;
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
     }
 
     void DrawDynamic(const std::vector<DynamicVertex>& vertices, const std::vector<std::uint32_t>& indices,
@@ -636,8 +662,7 @@ struct GlRenderer::Impl {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
         }
-        if (skybox) RenderSky(camera, env, viewProj);
-        RenderMeshes(camera, env, viewProj);
+        RenderMeshes(camera, env, viewProj, skybox);
         RenderLinesAndParticles(camera, env, viewProj);
         glDisable(GL_SCISSOR_TEST);
         ++Stats.Cameras;
@@ -662,14 +687,15 @@ struct GlRenderer::Impl {
             if (gl.Width != data.Width || gl.Height != data.Height) {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.Width, data.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                              data.Pixels.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             } else {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.Width, data.Height, GL_RGBA, GL_UNSIGNED_BYTE,
                                 data.Pixels.data());
             }
+            const GLint filter = data.Filter == OverlayTextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             gl.Width = data.Width;
             gl.Height = data.Height;
             gl.Version = data.Version;
@@ -777,7 +803,13 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer(const Overlay2D* overlay) : impl_(std::make_unique<Impl>(overlay)) {}
+GlRenderer::GlRenderer(const Overlay2D* overlay) {
+    // Mesa's software rasteriser allocates and frees large buffers on every draw; with
+    // glibc's default trimming each frame then pays for fresh pages again (half the
+    // frame at 500 draws). Keeping some slack at the top of the heap avoids that.
+    mallopt(M_TOP_PAD, 64 << 20);
+    impl_ = std::make_unique<Impl>(overlay);
+}
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::SetOverlay(const Overlay2D* overlay) { impl_->Overlay = overlay; }

@@ -37,7 +37,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a); // linear, as the colour uniforms are
     gl_Position = uViewProj * world;
 }
 )";
@@ -48,8 +48,8 @@ in vec3 vNormal;
 in vec4 vColor;
 out vec4 fragColor;
 
-uniform vec4 uBaseColor;
-uniform vec3 uEmission;
+uniform vec4 uBaseColor; // linear
+uniform vec3 uEmission;  // linear
 uniform int uUnlit;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
@@ -64,6 +64,7 @@ uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
 uniform float uShadowNormalOffset;
 uniform float uShadowStrength;
+uniform int uShadowSoft;
 uniform float uShadowDistance;
 uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
@@ -74,11 +75,18 @@ float SunShadow(vec3 n, float distanceToCamera) {
     vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - 0.0015));
-    lit /= 9.0;
+    float reference = s.z - 0.0015;
+    float lit;
+    if (uShadowSoft == 1) {
+        // Four bilinear compares 1.5 texels apart: a soft edge at a third of a 3x3 kernel's cost.
+        vec2 o = vec2(uShadowTexel * 0.75);
+        lit = (texture(uShadowMap, vec3(s.xy + vec2(-o.x, -o.y), reference)) +
+               texture(uShadowMap, vec3(s.xy + vec2(o.x, -o.y), reference)) +
+               texture(uShadowMap, vec3(s.xy + vec2(-o.x, o.y), reference)) +
+               texture(uShadowMap, vec3(s.xy + vec2(o.x, o.y), reference))) * 0.25;
+    } else {
+        lit = texture(uShadowMap, vec3(s.xy, reference));
+    }
     float fade = clamp((uShadowDistance - distanceToCamera) / (uShadowDistance * 0.1), 0.0, 1.0);
     return mix(1.0, lit, uShadowStrength * fade);
 }
@@ -87,7 +95,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 base = uBaseColor * vColor;
-    vec3 albedo = ToLinear(base.rgb);
+    vec3 albedo = base.rgb;
     float distanceToCamera = length(vWorld - uCameraPos);
 
     vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
@@ -106,7 +114,7 @@ void main() {
         float attenuation = window * window / max(d2, 0.01);
         light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
     }
-    vec3 color = albedo * light + ToLinear(uEmission);
+    vec3 color = albedo * light + uEmission;
     color = mix(uFogColor, color, FogVisibility(distanceToCamera));
     fragColor = vec4(ToSrgb(color), clamp(base.a, 0.0, 1.0));
 }

@@ -76,6 +76,17 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(std::string& error, int width, i
     return display;
 }
 
+XvfbDisplay* XvfbDisplay::Shared(std::string& error) {
+    static std::string startError;
+    static const std::unique_ptr<XvfbDisplay> shared = [] {
+        auto display = Start(startError, 1920, 1080);
+        if (display) display->MakeCurrent();
+        return display;
+    }();
+    if (!shared) error = startError;
+    return shared.get();
+}
+
 XvfbDisplay::~XvfbDisplay() {
     if (changedEnvironment_) {
         if (previousDisplay_) {

@@ -12,6 +12,11 @@ public:
     // Starts Xvfb on a free display number. Null, with the reason in error, when Xvfb is
     // not installed or does not come up within a few seconds.
     static std::unique_ptr<XvfbDisplay> Start(std::string& error, int width = 1920, int height = 1080);
+    // One server for the whole process, started on first use and made current; it stops
+    // when the process ends. Use this wherever SDL windows are made: SDL keeps its X
+    // connection for the process, and a server that went away takes the process with it.
+    // Null (error set) when it cannot start; later calls give the same answer.
+    static XvfbDisplay* Shared(std::string& error);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -209,11 +209,14 @@ int SdlWindow::PixelHeight() const {
 
 void SdlWindow::SetFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_) return;
+    if (fullScreen) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(SdlError("Could not switch full screen"));
         Screen::SetFullScreen(fullScreen_);
         return;
     }
+    // Not every window manager (or none at all) gives the old size back.
+    if (!fullScreen && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     fullScreen_ = fullScreen;
     Screen::SetFullScreen(fullScreen);
     SyncScreen();

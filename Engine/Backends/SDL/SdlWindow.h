@@ -84,6 +84,8 @@ private:
     bool warnedVSync_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     std::string rendererName_;
     struct Hook {
         HookId Id;

@@ -32,7 +32,10 @@ void Selectable::SetInteractable(bool interactable) {
     EvaluateAndTransition();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && groupsAllowInteraction_; }
+bool Selectable::IsInteractable() const {
+    // Read live, so a control moved under a locked group is locked at once.
+    return interactable_ && CanvasGroup::AllowsInteraction(GetGameObject());
+}
 
 void Selectable::SetTransition(Transition transition) {
     if (transition_ == transition) return;

@@ -228,8 +228,7 @@ float TextLabel::FontSizeUsed() const {
     return rect ? Layout().FitSize(InnerRect(rect->GetRect())) : maxSize_;
 }
 
-glm::vec2 TextLabel::GetPreferredValues(const std::string& text, float width, float height) const {
-    (void)height;
+glm::vec2 TextLabel::GetPreferredValues(const std::string& text, float width) const {
     const float inner = std::isfinite(width) ? std::max(0.0f, width - margin_.x - margin_.z) : TextLayout::Unlimited;
     const TextLayout layout(text, Settings());
     const glm::vec2 size = layout.Measure(inner);

@@ -81,8 +81,7 @@ public:
 
     // --- metrics (work on inactive labels too) ---
     // Width and height of a text at this label's settings, wrapping at width; margins included.
-    glm::vec2 GetPreferredValues(const std::string& text, float width = TextLayout::Unlimited,
-                                 float height = TextLayout::Unlimited) const;
+    glm::vec2 GetPreferredValues(const std::string& text, float width = TextLayout::Unlimited) const;
     glm::vec2 GetPreferredValues() const;
     float PreferredHeightForWidth(float width) const;
     int LineCount() const;

@@ -349,7 +349,9 @@ Buffer Wind(const SoundRecipe& r, std::size_t frames) {
     const float length = static_cast<float>(frames) / Rate;
     Buffer extended(frames + Frames(LoopCrossfade));
     Noise noise(r.Seed);
+    // Two stages: wind is a low rush, not hiss.
     LowPass body(400.0f);
+    LowPass darker(400.0f);
     BandPass whistle(0.15f);
     const float gust = 2.0f / length;
     const float slow = 1.0f / length;
@@ -357,8 +359,9 @@ Buffer Wind(const SoundRecipe& r, std::size_t frames) {
         const float t = static_cast<float>(i) / Rate;
         const float swell = 0.55f + 0.3f * std::sin(Tau * gust * t) + 0.15f * std::sin(Tau * 3.0f * slow * t + 1.3f);
         body.SetCutoff(250.0f + 700.0f * r.Brightness * swell);
+        darker.SetCutoff(350.0f + 900.0f * r.Brightness * swell);
         const float x = noise.Next();
-        float s = body(x) * swell;
+        float s = darker(body(x)) * swell;
         s += 0.05f * whistle(x, 700.0f + 300.0f * std::sin(Tau * slow * t)) * swell * swell;
         extended[i] = s;
     }
@@ -512,6 +515,11 @@ std::shared_ptr<Engine::AudioClip> SoundSynthesizer::Make(const std::string& nam
         SoundRecipe safe = recipe;
         safe.Pitch = std::clamp(safe.Pitch, 1.0f, Rate * 0.45f);
         samples = loop->second(safe, Frames(recipe.Length));
+        // A loop plays for minutes: no offset for the speaker to hold.
+        double mean = 0.0;
+        for (float v : samples) mean += v;
+        mean /= static_cast<double>(std::max<std::size_t>(samples.size(), 1));
+        for (float& v : samples) v -= static_cast<float>(mean);
     } else {
         samples = Render(name, recipe);
         SoftenEdges(samples);

@@ -229,3 +229,20 @@ TEST(ContainerScene, DisposeRunsWhenTheSceneUnloads) {
 }
 
 } // namespace
+
+namespace {
+
+struct PlatformThing { int Value = 7; };
+
+TEST(ContainerScene, PlatformServicesResolveWithoutABinding) {
+    Engine::Host host;
+    host.Provide<PlatformThing>(std::make_shared<PlatformThing>());
+    Engine::DI::Container c;
+    EXPECT_EQ(c.Resolve<PlatformThing>().Value, 7);
+    // A binding of the scene wins over the platform's service.
+    PlatformThing local{3};
+    c.Bind<PlatformThing>().FromInstance(local);
+    EXPECT_EQ(c.Resolve<PlatformThing>().Value, 3);
+}
+
+} // namespace

@@ -87,11 +87,7 @@ float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - 
 
 class DesktopRender : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, 1280, 720);
-        if (display_) display_->MakeCurrent();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
+    static void SetUpTestSuite() { display_ = Engine::XvfbDisplay::Shared(displayError_); }
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
@@ -149,7 +145,7 @@ protected:
 
     Engine::Camera* MainCamera() const { return Engine::Camera::Main(); }
 
-    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
+    static inline Engine::XvfbDisplay* display_ = nullptr;
     static inline std::string displayError_;
     std::unique_ptr<Engine::SdlWindow> window_;
     std::unique_ptr<Engine::Host> host_;
@@ -367,6 +363,7 @@ TEST_F(DesktopRender, LinesAndParticlesAreDrawn) {
 TEST_F(DesktopRender, OverlayTestPattern) {
     Engine::OverlayTexture checker = 0;
     Engine::OverlayTexture grey = 0;
+    Engine::OverlayTexture sharp = 0;
     auto* overlay = overlay_;
     const Image image = Render(
         "overlay",
@@ -380,6 +377,8 @@ TEST_F(DesktopRender, OverlayTestPattern) {
             checker = overlay->CreateTexture(2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255,
                                                                              255, 255, 255, 255, 255});
             grey = overlay->CreateTexture(1, 1, std::vector<std::uint8_t>{128, 128, 128, 255});
+            sharp = overlay->CreateTexture(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+            overlay->SetTextureFilter(sharp, Engine::OverlayTextureFilter::Point);
         },
         [&] {
             using Engine::Rect;
@@ -391,6 +390,7 @@ TEST_F(DesktopRender, OverlayTestPattern) {
             overlay->DrawQuad({460, 40, 160, 100}, {0, 0, 1, 1}, Engine::OverlayWhiteTexture, {1, 0.5f, 0, 1},
                               Rect(460, 40, 80, 100));
             overlay->DrawQuad({40, 260, 60, 60}, {0, 0, 1, 1}, grey, {1.5f, 1.5f, 1.5f, 1});
+            overlay->DrawQuad({120, 260, 100, 60}, {0, 0, 1, 1}, sharp, {1, 1, 1, 1});
         });
     const auto at = [&](int x, int y) { return image.Around(x, Height - 1 - y, 1); }; // screen coordinates
     const auto near = [](const glm::vec3& a, const glm::vec3& b) { return Distance(a, b) < 0.05f; };
@@ -405,6 +405,9 @@ TEST_F(DesktopRender, OverlayTestPattern) {
     EXPECT_TRUE(near(at(500, 90), {1, 0.5f, 0}));     // inside the clip
     EXPECT_TRUE(near(at(580, 90), {1, 1, 1}));        // clipped away
     EXPECT_TRUE(near(at(70, 290), {0.75f, 0.75f, 0.75f})); // a tint above 1 brightens
+    EXPECT_TRUE(near(at(166, 290), {1, 0, 0}));       // point filtering: no blend up to the texel edge
+    EXPECT_TRUE(near(at(174, 290), {0, 0, 1}));
+    EXPECT_FALSE(near(at(90 + 40, 90), {1, 0, 0}));   // while the bilinear checker blends there
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Platform/TempFolder.h"
 
+#include <unistd.h>
+
 namespace {
 
 using Engine::IoError;
@@ -42,6 +44,20 @@ TEST_F(LocalFileSystemTest, ReplaceOverwritesAnOldBackupAndCanKeepNone) {
     dir.Write("save.json.tmp", "v3");
     files.ReplaceFile(dir / "save.json.tmp", dir / "save.json", "");
     EXPECT_EQ(dir.Read("save.json"), "v3");
+    EXPECT_EQ(dir.Read("save.previous.json"), "v1");
+    EXPECT_FALSE(dir.Exists("save.json.tmp"));
+}
+
+// A replace killed after it linked the backup but before the rename leaves the backup as a
+// second name of the destination; the next replace must still go through.
+TEST_F(LocalFileSystemTest, ReplaceRecoversFromABackupLeftAsALinkOfTheDestination) {
+    dir.Write("save.json", "v1");
+    ASSERT_EQ(::link((dir / "save.json").c_str(), (dir / "save.previous.json").c_str()), 0);
+    dir.Write("save.json.tmp", "v2");
+
+    files.ReplaceFile(dir / "save.json.tmp", dir / "save.json", dir / "save.previous.json");
+
+    EXPECT_EQ(dir.Read("save.json"), "v2");
     EXPECT_EQ(dir.Read("save.previous.json"), "v1");
     EXPECT_FALSE(dir.Exists("save.json.tmp"));
 }

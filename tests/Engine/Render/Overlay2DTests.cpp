@@ -91,6 +91,12 @@ TEST(Overlay2D, TexturesAreCheckedAndUpdatedInPlace) {
     EXPECT_THROW(overlay.UpdateTexture(texture, 3, 0, 2, 1, Solid(2, 1, 0, 0, 0, 0)), Engine::ArgumentError);
     EXPECT_THROW(overlay.UpdateTexture(texture, 0, 0, 1, 1, Solid(2, 1, 0, 0, 0, 0)), Engine::ArgumentError);
     EXPECT_THROW(overlay.UpdateTexture(99, 0, 0, 1, 1, Solid(1, 1, 0, 0, 0, 0)), Engine::ArgumentError);
+    const auto beforeFilter = overlay.FindTexture(texture)->Version;
+    overlay.SetTextureFilter(texture, Engine::OverlayTextureFilter::Point);
+    EXPECT_EQ(overlay.FindTexture(texture)->Filter, Engine::OverlayTextureFilter::Point);
+    EXPECT_GT(overlay.FindTexture(texture)->Version, beforeFilter); // the renderer re-applies it
+    overlay.SetTextureFilter(1234, Engine::OverlayTextureFilter::Point);
+
     overlay.DestroyTexture(texture);
     EXPECT_EQ(overlay.FindTexture(texture), nullptr);
     EXPECT_EQ(overlay.TextureSize(texture), glm::ivec2(0, 0));

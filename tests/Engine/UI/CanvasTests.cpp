@@ -29,7 +29,7 @@ struct ScalerCase {
     float Expected;
 };
 
-TEST(CanvasScalerModes, ScaleFactorsForEachMode) {
+TEST(UiCanvasScaler, ScaleFactorsForEachMode) {
     const std::vector<ScalerCase> cases = {
         {"constant pixel size", ScaleMode::ConstantPixelSize, ScreenMatchMode::MatchWidthOrHeight, 0, {1280, 720}, 96, 1.5f},
         {"match width", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, {1280, 720}, 96, 2.0f / 3.0f},
@@ -56,9 +56,9 @@ TEST(CanvasScalerModes, ScaleFactorsForEachMode) {
     }
 }
 
-class CanvasTest : public UiTesting::UiFixture {};
+class UiCanvasTest : public UiTesting::UiFixture {};
 
-TEST_F(CanvasTest, CameraCanvasIsDrawnWhereItsCameraSeesIt) {
+TEST_F(UiCanvasTest, CameraCanvasIsDrawnWhereItsCameraSeesIt) {
     auto& cameraObject = scene->CreateGameObject("UICamera");
     cameraObject.GetTransform().SetPosition({3, 2, -7});
     cameraObject.GetTransform().SetEulerAngles({10, 30, 0});
@@ -84,7 +84,7 @@ TEST_F(CanvasTest, CameraCanvasIsDrawnWhereItsCameraSeesIt) {
     EXPECT_NEAR(corner.Cache().Vertices[2].Position.y, 100, 0.05f);
 }
 
-TEST_F(CanvasTest, DrawListReachesTheOverlayWithTexturesUploadedAgainWhenTheyChange) {
+TEST_F(UiCanvasTest, DrawListReachesTheOverlayWithTexturesUploadedAgainWhenTheyChange) {
     auto& overlay = Engine::Overlay2D::Install(host);
     auto& canvas = Canvas();
     auto texture = Engine::UI::Texture::Create(8, 8, "Icon");

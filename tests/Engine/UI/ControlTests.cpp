@@ -33,7 +33,7 @@ void ExpectColor(const Color& actual, const Color& expected, float tolerance = 1
     EXPECT_NEAR(actual.a, expected.a, tolerance);
 }
 
-class ControlTest : public UiTesting::UiFixture {
+class UiControlTest : public UiTesting::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -55,7 +55,7 @@ protected:
     GameObject* canvas = nullptr;
 };
 
-TEST_F(ControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
+TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     auto& go = Box(*canvas, "Buy", {300, 300}, {200, 60});
     auto& image = *go.GetComponent<Image>();
     auto& button = go.AddComponent<Button>();
@@ -99,7 +99,7 @@ TEST_F(ControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     ExpectColor(image.TintColor(), {2, 2, 2, 2});
 }
 
-TEST_F(ControlTest, SelectableRegistryListsTheEnabledControls) {
+TEST_F(UiControlTest, SelectableRegistryListsTheEnabledControls) {
     auto& first = Box(*canvas, "First", {100, 100}, {50, 50});
     first.AddComponent<Button>();
     auto& second = Box(*canvas, "Second", {200, 100}, {50, 50});
@@ -146,7 +146,7 @@ SliderParts MakeSlider(UiTesting::UiFixture& fixture, GameObject& canvas, glm::v
     return {&slider, fill.GetComponent<Engine::UI::RectTransform>(), handle.GetComponent<Engine::UI::RectTransform>()};
 }
 
-TEST_F(ControlTest, SliderFollowsPressAndDragAndCanBeSetQuietly) {
+TEST_F(UiControlTest, SliderFollowsPressAndDragAndCanBeSetQuietly) {
     const SliderParts parts = MakeSlider(*this, *canvas, {400, 300});
     Engine::UI::Slider& slider = *parts.Slider;
     std::vector<float> changes;
@@ -182,7 +182,7 @@ TEST_F(ControlTest, SliderFollowsPressAndDragAndCanBeSetQuietly) {
     EXPECT_FLOAT_EQ(slider.Value(), 2.0f);
 }
 
-TEST_F(ControlTest, ToggleFlipsOnClickAndItsCheckFades) {
+TEST_F(UiControlTest, ToggleFlipsOnClickAndItsCheckFades) {
     auto& root = Box(*canvas, "Mute", {300, 300}, {40, 40});
     auto& check = Ui(root, "Checkmark");
     auto& mark = check.AddComponent<Image>();
@@ -202,7 +202,7 @@ TEST_F(ControlTest, ToggleFlipsOnClickAndItsCheckFades) {
     EXPECT_EQ(changes, (std::vector<bool>{true}));
 }
 
-TEST_F(ControlTest, ScrollViewMovesContentInItsViewportAndKeepsTheScrollbarInStep) {
+TEST_F(UiControlTest, ScrollViewMovesContentInItsViewportAndKeepsTheScrollbarInStep) {
     // A 200 x 200 viewport over a 600-high list; the scrollbar sits to its right.
     auto& view = Box(*canvas, "ScrollView", {500, 500}, {200, 200});
     auto& viewport = Ui(view, "Viewport", {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -67,7 +67,7 @@ private:
     bool logDrags_;
 };
 
-class EventSystemTest : public UiTesting::UiFixture {
+class UiEventSystemTest : public UiTesting::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -96,7 +96,7 @@ protected:
     Journal journal;
 };
 
-TEST_F(EventSystemTest, RaycastAllListsHitsFrontToBackAcrossSiblingsAndCanvases) {
+TEST_F(UiEventSystemTest, RaycastAllListsHitsFrontToBackAcrossSiblingsAndCanvases) {
     auto& back = Box(*canvas, "Back", {500, 500}, {300, 300});
     Box(back, "Child", {150, 150});
     Box(*canvas, "Front", {500, 500});
@@ -119,7 +119,7 @@ TEST_F(EventSystemTest, RaycastAllListsHitsFrontToBackAcrossSiblingsAndCanvases)
     EXPECT_FALSE(events->IsPointerOverUi({10, 10}));
 }
 
-TEST_F(EventSystemTest, CanvasGroupsAndClippingHideGraphicsFromRaycasts) {
+TEST_F(UiEventSystemTest, CanvasGroupsAndClippingHideGraphicsFromRaycasts) {
     auto& window = Ui(*canvas, "Window", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& group = window.AddComponent<Engine::UI::CanvasGroup>();
     auto& inner = Ui(window, "Inner", {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -143,7 +143,7 @@ TEST_F(EventSystemTest, CanvasGroupsAndClippingHideGraphicsFromRaycasts) {
     EXPECT_TRUE(HitNames({200, 200}).empty());
 }
 
-TEST_F(EventSystemTest, MouseClickHoverAndNonInteractableButtons) {
+TEST_F(UiEventSystemTest, MouseClickHoverAndNonInteractableButtons) {
     auto& box = Box(*canvas, "Box", {300, 300});
     box.AddComponent<Recorder>(journal);
     auto& other = Box(*canvas, "Other", {600, 300});
@@ -159,7 +159,7 @@ TEST_F(EventSystemTest, MouseClickHoverAndNonInteractableButtons) {
                                 "Box.BeginDrag#-1", "Box.Up#-1", "Other.Drop(Box)#-1", "Box.EndDrag#-1"}));
 }
 
-TEST_F(EventSystemTest, ButtonsRaiseClicksOnlyWhileInteractable) {
+TEST_F(UiEventSystemTest, ButtonsRaiseClicksOnlyWhileInteractable) {
     auto& go = Box(*canvas, "Button", {300, 300});
     auto& button = go.AddComponent<Engine::UI::Button>();
     button.SetTargetGraphic(go.GetComponent<Image>());
@@ -183,7 +183,7 @@ TEST_F(EventSystemTest, ButtonsRaiseClicksOnlyWhileInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EventSystemTest, TwoFingersDragTwoItemsAtOnceAndDropsArriveBeforeEndDrag) {
+TEST_F(UiEventSystemTest, TwoFingersDragTwoItemsAtOnceAndDropsArriveBeforeEndDrag) {
     auto& left = Box(*canvas, "LeftItem", {200, 200});
     left.AddComponent<Recorder>(journal);
     auto& right = Box(*canvas, "RightItem", {800, 200});
@@ -222,7 +222,7 @@ TEST_F(EventSystemTest, TwoFingersDragTwoItemsAtOnceAndDropsArriveBeforeEndDrag)
     EXPECT_EQ(events->GetPointerData(0), nullptr) << "a lifted finger is forgotten";
 }
 
-TEST_F(EventSystemTest, DragThresholdDecidesBetweenClickAndDrag) {
+TEST_F(UiEventSystemTest, DragThresholdDecidesBetweenClickAndDrag) {
     auto& item = Box(*canvas, "Item", {300, 300});
     auto& recorder = item.AddComponent<Recorder>(journal, true);
     events->SetInputSource(nullptr);
@@ -245,7 +245,7 @@ TEST_F(EventSystemTest, DragThresholdDecidesBetweenClickAndDrag) {
                                 "Item.Exit#3"}));
 }
 
-TEST_F(EventSystemTest, AFingerThatVanishesIsReleasedWhereItWasLast) {
+TEST_F(UiEventSystemTest, AFingerThatVanishesIsReleasedWhereItWasLast) {
     auto& item = Box(*canvas, "Item", {300, 300});
     item.AddComponent<Recorder>(journal);
     UpdateCanvases();

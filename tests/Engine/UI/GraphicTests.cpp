@@ -39,7 +39,7 @@ void ExpectValues(const std::vector<float>& actual, const std::vector<float>& ex
     for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], Near) << "index " << i;
 }
 
-class GraphicTest : public UiTesting::UiFixture {
+class UiGraphicTest : public UiTesting::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -68,7 +68,7 @@ struct SlicedCase {
     std::vector<float> Xs, Ys;
 };
 
-TEST_F(GraphicTest, SlicedImageKeepsCornersAndScalesBordersByTheMultiplier) {
+TEST_F(UiGraphicTest, SlicedImageKeepsCornersAndScalesBordersByTheMultiplier) {
     const std::vector<SlicedCase> cases = {
         {"native borders", {200, 100}, 1.0f, {-100, -84, 84, 100}, {-50, -34, 34, 50}},
         {"multiplier 2 halves borders", {200, 100}, 2.0f, {-100, -92, 92, 100}, {-50, -42, 42, 50}},
@@ -98,7 +98,7 @@ TEST_F(GraphicTest, SlicedImageKeepsCornersAndScalesBordersByTheMultiplier) {
     EXPECT_EQ(hollow.Mesh().Vertices.size(), 8u * 4u);
 }
 
-TEST_F(GraphicTest, FilledImageRevealsAFractionFromItsOrigin) {
+TEST_F(UiGraphicTest, FilledImageRevealsAFractionFromItsOrigin) {
     Image& bar = MakeImage("Bar", {200, 20});
     bar.SetSprite(Sprite::Create("bar", texture));
     bar.SetType(Image::Type::Filled);
@@ -130,7 +130,7 @@ TEST_F(GraphicTest, FilledImageRevealsAFractionFromItsOrigin) {
     EXPECT_TRUE(bar.Mesh().Vertices.empty());
 }
 
-TEST_F(GraphicTest, PreserveAspectFitsTheSpriteByThePivotAndRawImageUsesItsUvRect) {
+TEST_F(UiGraphicTest, PreserveAspectFitsTheSpriteByThePivotAndRawImageUsesItsUvRect) {
     auto wide = Sprite::Create("wide", Texture::Create(200, 100));
     Image& icon = MakeImage("Icon", {100, 100});
     Rect(icon.GetGameObject()).SetPivot({0.5f, 0.0f});
@@ -149,7 +149,7 @@ TEST_F(GraphicTest, PreserveAspectFitsTheSpriteByThePivotAndRawImageUsesItsUvRec
     ExpectValues(Distinct(raw.Mesh().Vertices, 1, true), {0.25f, 0.75f});
 }
 
-TEST_F(GraphicTest, TintsAboveOneBrightenAndGroupAlphaMultipliesDownTheTree) {
+TEST_F(UiGraphicTest, TintsAboveOneBrightenAndGroupAlphaMultipliesDownTheTree) {
     auto& panel = Ui(*canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     panel.AddComponent<Engine::UI::CanvasGroup>().SetAlpha(0.5f);
     auto& inner = Ui(panel, "Inner", {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -172,7 +172,7 @@ TEST_F(GraphicTest, TintsAboveOneBrightenAndGroupAlphaMultipliesDownTheTree) {
     EXPECT_NEAR(image.Cache().Vertices.front().Tint.a, 0.5f, 0.005f);
 }
 
-TEST_F(GraphicTest, CrossFadeRunsOnRealTimeWhileTheGameIsPaused) {
+TEST_F(UiGraphicTest, CrossFadeRunsOnRealTimeWhileTheGameIsPaused) {
     Image& image = MakeImage("Button", {100, 40});
     Frame();
     Engine::Time::SetTimeScale(0.0f);
@@ -188,7 +188,7 @@ TEST_F(GraphicTest, CrossFadeRunsOnRealTimeWhileTheGameIsPaused) {
     Engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(GraphicTest, RectMaskClipsGeometryAndCullsWhatLiesOutside) {
+TEST_F(UiGraphicTest, RectMaskClipsGeometryAndCullsWhatLiesOutside) {
     // A 200 x 100 viewport at the screen centre; a 100 x 100 child straddles its right edge.
     auto& viewport = Ui(*canvas, "Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     viewport.AddComponent<Engine::UI::RectMask2D>();
@@ -215,7 +215,7 @@ TEST_F(GraphicTest, RectMaskClipsGeometryAndCullsWhatLiesOutside) {
     EXPECT_NEAR(unmaskedMax, 960 + 150, Near);
 }
 
-TEST_F(GraphicTest, ShadowAndOutlineDrawCopiesBehindTheGraphic) {
+TEST_F(UiGraphicTest, ShadowAndOutlineDrawCopiesBehindTheGraphic) {
     Image& image = MakeImage("Ghost", {10, 10});
     image.SetColor({1, 1, 1, 0.5f});
     auto& shadow = image.GetGameObject().AddComponent<Engine::UI::Shadow>();
@@ -250,7 +250,7 @@ protected:
     }
 };
 
-TEST_F(GraphicTest, DrawOrderFollowsHierarchyAndSiblingsAndCustomMeshesAreDrawn) {
+TEST_F(UiGraphicTest, DrawOrderFollowsHierarchyAndSiblingsAndCustomMeshesAreDrawn) {
     auto& back = Ui(*canvas, "Back");
     back.AddComponent<Image>();
     auto& child = Ui(back, "BackChild");
@@ -283,7 +283,7 @@ TEST_F(GraphicTest, DrawOrderFollowsHierarchyAndSiblingsAndCustomMeshesAreDrawn)
     EXPECT_NEAR(list.Vertices.back().Tint.r, 0.0f, Near);
 }
 
-TEST_F(GraphicTest, PixelPerfectCanvasSnapsRectanglesToPixels) {
+TEST_F(UiGraphicTest, PixelPerfectCanvasSnapsRectanglesToPixels) {
     canvas->GetComponent<Engine::UI::Canvas>()->SetPixelPerfect(true);
     Image& image = MakeImage("Snapped", {10.4f, 10.4f}, {0.3f, 0.3f});
     const Engine::Rect r = image.GetPixelAdjustedRect();

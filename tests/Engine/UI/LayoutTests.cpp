@@ -23,7 +23,7 @@ using Engine::UI::VerticalLayoutGroup;
 
 constexpr float Near = 1e-3f;
 
-class LayoutTest : public UiTesting::UiFixture {
+class UiLayoutTest : public UiTesting::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -67,7 +67,7 @@ protected:
     GameObject* canvas = nullptr;
 };
 
-TEST_F(LayoutTest, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
+TEST_F(UiLayoutTest, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
     auto& container = Container();
     auto& group = container.AddComponent<VerticalLayoutGroup>();
     group.SetPadding(RectOffset(10, 20, 30, 40));
@@ -89,7 +89,7 @@ struct HorizontalCase {
     std::vector<float> ExpectedX, ExpectedW;
 };
 
-TEST_F(LayoutTest, HorizontalGroupSharesSpaceByPreferredAndFlexibleSizes) {
+TEST_F(UiLayoutTest, HorizontalGroupSharesSpaceByPreferredAndFlexibleSizes) {
     const std::vector<HorizontalCase> cases = {
         // 400 wide, spacing 10: preferred 100 + 60 leave 230, all of it to the flexible child.
         {"controlled, flexible child", true, false, TextAnchor::UpperLeft, {0, 110}, {100, 290}},
@@ -125,7 +125,7 @@ TEST_F(LayoutTest, HorizontalGroupSharesSpaceByPreferredAndFlexibleSizes) {
     }
 }
 
-TEST_F(LayoutTest, GridPlacesAThirtyFiveSlotInventoryInRows) {
+TEST_F(UiLayoutTest, GridPlacesAThirtyFiveSlotInventoryInRows) {
     auto& container = Container();
     Rect(container).SetSizeDelta({800, 600});
     auto& grid = container.AddComponent<GridLayoutGroup>();
@@ -156,7 +156,7 @@ TEST_F(LayoutTest, GridPlacesAThirtyFiveSlotInventoryInRows) {
     ExpectPlaced(container, *cells[34], {0, 0, 96, 96});
 }
 
-TEST_F(LayoutTest, FitterFollowsContentAndRebuildsWhenAChildIsSwitchedOn) {
+TEST_F(UiLayoutTest, FitterFollowsContentAndRebuildsWhenAChildIsSwitchedOn) {
     auto& container = Container();
     auto& group = container.AddComponent<VerticalLayoutGroup>();
     group.SetSpacing(4);

@@ -100,7 +100,7 @@ Image& Box(GameObject& parent, const std::string& name, glm::vec2 bottomLeft, gl
     return image;
 }
 
-class PanelScreenshot : public ::testing::Test {
+class UiPanelScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         display_ = Engine::XvfbDisplay::Start(displayError_, 1024, 768);
@@ -139,7 +139,7 @@ protected:
     std::unique_ptr<Engine::GlRenderer> renderer_;
 };
 
-TEST_F(PanelScreenshot, SamplePanelDrawsFrameTextTintFillAndClippedList) {
+TEST_F(UiPanelScreenshot, SamplePanelDrawsFrameTextTintFillAndClippedList) {
     TextLabel* greeting = nullptr;
     Button* pressedButton = nullptr;
     host_->Scenes().Register("Panel", [&](Engine::Scene& scene) {

@@ -22,7 +22,7 @@ void ExpectVec2(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-class RectTransformTest : public UiTesting::UiFixture {
+class UiRectTransformTest : public UiTesting::UiFixture {
 protected:
     // A 1280 x 720 screen under a 1920 x 1080 reference: everything at two thirds.
     Engine::GameObject& ScaledCanvas() {
@@ -44,7 +44,7 @@ struct PlacementCase {
     glm::vec2 ExpectedScreenMax;
 };
 
-TEST_F(RectTransformTest, AnchorsAndPivotPlaceFixedAndStretchedRectanglesUnderAScaledCanvas) {
+TEST_F(UiRectTransformTest, AnchorsAndPivotPlaceFixedAndStretchedRectanglesUnderAScaledCanvas) {
     auto& canvas = ScaledCanvas();
     ASSERT_NEAR(canvas.GetComponent<Engine::UI::Canvas>()->ScaleFactor(), 2.0f / 3.0f, Near);
     constexpr float s = 2.0f / 3.0f;
@@ -78,7 +78,7 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceFixedAndStretchedRectanglesUnderAS
     }
 }
 
-TEST_F(RectTransformTest, StretchedChildFollowsAScreenResizeAndFixedChildKeepsItsSize) {
+TEST_F(UiRectTransformTest, StretchedChildFollowsAScreenResizeAndFixedChildKeepsItsSize) {
     auto& canvas = ScaledCanvas();
     auto& stretched = Ui(canvas, "Stretched", {0, 0}, {1, 1}, {0, 0}, {-100, -100});
     auto& fixed = Ui(canvas, "Fixed", {0, 0}, {0, 0}, {50, 50}, {100, 100}, {0, 0});
@@ -98,7 +98,7 @@ TEST_F(RectTransformTest, StretchedChildFollowsAScreenResizeAndFixedChildKeepsIt
     ExpectVec2(glm::vec2(Rect(fixed).GetWorldCorners()[0]), glm::vec2(50, 50) * (2.0f / 3.0f));
 }
 
-TEST_F(RectTransformTest, OffsetsSizeAndEdgeInsetsAgreeWithAnchoredPositionAndSizeDelta) {
+TEST_F(UiRectTransformTest, OffsetsSizeAndEdgeInsetsAgreeWithAnchoredPositionAndSizeDelta) {
     auto& canvas = Canvas();
     UpdateCanvases();
     auto& go = Ui(canvas, "Panel", {0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0.5f, 0.5f});
@@ -120,7 +120,7 @@ TEST_F(RectTransformTest, OffsetsSizeAndEdgeInsetsAgreeWithAnchoredPositionAndSi
     EXPECT_NEAR(rect.GetWorldCorners()[1].y, 1080 - 12, Near);
 }
 
-TEST_F(RectTransformTest, ReparentingKeepsTheAnchoredPlacement) {
+TEST_F(UiRectTransformTest, ReparentingKeepsTheAnchoredPlacement) {
     auto& canvas = Canvas();
     UpdateCanvases();
     auto& left = Ui(canvas, "Left", {0, 0}, {0, 0}, {200, 200}, {400, 400}, {0, 0});
@@ -132,7 +132,7 @@ TEST_F(RectTransformTest, ReparentingKeepsTheAnchoredPlacement) {
     ExpectVec2(glm::vec2(Rect(item).GetWorldCorners()[1]), {1330, 870});
 }
 
-TEST_F(RectTransformTest, ScreenPointsMapIntoOverlayCameraAndWorldRectangles) {
+TEST_F(UiRectTransformTest, ScreenPointsMapIntoOverlayCameraAndWorldRectangles) {
     // Overlay: screen pixels are canvas units at scale 1.
     auto& overlay = Canvas();
     UpdateCanvases();
@@ -171,7 +171,7 @@ TEST_F(RectTransformTest, ScreenPointsMapIntoOverlayCameraAndWorldRectangles) {
     EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(Rect(sign), {960, 540}, &camera, local));
 }
 
-TEST_F(RectTransformTest, CanvasFollowsTheScreenAndSafeAreaEveryFrame) {
+TEST_F(UiRectTransformTest, CanvasFollowsTheScreenAndSafeAreaEveryFrame) {
     auto& canvas = Canvas();
     Frame();
     Engine::Screen::SetSize(800, 600);

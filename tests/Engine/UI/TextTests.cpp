@@ -48,7 +48,7 @@ std::string Join(const std::vector<std::string>& lines, const std::string& separ
     return out;
 }
 
-TEST(Fonts, BuiltInRolesCoverLatinCyrillicChineseAndTheGameSymbols) {
+TEST(UiFonts, BuiltInRolesCoverLatinCyrillicChineseAndTheGameSymbols) {
     const std::u32string needed = U"AZaz09·—…«»×←→‹›−ёЁжЯ简体中文花园";
     for (FontRole role : {FontRole::Regular, FontRole::Medium, FontRole::Bold}) {
         const auto font = Font::Default(role);
@@ -66,7 +66,7 @@ TEST(Fonts, BuiltInRolesCoverLatinCyrillicChineseAndTheGameSymbols) {
     EXPECT_NEAR(info.LineHeight, Font::Default(FontRole::Regular)->LineHeight(100), 1e-3f);
 }
 
-TEST(Fonts, TheLocatorNamesTheMissingFileWhereItLookedAndThePackage) {
+TEST(UiFonts, TheLocatorNamesTheMissingFileWhereItLookedAndThePackage) {
     EXPECT_FALSE(Engine::UI::FontLocator::TryFind("NoSuchFace.ttf").has_value());
     try {
         Engine::UI::FontLocator::Find("DejaVuSansNarrowMissing.ttf");
@@ -80,7 +80,7 @@ TEST(Fonts, TheLocatorNamesTheMissingFileWhereItLookedAndThePackage) {
     EXPECT_THROW(Engine::UI::FontFace::Load("/nonexistent/font.ttf"), Engine::IoError);
 }
 
-TEST(TextWrapping, RussianBreaksAtSpacesAndNeverInsideAWord) {
+TEST(UiTextWrapping, RussianBreaksAtSpacesAndNeverInsideAWord) {
     const std::string text = "Соберите урожай с грядок до заката, иначе зомби съедят всё";
     const TextLayout layout(text, Settings(24));
     const Engine::Rect area(0, 0, 260, 1000);
@@ -106,7 +106,7 @@ TEST(TextWrapping, RussianBreaksAtSpacesAndNeverInsideAWord) {
     }
 }
 
-TEST(TextWrapping, ChineseBreaksBetweenIdeographsButKeepsPunctuationWithItsWord) {
+TEST(UiTextWrapping, ChineseBreaksBetweenIdeographsButKeepsPunctuationWithItsWord) {
     const std::string text = "每天早上给植物浇水，保护花园免受僵尸的侵害。今晚会有更多的僵尸！";
     const TextLayout layout(text, Settings(20));
     const auto result = layout.Generate({0, 0, 185, 1000}, nullptr);
@@ -133,14 +133,14 @@ TEST(TextWrapping, ChineseBreaksBetweenIdeographsButKeepsPunctuationWithItsWord)
     }
 }
 
-TEST(TextWrapping, AWordWiderThanTheLineIsCutAndReportedAsNotFitting) {
+TEST(UiTextWrapping, AWordWiderThanTheLineIsCutAndReportedAsNotFitting) {
     const auto result = TextLayout("Сверхдлинноеслово", Settings(30)).Generate({0, 0, 120, 500}, nullptr);
     EXPECT_GE(result.LineCount, 2);
     EXPECT_FALSE(result.Fits);
     EXPECT_EQ(Join(Lines(result), ""), "Сверхдлинноеслово");
 }
 
-TEST(TextAutoSize, PicksTheLargestSizeThatFits) {
+TEST(UiTextAutoSize, PicksTheLargestSizeThatFits) {
     struct Case {
         const char* Text;
         Engine::Rect Area;
@@ -179,7 +179,7 @@ TEST(TextAutoSize, PicksTheLargestSizeThatFits) {
     EXPECT_FLOAT_EQ(TextLayout("Очень длинный текст", s).FitSize({0, 0, 10, 10}), 12.0f);
 }
 
-TEST(RichText, SizeColourAndBoldTagsAreCaseInsensitiveAndUnknownTagsStayVisible) {
+TEST(UiRichText, SizeColourAndBoldTagsAreCaseInsensitiveAndUnknownTagsStayVisible) {
     TextSettings s = Settings(20);
     s.Tint = Engine::UI::Color(1, 1, 1, 0.5f);
     const TextLayout layout("<B>Жир</b> <COLOR=#FF0000>кра</Color> <size=200%>Бо</SIZE> <foo>x", s);
@@ -207,7 +207,29 @@ TEST(RichText, SizeColourAndBoldTagsAreCaseInsensitiveAndUnknownTagsStayVisible)
     EXPECT_GT(TextLayout("<b>Жир</b>", s).Measure().x, TextLayout("Жир", s).Measure().x);
 }
 
-TEST(TextStyles, UpperCaseCoversCyrillicAndOverflowModesCutTheText) {
+TEST(UiTextStyles, SpacingAddsHundredthsOfAnEmAndBoldIsSynthesisedWithoutABoldFace) {
+    TextSettings plain = Settings(20, false);
+    TextSettings spaced = plain;
+    spaced.CharacterSpacing = 10; // a tenth of an em after every character but the last
+    const float width = TextLayout("Поле", plain).Measure().x;
+    EXPECT_NEAR(TextLayout("Поле", spaced).Measure().x, width + 3 * 2.0f, 1e-3f);
+    TextSettings lines = plain;
+    lines.LineSpacing = -25;
+    const float lineHeight = plain.FontAsset->LineHeight(20);
+    EXPECT_NEAR(TextLayout("А\nБ\nВ", lines).Measure().y, 3 * lineHeight - 2 * 5.0f, 1e-3f);
+
+    // A font of one regular face has no bold face to switch to: strokes are thickened.
+    const auto single = Font::Create("Regular only", {{Font::Default(FontRole::Regular)->Faces().front().Face, 0.0f}});
+    TextSettings s = Settings(40, false);
+    s.FontAsset = single;
+    EXPECT_GT(TextLayout("<b>Жук</b>", s).Measure().x, TextLayout("Жук", s).Measure().x);
+    GlyphAtlas atlas(256, 1024);
+    const auto regular = TextLayout("Ж", s).Generate({0, 0, 200, 100}, &atlas).Quads.at(0);
+    const auto bold = TextLayout("<b>Ж</b>", s).Generate({0, 0, 200, 100}, &atlas).Quads.at(0);
+    EXPECT_GT(bold.Uv.Width, regular.Uv.Width) << "the emboldened glyph is wider in the atlas";
+}
+
+TEST(UiTextStyles, UpperCaseCoversCyrillicAndOverflowModesCutTheText) {
     TextSettings s = Settings(20);
     s.Style = FontStyles::UpperCase;
     EXPECT_EQ(TextLayout("ёлка, щит и Ärger", s).Parsed().PlainText(), "ЁЛКА, ЩИТ И ÄRGER");
@@ -232,7 +254,7 @@ TEST(TextStyles, UpperCaseCoversCyrillicAndOverflowModesCutTheText) {
     EXPECT_GT(TextLayout(text, overflow).Generate({0, 0, 150, 30}, nullptr).Size.x, 150.0f);
 }
 
-class TextLabelTest : public UiTesting::UiFixture {};
+class UiTextLabelTest : public UiTesting::UiFixture {};
 
 // Upper-cases what it is given, standing in for the translation the game installs.
 class Shouting final : public Engine::UI::ITextPreprocessor {
@@ -240,7 +262,7 @@ public:
     std::string PreprocessText(const std::string& text) override { return Utf8::ToUpperInvariant(text); }
 };
 
-TEST_F(TextLabelTest, PreprocessorChangesWhatIsDrawnButNotTheSourceText) {
+TEST_F(UiTextLabelTest, PreprocessorChangesWhatIsDrawnButNotTheSourceText) {
     auto& canvas = Canvas();
     auto& go = Ui(canvas, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
     auto& label = go.AddComponent<TextLabel>();
@@ -261,7 +283,7 @@ TEST_F(TextLabelTest, PreprocessorChangesWhatIsDrawnButNotTheSourceText) {
     EXPECT_EQ(label.ParsedText(), "настройки");
 }
 
-TEST_F(TextLabelTest, MetricsAndAlignmentWorkFromTheLabel) {
+TEST_F(UiTextLabelTest, MetricsAndAlignmentWorkFromTheLabel) {
     auto& canvas = Canvas();
     auto& go = Ui(canvas, "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
     auto& label = go.AddComponent<TextLabel>();
@@ -294,7 +316,7 @@ TEST_F(TextLabelTest, MetricsAndAlignmentWorkFromTheLabel) {
     EXPECT_NEAR(minX + maxX, 0.0f, 3.0f);
 }
 
-TEST(GlyphAtlasGrowth, GrowingKeepsGlyphPixelsAndClearingChangesTheGeneration) {
+TEST(UiGlyphAtlas, GrowingKeepsGlyphPixelsAndClearingChangesTheGeneration) {
     GlyphAtlas atlas(64, 256);
     const auto& face = *Font::Default(FontRole::Regular)->Faces().front().Face;
     const auto first = atlas.Get(face, face.GlyphIndex(U'Ж'), 24, 0.0f);

@@ -1,21 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/IApplication.h"
+#include "Engine/Platform/IFileSystem.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Infrastructure/Services/Inputs/DesktopInputRuntime.h"
+#include "Infrastructure/Services/Inputs/ICursorLockService.h"
+#include "Infrastructure/Services/Inputs/IInput.h"
+#include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
+#include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
+#include "Infrastructure/Services/Inputs/IWorldTapInput.h"
+#include "Infrastructure/Services/Inputs/MobileInput.h"
+#include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Infrastructure/Services/Inputs/PCInput.h"
+#include "Infrastructure/Services/PlayerSaves/DeathRecoveryCheckpointService.h"
+#include "Infrastructure/Services/PlayerSaves/IDeathRecoveryCheckpointService.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveDiagnostics.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveJsonSerializer.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveLegacyStorage.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveMigrator.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveStorage.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveValidator.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
+#include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Infrastructure/Services/Settings/GameSettingsService.h"
+#include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
+#include "Infrastructure/Services/Settings/IGameSettingsService.h"
+#include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/GameClock.h"
@@ -25,6 +54,7 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace {
@@ -44,14 +74,35 @@ using Runtime::Inventory::IInventoryTransactionStore;
 using Runtime::Inventory::Inventory;
 using Runtime::Inventory::ItemQualityService;
 using QuestController = Infrastructure::Services::Quests::QuestController;
+using Engine::DI::IDisposable;
+using Engine::DI::ITickable;
+using Infrastructure::Services::Inputs::InputMode;
+namespace Inputs = Infrastructure::Services::Inputs;
+namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
+namespace Settings = Infrastructure::Services::Settings;
 
 using Row = std::pair<std::string, std::string>; // contract, id
+
+// A data folder of the test's own, removed after the host that used it is gone.
+struct TempDataDirectory {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("garden-installer-" + std::to_string(getpid()));
+    ~TempDataDirectory() { std::filesystem::remove_all(Path); }
+
+    Engine::HostOptions Options() const {
+        Engine::HostOptions options;
+        options.DataDirectory = Path.string();
+        return options;
+    }
+};
 
 // The smallest Gameplay scene the composition root accepts (a sun, the calendar with its
 // time-of-day controller and config) with the scene references of the services built so far.
 class GameplayInstallerTest : public ::testing::Test {
 protected:
-    Engine::Host host;
+    TempDataDirectory data;
+    Engine::Host host{data.Options()};
+    InputMode inputMode = InputMode::PC;
     std::shared_ptr<TimeOfDayConfig> config = std::make_shared<TimeOfDayConfig>();
     GameCalendar* calendar = nullptr;
     GameplayInstaller* installer = nullptr;
@@ -75,6 +126,7 @@ protected:
             calendar->SetTimeScale(timeScale);
             installer = &scene.CreateGameObject("Installer").AddComponent<GameplayInstaller>();
             installer->GameCalendar = calendar;
+            installer->InputMode = inputMode;
             installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
             installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
             installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
@@ -95,9 +147,28 @@ protected:
 
 template <class T> Row R(std::string id = {}) { return {TypeNameOf<T>(), std::move(id)}; }
 
-TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
-    Load();
-    const std::vector<Row> expected{
+std::vector<Row> InputRows(InputMode mode) {
+    if (mode == InputMode::Mobile) return {R<Inputs::IInput>(), R<Inputs::IMobileInputCommands>()};
+    return {R<Inputs::IInput>()};
+}
+
+std::vector<Row> ExpectedRows(InputMode mode) {
+    std::vector<Row> rows{
+        // Game settings.
+        R<Settings::IGameSettingsStore>(), R<Settings::IGameSettingsApplier>(),
+        R<Settings::GameSettingsService>(), R<Settings::IGameSettingsService>(),
+    };
+    for (Row& row : InputRows(mode)) rows.push_back(std::move(row));
+    const std::vector<Row> rest{
+        // Cursor lock, then the desktop input runtime under its hooks only.
+        R<Inputs::PCCursorLockService>(), R<Inputs::ICursorLockService>(), R<ITickable>(), R<IDisposable>(),
+        // Player save.
+        R<PlayerSaves::PlayerSaveSchema>(), R<PlayerSaves::IPlayerSaveJsonSerializer>(),
+        R<PlayerSaves::IPlayerSaveValidator>(), R<Infrastructure::Services::Save::ISaveRequestService>(),
+        R<Runtime::Inventory::InventorySaveMapper>(),
+        R<PlayerSaves::IPlayerSaveStorage>(), R<PlayerSaves::IPlayerSaveLegacyStorage>(),
+        R<PlayerSaves::IPlayerSaveDiagnostics>(), R<PlayerSaves::IPlayerSaveMigrator>(),
+        R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
         // The shop group opens with the clock, then the calendar twice.
@@ -105,6 +176,8 @@ TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
         // Seed breeding: the item qualities.
         R<ItemQualityService>(),
+        // Control locks.
+        R<Inputs::IPlayerControlLockService>(),
         // Cameras, the quest controller, the player's inventory twice.
         R<Engine::Transform>(GameplayInstaller::CameraAnchorId),
         R<QuestController>(),
@@ -113,16 +186,31 @@ TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
         R<Engine::Transform>(GameplayInstaller::DoorTargetId),
         R<Runtime::Factory::ISceneObjectFactory>(),
     };
-    EXPECT_EQ(Rows(), expected);
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+}
+
+TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
+    for (const InputMode mode : {InputMode::PC, InputMode::Mobile}) {
+        SCOPED_TRACE(mode == InputMode::PC ? "PC" : "Mobile");
+        inputMode = mode;
+        Load();
+        EXPECT_EQ(Rows(), ExpectedRows(mode));
+    }
 }
 
 TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
     Load();
     std::vector<std::string> nonLazy;
     for (const auto& binding : C().Bindings()) {
-        if (binding->NonLazy) nonLazy.push_back(binding->ContractName);
+        if (!binding->NonLazy) continue;
+        if (nonLazy.empty() || nonLazy.back() != binding->Source->ConcreteName) {
+            nonLazy.push_back(binding->Source->ConcreteName);
+        }
+        EXPECT_NE(binding->Source->Instance, nullptr) << binding->ContractName << " is made at install end";
     }
-    EXPECT_EQ(nonLazy, std::vector<std::string>{});
+    EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
+                                                 TypeNameOf<Inputs::DesktopInputRuntime>()}));
 
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
@@ -130,8 +218,10 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
         return result;
     };
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{});
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()), std::vector<std::string>{"GameClock"});
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()), std::vector<std::string>{"GameSignalBus"});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
+              (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus"}));
 }
 
 TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
@@ -141,7 +231,7 @@ TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
     EXPECT_EQ(dynamic_cast<GameCalendar*>(&c.Resolve<Runtime::Enemy::Spawning::IWaveGameCalendar>()), calendar);
     GameClock& clock = c.Resolve<GameClock>();
     EXPECT_EQ(&c.Resolve<IGameClock>(), static_cast<IGameClock*>(&clock));
-    EXPECT_EQ(c.ResolveAll<Engine::DI::ITickable>().front(), static_cast<Engine::DI::ITickable*>(&clock));
+    EXPECT_EQ(c.ResolveAll<Engine::DI::ITickable>().back(), static_cast<Engine::DI::ITickable*>(&clock));
     GameSignalBus& bus = c.Resolve<GameSignalBus>();
     EXPECT_EQ(&c.Resolve<IGameSignalBus>(), static_cast<IGameSignalBus*>(&bus));
     EXPECT_EQ(&c.Resolve<IGameSignalHistory>(), static_cast<IGameSignalHistory*>(&bus));
@@ -150,6 +240,54 @@ TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
     EXPECT_EQ(dynamic_cast<Inventory*>(&c.Resolve<IInventoryTransactionStore>()), inventory);
     EXPECT_EQ(c.ResolveAll<Inventory>().size(), 1u) << "the player's inventory is the only Inventory binding";
     EXPECT_EQ(calendar->Clock(), static_cast<IGameClock*>(&clock)) << "the calendar runs on the bound clock";
+    auto& settings = c.Resolve<Settings::GameSettingsService>();
+    EXPECT_EQ(&c.Resolve<Settings::IGameSettingsService>(), static_cast<Settings::IGameSettingsService*>(&settings));
+    auto& cursor = c.Resolve<Inputs::PCCursorLockService>();
+    EXPECT_EQ(&c.Resolve<Inputs::ICursorLockService>(), static_cast<Inputs::ICursorLockService*>(&cursor));
+    EXPECT_EQ(&c.Resolve<PlayerSaves::PlayerSaveSchema>(), &c.Resolve<PlayerSaves::PlayerSaveSchema>());
+}
+
+TEST_F(GameplayInstallerTest, InputBindingsFollowTheInputMode) {
+    {
+        SCOPED_TRACE("PC");
+        inputMode = InputMode::PC;
+        Load();
+        Container& c = C();
+        EXPECT_NE(dynamic_cast<Inputs::PCInput*>(&c.Resolve<Inputs::IInput>()), nullptr);
+        EXPECT_FALSE(c.HasBinding<Inputs::IMobileInputCommands>());
+        EXPECT_FALSE(c.HasBinding<Inputs::IWorldTapInput>());
+        EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
+    }
+    {
+        SCOPED_TRACE("Mobile");
+        inputMode = InputMode::Mobile;
+        Load();
+        Container& c = C();
+        auto* mobile = dynamic_cast<Inputs::MobileInput*>(&c.Resolve<Inputs::IInput>());
+        ASSERT_NE(mobile, nullptr);
+        EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
+        // Touch commands written through one contract are read through the other.
+        c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
+        EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
+        EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>());
+    }
+}
+
+TEST_F(GameplayInstallerTest, SaveFilesLiveInTheAppsDataFolder) {
+    Load();
+    Container& c = C();
+    const std::string folder = host.Get<Engine::IApplication>().PersistentDataPath();
+    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveStorage>().Location(),
+              Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::CurrentFileName));
+    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveLegacyStorage>().Location(),
+              Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::LegacyFileName));
+    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveService>().SavePath(),
+              c.Resolve<PlayerSaves::IPlayerSaveStorage>().Location());
+    auto* checkpoints =
+        dynamic_cast<PlayerSaves::DeathRecoveryCheckpointService*>(&c.Resolve<PlayerSaves::IDeathRecoveryCheckpointService>());
+    ASSERT_NE(checkpoints, nullptr);
+    EXPECT_EQ(checkpoints->CheckpointPath(12),
+              Engine::CombinePath(Engine::CombinePath(folder, "death_recovery"), "morning_day_000012.json"));
 }
 
 TEST_F(GameplayInstallerTest, ItemQualitiesComeFromTheBalanceAssetAndFailClearlyWithoutIt) {
