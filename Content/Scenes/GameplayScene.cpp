@@ -8,6 +8,7 @@
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Audio/AudioListener.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Material.h"
@@ -202,6 +203,8 @@ GameObject& BuildCamera(Engine::Scene& scene, Runtime::Installers::GameplayInsta
     auto& camera = view.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(62.0f);
     camera.SetClipPlanes(0.1f, 400.0f);
+    // The player hears from where they look.
+    view.AddComponent<Engine::AudioListener>();
     return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/Audio/AudioListener.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
@@ -70,6 +71,7 @@ void BuildInitScene(Engine::Scene& scene, const Engine::Template& curtain) {
     auto& camera = scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
     camera.SetClearFlags(Engine::CameraClearFlags::SolidColor);
     camera.SetBackgroundColor({0.42f, 0.66f, 0.86f, 1.0f});
+    camera.GetGameObject().AddComponent<Engine::AudioListener>();
 
     BuildBackdrop(scene);
 
