@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(std::string& error, int width, i
         return nullptr;
     }
     if (pid == 0) {
+        // The server goes when we go, even if we die without cleaning up.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const int devNull = open("/dev/null", O_RDWR);
         if (devNull >= 0) {
