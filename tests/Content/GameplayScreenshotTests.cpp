@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "Support/ScreenRig.h"
 #include <glm/geometric.hpp>
 
 #include "Content/GameContent.h"
@@ -86,23 +88,16 @@ protected:
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
         Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::QualitySettings::Reset();
-        Engine::Screen::Reset();
-        Engine::SdlWindowOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        options.VSync = false;
-        std::string error;
-        window_ = Engine::SdlWindow::Create(options, error);
-        ASSERT_TRUE(window_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
         Engine::HostOptions hostOptions;
         hostOptions.DataDirectory = dataFolder_.string();
         hostOptions.Headless = false;
-        host_ = std::make_unique<Engine::Host>(hostOptions);
-        overlay_ = &Engine::Overlay2D::Install(*host_);
-        renderer_ = std::make_unique<Engine::GlRenderer>(overlay_);
+        std::string error;
+        rig_ = TestSupport::ScreenRig::Open(Width, Height, hostOptions, error);
+        ASSERT_TRUE(rig_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
+        window_ = &rig_->Window();
+        host_ = &rig_->Host();
+        overlay_ = &rig_->Overlay();
+        renderer_ = &rig_->Renderer();
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
@@ -112,12 +107,7 @@ protected:
     }
 
     void TearDown() override {
-        renderer_.reset();
-        host_.reset();
-        window_.reset();
-        Engine::RenderSettings::Reset();
-        Engine::QualitySettings::Reset();
-        Engine::Screen::Reset();
+        rig_.reset();
         Engine::Host::ResetLoadHooksForTests();
         std::filesystem::remove_all(dataFolder_);
     }
@@ -142,10 +132,11 @@ protected:
     static inline std::string displayError_;
     std::filesystem::path dataFolder_ =
         std::filesystem::temp_directory_path() / ("garden-gameplay-data-" + std::to_string(getpid()));
-    std::unique_ptr<Engine::SdlWindow> window_;
-    std::unique_ptr<Engine::Host> host_;
+    std::unique_ptr<TestSupport::ScreenRig> rig_;
+    Engine::SdlWindow* window_ = nullptr;
+    Engine::Host* host_ = nullptr;
     Engine::Overlay2D* overlay_ = nullptr;
-    std::unique_ptr<Engine::GlRenderer> renderer_;
+    Engine::GlRenderer* renderer_ = nullptr;
     Runtime::Environment::GameCalendar* calendar_ = nullptr;
 };
 

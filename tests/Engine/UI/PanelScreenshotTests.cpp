@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ScreenRig.h"
+
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/PngFile.h"
 #include "Engine/Backends/GL/XvfbDisplay.h"
@@ -110,33 +112,26 @@ protected:
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
-        Engine::Screen::Reset();
-        Engine::SdlWindowOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Resizable = false;
-        options.VSync = false;
         std::string error;
-        window_ = Engine::SdlWindow::Create(options, error);
-        ASSERT_TRUE(window_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
-        host_ = std::make_unique<Engine::Host>();
-        overlay_ = &Engine::Overlay2D::Install(*host_);
-        renderer_ = std::make_unique<Engine::GlRenderer>(overlay_);
+        rig_ = TestSupport::ScreenRig::Open(Width, Height, Engine::HostOptions{}, error);
+        ASSERT_TRUE(rig_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
+        window_ = &rig_->Window();
+        host_ = &rig_->Host();
+        overlay_ = &rig_->Overlay();
+        renderer_ = &rig_->Renderer();
     }
 
     void TearDown() override {
-        renderer_.reset();
-        host_.reset();
-        window_.reset();
-        Engine::Screen::Reset();
+        rig_.reset();
     }
 
     static inline std::unique_ptr<Engine::XvfbDisplay> display_;
     static inline std::string displayError_;
-    std::unique_ptr<Engine::SdlWindow> window_;
-    std::unique_ptr<Engine::Host> host_;
+    std::unique_ptr<TestSupport::ScreenRig> rig_;
+    Engine::SdlWindow* window_ = nullptr;
+    Engine::Host* host_ = nullptr;
     Engine::Overlay2D* overlay_ = nullptr;
-    std::unique_ptr<Engine::GlRenderer> renderer_;
+    Engine::GlRenderer* renderer_ = nullptr;
 };
 
 TEST_F(UiPanelScreenshot, SamplePanelDrawsFrameTextTintFillAndClippedList) {
