@@ -33,16 +33,6 @@ std::string NameOfHash(int hash) {
     return it != names.Names.end() ? "'" + it->second + "'" : "with hash " + std::to_string(hash);
 }
 
-const char* TypeName(AnimatorParameterType type) {
-    switch (type) {
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Int: return "Int";
-    case AnimatorParameterType::Bool: return "Bool";
-    case AnimatorParameterType::Trigger: return "Trigger";
-    }
-    return "?";
-}
-
 // Progress through one play of the clip.
 float Progress(float normalizedTime, bool loop) {
     if (!loop) return std::clamp(normalizedTime, 0.0f, 1.0f);
@@ -178,7 +168,7 @@ int Animator::ParameterIndex(int hash, AnimatorParameterType type, const char* u
     const bool boolLike = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     const bool actualBoolLike = actual == AnimatorParameterType::Bool || actual == AnimatorParameterType::Trigger;
     if (actual != type && !(boolLike && actualBoolLike && type == AnimatorParameterType::Bool)) {
-        Report(hash, "parameter " + NameOfHash(hash) + " is a " + TypeName(actual) + ", not a " + TypeName(type));
+        Report(hash, "parameter " + NameOfHash(hash) + " is a " + ToString(actual) + ", not a " + ToString(type));
         return -1;
     }
     return index;

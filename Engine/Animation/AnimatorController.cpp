@@ -7,9 +7,7 @@
 
 namespace Engine {
 
-namespace {
-
-const char* TypeName(AnimatorParameterType type) {
+const char* ToString(AnimatorParameterType type) {
     switch (type) {
     case AnimatorParameterType::Float: return "Float";
     case AnimatorParameterType::Int: return "Int";
@@ -18,6 +16,8 @@ const char* TypeName(AnimatorParameterType type) {
     }
     return "?";
 }
+
+namespace {
 
 bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (mode) {
@@ -96,7 +96,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(AnimatorCon
             if (parameter < 0) fail(label + " tests parameter '" + condition.Parameter + "', which does not exist");
             const auto type = controller->parameters_[static_cast<std::size_t>(parameter)].Parameter.Type;
             if (!ConditionFits(condition.Mode, type)) {
-                fail(label + " cannot test " + TypeName(type) + " parameter '" + condition.Parameter + "' that way");
+                fail(label + " cannot test " + ToString(type) + " parameter '" + condition.Parameter + "' that way");
             }
             compiled.Conditions.push_back({condition.Mode, parameter, condition.Threshold});
         }

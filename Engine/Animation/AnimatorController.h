@@ -12,6 +12,9 @@ class Animator;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// "Float", "Int", "Bool" or "Trigger", for messages.
+const char* ToString(AnimatorParameterType type);
+
 struct AnimatorParameter {
     std::string Name;
     AnimatorParameterType Type = AnimatorParameterType::Float;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/OpenALWaveOutput.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -40,9 +42,7 @@ class OpenALDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TempFolder();
-        folder->Write("alsoft.conf", "[general]\ndrivers = wave\n\n[wave]\nfile = " + *folder / "out.wav" + "\n");
-        ::setenv("ALSOFT_CONF", (*folder / "alsoft.conf").c_str(), 1);
-        ::setenv("ALSOFT_DRIVERS", "wave", 1);
+        TestSupport::UseOpenALWaveOutput(folder->Path());
     }
     static void TearDownTestSuite() {
         delete folder;
