@@ -897,12 +897,8 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, QueryResults<Raycas
     return results.Count();
 }
 
-int PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                             QueryResults<RaycastHit>& results, std::uint32_t layerMask,
-                             QueryTriggerInteraction triggers) {
-    SyncTransforms();
-    const bool hitTriggers = ResolveTriggers(triggers);
-    btSphereShape sphere(std::max(radius, 1e-4f));
+std::vector<Collider*> PhysicsWorld::SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere,
+                                                    std::uint32_t layerMask, bool hitTriggers) {
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     query.setWorldTransform(ToBt(origin, glm::quat(1, 0, 0, 0)));
@@ -912,8 +908,18 @@ int PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::v
     overlaps.QueryA = origin;
     overlaps.QueryRadius = radius;
     world_->contactTest(&query, overlaps);
+    return std::move(overlaps.Found);
+}
+
+int PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                             QueryResults<RaycastHit>& results, std::uint32_t layerMask,
+                             QueryTriggerInteraction triggers) {
+    SyncTransforms();
+    const bool hitTriggers = ResolveTriggers(triggers);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    const std::vector<Collider*> overlapping = SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers);
     SweepCollector sweep(*this, direction, maxDistance, layerMask, hitTriggers);
-    for (Collider* collider : overlaps.Found) {
+    for (Collider* collider : overlapping) {
         RaycastHit hit;
         hit.Collider = collider;
         hit.Point = origin;
@@ -937,17 +943,8 @@ bool PhysicsWorld::SphereCastNearest(const glm::vec3& origin, float radius, cons
     if (maxDistance <= 0.0f) return false;
     const bool hitTriggers = ResolveTriggers(triggers);
     btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    query.setWorldTransform(ToBt(origin, glm::quat(1, 0, 0, 0)));
-    SetOwner(query, OwnerKind::Query, nullptr);
-    OverlapCollector overlaps(*this, query, layerMask, hitTriggers);
-    overlaps.QueryKind = ColliderShapeKind::Sphere;
-    overlaps.QueryA = origin;
-    overlaps.QueryRadius = radius;
-    world_->contactTest(&query, overlaps);
     SweepCollector sweep(*this, direction, maxDistance, layerMask, hitTriggers);
-    sweep.Skip = std::move(overlaps.Found);
+    sweep.Skip = SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers);
     world_->convexSweepTest(&sphere, ToBt(origin, glm::quat(1, 0, 0, 0)),
                             ToBt(origin + direction * maxDistance, glm::quat(1, 0, 0, 0)), sweep);
     if (!sweep.HasNearest) return false;

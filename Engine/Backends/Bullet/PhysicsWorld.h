@@ -12,6 +12,8 @@
 #include "Engine/Physics/IPhysicsServer.h"
 #include "Engine/Scene/Object.h"
 
+class btSphereShape;
+
 namespace Engine {
 class Host;
 class Transform;
@@ -108,6 +110,9 @@ public:
     Rigidbody* AttachedOf(const Collider& collider) const;
 
 private:
+    // Colliders a sphere at origin already overlaps; sphere casts report or skip them.
+    std::vector<Collider*> SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere,
+                                            std::uint32_t layerMask, bool hitTriggers);
     struct TriggerPair {
         WeakRef<Collider> A;
         WeakRef<Collider> B;
