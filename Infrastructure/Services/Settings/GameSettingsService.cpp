@@ -57,47 +57,19 @@ void GameSettingsService::Set(GameSettingsSnapshot snapshot) {
     changed.Raise();
 }
 
-void GameSettingsService::SetMasterVolume(float value) {
-    GameSettingsSnapshot next = current;
-    next.MasterVolume = value;
-    Set(next);
-}
+void GameSettingsService::SetMasterVolume(float value) { SetField(&GameSettingsSnapshot::MasterVolume, value); }
 
-void GameSettingsService::SetEffectsVolume(float value) {
-    GameSettingsSnapshot next = current;
-    next.EffectsVolume = value;
-    Set(next);
-}
+void GameSettingsService::SetEffectsVolume(float value) { SetField(&GameSettingsSnapshot::EffectsVolume, value); }
 
-void GameSettingsService::SetAmbienceVolume(float value) {
-    GameSettingsSnapshot next = current;
-    next.AmbienceVolume = value;
-    Set(next);
-}
+void GameSettingsService::SetAmbienceVolume(float value) { SetField(&GameSettingsSnapshot::AmbienceVolume, value); }
 
-void GameSettingsService::SetMusicVolume(float value) {
-    GameSettingsSnapshot next = current;
-    next.MusicVolume = value;
-    Set(next);
-}
+void GameSettingsService::SetMusicVolume(float value) { SetField(&GameSettingsSnapshot::MusicVolume, value); }
 
-void GameSettingsService::SetMuted(bool value) {
-    GameSettingsSnapshot next = current;
-    next.IsMuted = value;
-    Set(next);
-}
+void GameSettingsService::SetMuted(bool value) { SetField(&GameSettingsSnapshot::IsMuted, value); }
 
-void GameSettingsService::SetLookSensitivity(float value) {
-    GameSettingsSnapshot next = current;
-    next.LookSensitivity = value;
-    Set(next);
-}
+void GameSettingsService::SetLookSensitivity(float value) { SetField(&GameSettingsSnapshot::LookSensitivity, value); }
 
-void GameSettingsService::SetQualityLevel(int value) {
-    GameSettingsSnapshot next = current;
-    next.QualityLevel = value;
-    Set(next);
-}
+void GameSettingsService::SetQualityLevel(int value) { SetField(&GameSettingsSnapshot::QualityLevel, value); }
 
 void GameSettingsService::ResetToDefaults() { Set(Defaults()); }
 

@@ -45,6 +45,12 @@ public:
 
 private:
     void Set(GameSettingsSnapshot snapshot);
+    // Changes one field of the current settings and applies the result.
+    template <class T> void SetField(T GameSettingsSnapshot::*field, T value) {
+        GameSettingsSnapshot next = current;
+        next.*field = value;
+        Set(next);
+    }
     int ClampQuality(int level) const;
 
     IGameSettingsStore& store;
