@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Content/LocalizationLoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Templates/LoadingCurtain.h"
@@ -60,6 +61,7 @@ void RegisterLoadHooks() {
     Runtime::Audio::RegisterAudioLoadHooks();
     Runtime::Telemetry::RegisterTelemetryLoadHooks();
     Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
+    RegisterLocalizationLoadHooks();
 }
 
 } // namespace
