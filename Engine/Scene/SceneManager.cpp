@@ -57,24 +57,25 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return operation;
 }
 
-void SceneManager::LoadScene(const std::string& name) {
+bool SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
-        return;
+        return false;
     }
     if (inFrame_) {
         deferredSwitch_ = name;
-        return;
+        return true;
     }
     SwitchTo(name);
+    return true;
 }
 
-void SceneManager::LoadScene(int buildIndex) {
+bool SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(names_.size())) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
-        return;
+        return false;
     }
-    LoadScene(names_[static_cast<std::size_t>(buildIndex)]);
+    return LoadScene(names_[static_cast<std::size_t>(buildIndex)]);
 }
 
 void SceneManager::ProcessLoads() {

@@ -55,9 +55,10 @@ public:
     // Loads in single mode over the next frames. Unknown names are logged; the
     // operation then never completes.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-    // Switches now, or at the end of the current frame when called during one.
-    void LoadScene(const std::string& name);
-    void LoadScene(int buildIndex);
+    // Switches now, or at the end of the current frame when called during one. False, with
+    // the reason logged, when the scene cannot be loaded (not registered, no such index).
+    bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
 
     Scene* ActiveScene() const { return active_.get(); }
     Scene& PersistentScene() { return *persistent_; }

@@ -200,3 +200,16 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, RefusedLoadsTellTheCaller) {
+    scenes.Register("A", [this](Engine::Scene& s) { s.CreateGameObject("one").AddComponent<Probe>(journal, "one"); });
+    EXPECT_TRUE(scenes.LoadScene("A"));
+    EXPECT_FALSE(scenes.LoadScene("Missing"));
+    EXPECT_FALSE(scenes.LoadScene(7));
+    ASSERT_NE(scenes.ActiveScene(), nullptr);
+    EXPECT_EQ(scenes.ActiveScene()->Name(), "A"); // the running scene stays
+}
+
+} // namespace

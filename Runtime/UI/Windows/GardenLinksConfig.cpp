@@ -1,0 +1,28 @@
+#include "Runtime/UI/Windows/GardenLinksConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Resources/AssetLoadContext.h"
+#include "Engine/Resources/JsonFields.h"
+
+namespace Runtime::UI::Windows {
+namespace {
+
+void RequireHttps(const std::string& url, const char* field, const Engine::AssetLoadContext& context) {
+    if (url.empty()) return;
+    const bool https = url.rfind("https://", 0) == 0 && url.size() > 8 &&
+                       url.find_first_of(" \t\r\n\"'<>") == std::string::npos;
+    if (!https) context.Fail(std::string(field) + " must be an https address.");
+}
+
+} // namespace
+
+void GardenLinksConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
+    SupportEmail = Engine::ReadString(data, "SupportEmail", SupportEmail, context);
+    StoreUrl = Engine::ReadString(data, "StoreUrl", StoreUrl, context);
+    CommunityUrl = Engine::ReadString(data, "CommunityUrl", CommunityUrl, context);
+    RequireHttps(StoreUrl, "StoreUrl", context);
+    RequireHttps(CommunityUrl, "CommunityUrl", context);
+}
+
+} // namespace Runtime::UI::Windows
