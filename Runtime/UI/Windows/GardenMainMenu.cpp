@@ -148,10 +148,11 @@ bool GardenMainMenu::ReloadScene() {
     const std::string name = active ? active->Name() : std::string();
     scopes_.ReleaseModal();
     enterGameplayOnReload_ = true;
-    if (scenes_ && !name.empty() && scenes_->LoadScene(name)) {
-        reloadPending_ = false;
-        return true;
-    }
+    const bool wasPending = reloadPending_;
+    reloadPending_ = false;
+    // Outside a frame the load replaces the scene at once, this menu with it: touch nothing after.
+    if (scenes_ && !name.empty() && scenes_->LoadScene(name)) return true;
+    reloadPending_ = wasPending;
     Engine::Log::Error("[Menu] The new game could not reload the scene '" + name + "'; the menu stays open.");
     enterGameplayOnReload_ = false;
     TakeScopes();

@@ -69,11 +69,13 @@ void LoseWindow::Restart() {
     scopes_.ReleaseModal();
     const Engine::Scene* active = scenes_ ? scenes_->ActiveScene() : nullptr;
     if (!active) return;
+    const std::string name = active->Name();
+    // Outside a frame the load replaces the scene at once, this window with it: touch nothing after.
     const bool loaded = active->BuildIndex() >= 0 ? scenes_->LoadScene(active->BuildIndex())
                                                    : scenes_->LoadScene(active->Name());
     if (!loaded) {
         // The window stays as it was so the player is never left in a broken run.
-        Engine::Log::Error("[LoseWindow] Could not reload the scene '" + active->Name() + "'.");
+        Engine::Log::Error("[LoseWindow] Could not reload the scene '" + name + "'.");
         scopes_.TakeModal(gameClock_, this, controlLocks_, cursorLock_);
     }
 }
