@@ -7,7 +7,7 @@ namespace Runtime::Localization {
 
 void LanguageSelector::Configure(Engine::UI::Button* autoButton, Engine::UI::Button* englishButton,
                                  Engine::UI::Button* russianButton, Engine::UI::Button* chineseButton) {
-    const bool wasWired = subscribed_;
+    const bool wasWired = changed_.IsActive();
     if (wasWired) OnDisable();
     automatic = autoButton;
     english = englishButton;
@@ -24,15 +24,10 @@ void LanguageSelector::UseChinese() { GameLocalization::Select(GameLocalization:
 void LanguageSelector::Wire(const Engine::WeakRef<Engine::UI::Button>& button, void (LanguageSelector::*use)()) {
     Engine::UI::Button* target = button.Get();
     if (!target) return;
-    wired_.push_back({button, target->OnClick().Add([this, use] { (this->*use)(); })});
+    clicks_.push_back(target->OnClick().Add([this, use] { (this->*use)(); }));
 }
 
-void LanguageSelector::Unwire() {
-    for (auto& entry : wired_) {
-        if (auto* button = entry.button.Get()) button->OnClick().Remove(entry.token);
-    }
-    wired_.clear();
-}
+void LanguageSelector::Unwire() { clicks_.clear(); }
 
 void LanguageSelector::OnEnable() {
     Unwire();
@@ -40,17 +35,13 @@ void LanguageSelector::OnEnable() {
     Wire(english, &LanguageSelector::UseEnglish);
     Wire(russian, &LanguageSelector::UseRussian);
     Wire(chinese, &LanguageSelector::UseChinese);
-    if (!subscribed_) {
-        changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
-        subscribed_ = true;
-    }
+    changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
     Refresh();
 }
 
 void LanguageSelector::OnDisable() {
     Unwire();
-    if (subscribed_) GameLocalization::Changed().Remove(changed_);
-    subscribed_ = false;
+    changed_.Reset();
 }
 
 void LanguageSelector::Refresh() {

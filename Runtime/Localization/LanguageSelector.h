@@ -38,16 +38,11 @@ public:
     void OnDisable() override;
 
 private:
-    struct Wired {
-        Engine::WeakRef<Engine::UI::Button> button;
-        Engine::Event<>::Token token = 0;
-    };
     void Wire(const Engine::WeakRef<Engine::UI::Button>& button, void (LanguageSelector::*use)());
     void Unwire();
 
-    std::vector<Wired> wired_;
-    Engine::Event<>::Token changed_ = 0;
-    bool subscribed_ = false;
+    std::vector<Engine::Subscription> clicks_;
+    Engine::Subscription changed_;
 };
 
 } // namespace Runtime::Localization

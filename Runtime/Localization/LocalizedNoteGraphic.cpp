@@ -23,16 +23,12 @@ void LocalizedNoteGraphic::ConfigureChinese(std::shared_ptr<const Engine::UI::Sp
 }
 
 void LocalizedNoteGraphic::OnEnable() {
-    if (!subscribed_) {
-        changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
-        subscribed_ = true;
-    }
+    changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
     Refresh();
 }
 
 void LocalizedNoteGraphic::OnDisable() {
-    if (subscribed_) GameLocalization::Changed().Remove(changed_);
-    subscribed_ = false;
+    changed_.Reset();
 }
 
 void LocalizedNoteGraphic::Refresh() {

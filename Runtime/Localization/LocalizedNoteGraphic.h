@@ -34,8 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    Engine::Event<>::Token changed_ = 0;
-    bool subscribed_ = false;
+    Engine::Subscription changed_;
 };
 
 } // namespace Runtime::Localization

@@ -11,16 +11,12 @@ std::string LocalizedText::PreprocessText(const std::string& text) { return Game
 void LocalizedText::OnEnable() {
     label_ = GetComponent<Engine::UI::TextLabel>();
     if (auto* label = label_.Get()) label->SetTextPreprocessor(this);
-    if (!subscribed_) {
-        changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
-        subscribed_ = true;
-    }
+    changed_ = GameLocalization::Changed().Add([this] { Refresh(); });
     Refresh();
 }
 
 void LocalizedText::OnDisable() {
-    if (subscribed_) GameLocalization::Changed().Remove(changed_);
-    subscribed_ = false;
+    changed_.Reset();
 }
 
 void LocalizedText::OnDestroy() {

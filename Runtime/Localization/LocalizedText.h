@@ -25,8 +25,7 @@ public:
 
 private:
     Engine::WeakRef<Engine::UI::TextLabel> label_;
-    Engine::Event<>::Token changed_ = 0;
-    bool subscribed_ = false;
+    Engine::Subscription changed_;
 };
 
 } // namespace Runtime::Localization

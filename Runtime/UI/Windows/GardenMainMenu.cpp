@@ -73,7 +73,7 @@ void GardenMainMenu::Awake() {
     RefreshVersionLabel();
     const auto wire = [this](Engine::UI::Button* button, std::function<void()> action) {
         if (!button) return;
-        wired_.emplace_back(button, button->OnClick().Add(std::move(action)));
+        clicks_.push_back(button->OnClick().Add(std::move(action)));
     };
     wire(ContinueButton, [this] { Continue(); });
     wire(NewGameButton, [this] {

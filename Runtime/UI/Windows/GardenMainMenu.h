@@ -93,7 +93,7 @@ private:
     // The save was reset for a new game but the reload was refused: continuing or
     // confirming retries the reload instead of entering the stale run.
     bool reloadPending_ = false;
-    std::vector<std::pair<Engine::UI::Button*, Engine::Event<>::Token>> wired_;
+    std::vector<Engine::Subscription> clicks_;
 
     static bool enterGameplayOnReload_;
 };

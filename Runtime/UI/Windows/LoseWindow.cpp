@@ -28,16 +28,11 @@ void LoseWindow::Construct(GameOver::IGameOverService& gameOverService,
 void LoseWindow::Awake() {
     WindowBase::Awake();
     Unwire();
-    if (RestartButton) wired_.emplace_back(RestartButton, RestartButton->OnClick().Add([this] { Restart(); }));
-    if (SecondChanceButton) {
-        wired_.emplace_back(SecondChanceButton, SecondChanceButton->OnClick().Add([this] { SecondChance(); }));
-    }
+    if (RestartButton) clicks_.push_back(RestartButton->OnClick().Add([this] { Restart(); }));
+    if (SecondChanceButton) clicks_.push_back(SecondChanceButton->OnClick().Add([this] { SecondChance(); }));
 }
 
-void LoseWindow::Unwire() {
-    for (auto& [button, token] : wired_) button->OnClick().Remove(token);
-    wired_.clear();
-}
+void LoseWindow::Unwire() { clicks_.clear(); }
 
 void LoseWindow::Open() {
     WindowBase::Open();

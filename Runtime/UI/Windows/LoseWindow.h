@@ -69,7 +69,7 @@ private:
     Engine::SceneManager* scenes_ = nullptr;
     WindowScopes scopes_;
     bool rewardBusy_ = false;
-    std::vector<std::pair<Engine::UI::Button*, Engine::Event<>::Token>> wired_;
+    std::vector<Engine::Subscription> clicks_;
 };
 
 } // namespace Runtime::UI::Windows

@@ -15,15 +15,10 @@ void WorldInspectCloseButton::Awake() {
 void WorldInspectCloseButton::Wire() {
     Engine::UI::Button* button = closeButton.Get();
     if (!button) return;
-    if (wired_) button->OnClick().Remove(clickToken_);
-    clickToken_ = button->OnClick().Add([this] { CloseCurrent(); });
-    wired_ = true;
+    click_ = button->OnClick().Add([this] { CloseCurrent(); });
 }
 
-void WorldInspectCloseButton::OnDestroy() {
-    if (Engine::UI::Button* button = closeButton.Get(); button && wired_) button->OnClick().Remove(clickToken_);
-    wired_ = false;
-}
+void WorldInspectCloseButton::OnDestroy() { click_.Reset(); }
 
 void WorldInspectCloseButton::Show(WorldInspectCloseAction closeAction) {
     currentCloseAction_ = std::move(closeAction);

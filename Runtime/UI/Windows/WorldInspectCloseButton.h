@@ -34,8 +34,7 @@ private:
     void Wire();
 
     std::optional<WorldInspectCloseAction> currentCloseAction_;
-    Engine::Event<>::Token clickToken_ = 0;
-    bool wired_ = false;
+    Engine::Subscription click_;
 };
 
 } // namespace Runtime::UI::Windows

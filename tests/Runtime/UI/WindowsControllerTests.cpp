@@ -78,7 +78,7 @@ protected:
     WindowsController* controller = nullptr;
     std::vector<std::string> journal;
     std::vector<IWindow*> events;
-    Engine::Event<IWindow*>::Token changed = 0;
+    Engine::Subscription changed;
 };
 
 TEST_F(WindowsControllerTest, OpeningClosesEveryOtherWindowInOrderWithOneCuePerChange) {
@@ -145,7 +145,6 @@ TEST_F(WindowsControllerTest, ReentrantOpenFromAHandlerWins) {
     EXPECT_EQ(controller->CurrentWindow(), b);
     EXPECT_TRUE(b->IsOpen());
     EXPECT_FALSE(a->IsOpen());
-    controller->CurrentWindowChanged().Remove(reenter);
 }
 
 TEST_F(WindowsControllerTest, CloseCurrentAndCloseAllAlwaysReportNone) {
