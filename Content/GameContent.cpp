@@ -21,6 +21,8 @@
 #include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Telemetry/TelemetryLoadHooks.h"
+#include "Runtime/UI/Windows/GardenLinksConfig.h"
+#include "Runtime/UI/Windows/GardenMainMenu.h"
 
 namespace Content {
 namespace {
@@ -35,6 +37,9 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
+    });
+    once("GardenLinksConfig", [](Engine::AssetTypeRegistry& r) {
+        r.Register<Runtime::UI::Windows::GardenLinksConfig>("GardenLinksConfig");
     });
 }
 
@@ -67,6 +72,8 @@ void RegisterLoadHooks() {
     Runtime::Telemetry::RegisterTelemetryLoadHooks();
     Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
     RegisterLocalizationLoadHooks();
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "GardenMainMenu.ResetSession",
+                                   &Runtime::UI::Windows::GardenMainMenu::ResetSession);
 }
 
 } // namespace
