@@ -1,0 +1,270 @@
+#include "Content/Scenes/GameplayWindows.h"
+
+#include <string>
+
+#include "Content/Templates/UiControlTemplates.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Layers.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/CanvasScaler.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/Graphics/RawImage.h"
+#include "Engine/UI/Layout/VerticalLayoutGroup.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Sprite.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/UiFactory.h"
+#include "Runtime/Localization/LocalizedText.h"
+#include "Runtime/UI/Common/GardenWindowFit.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
+#include "Runtime/UI/Theme/UiTextThemeComponent.h"
+#include "Runtime/UI/Windows/GardenLinksConfig.h"
+#include "Runtime/UI/Windows/GardenMainMenu.h"
+#include "Runtime/UI/Windows/LoseWindow.h"
+#include "Runtime/UI/Windows/MainWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/UI/Windows/WorldInspectCloseButton.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::UI::RectTransform;
+using Engine::UI::UiFactory;
+namespace Theme = Runtime::UI::Theme;
+namespace Windows = Runtime::UI::Windows;
+
+RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
+
+GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
+
+// Anchored at a point of the parent (0..1), centred on it, offset in design units.
+GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    RectTransform& rect = Rect(go);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(offset);
+    return go;
+}
+
+GameObject& Stretch(GameObject& go) {
+    RectTransform& rect = Rect(go);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    return go;
+}
+
+// Every authored label translates as it renders.
+Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
+                             Theme::UiTextVariant variant) {
+    GameObject& go = Child(parent, name);
+    auto& label = go.AddComponent<Engine::UI::TextLabel>();
+    label.SetText(text);
+    label.SetAlignment(Engine::UI::TextAlignment::Center);
+    label.SetEnableWordWrapping(true);
+    label.SetRaycastTarget(false);
+    go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
+    go.AddComponent<Runtime::Localization::LocalizedText>();
+    return label;
+}
+
+class Builder {
+public:
+    Builder(Engine::Scene& scene, const Engine::TemplateLibrary& templates, Engine::IResources& resources,
+            const Engine::UI::SpriteRegistry* sprites)
+        : scene_(scene), templates_(templates), resources_(resources), sprites_(sprites) {}
+
+    GameObject& FromTemplate(const char* name, GameObject& parent) {
+        const Engine::Template* found = templates_.Find(name);
+        if (!found) throw std::runtime_error(std::string("The control template '") + name + "' is not registered.");
+        return found->Instantiate(scene_, &parent.GetTransform());
+    }
+
+    Engine::UI::Button& Button(GameObject& parent, const char* templateName, const std::string& name,
+                               const std::string& text, glm::vec2 size) {
+        GameObject& go = FromTemplate(templateName, parent);
+        go.SetName(name);
+        Rect(go).SetSizeDelta(size);
+        if (auto* label = go.GetComponentInChildren<Engine::UI::TextLabel>(true)) {
+            label->SetText(text);
+            label->GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
+        }
+        return *go.GetComponent<Engine::UI::Button>();
+    }
+
+    // The generated backdrop and vignette that frame a window over the garden.
+    void Backdrop(GameObject& window, Runtime::UI::Common::GardenWindowFit& fit, float alpha) {
+        if (!sprites_) return;
+        const auto* gradient = sprites_->Find("UiArt/BackdropGradient").get();
+        const auto* vignette = sprites_->Find("UiArt/BackdropVignette").get();
+        if (gradient) {
+            auto& backdrop = Child(window, "Backdrop").AddComponent<Engine::UI::RawImage>();
+            backdrop.SetTexture(gradient->GetTexture());
+            backdrop.SetRaycastTarget(true); // the garden behind takes no clicks
+            backdrop.SetColor({1, 1, 1, alpha});
+            fit.FullscreenBackground = &backdrop;
+        }
+        if (vignette) {
+            auto& frame = Stretch(Child(window, "Vignette")).AddComponent<Engine::UI::RawImage>();
+            frame.SetTexture(vignette->GetTexture());
+            frame.SetRaycastTarget(false);
+        }
+    }
+
+    Windows::GardenMainMenu& Menu(GameObject& canvas) {
+        GameObject& root = Stretch(Child(canvas, "Main Menu"));
+        auto& fit = root.AddComponent<Runtime::UI::Common::GardenWindowFit>();
+        Backdrop(root, fit, 0.82f);
+        auto& menu = root.AddComponent<Windows::GardenMainMenu>();
+
+        GameObject& column = At(Child(root, "Column"), {0.5f, 0.5f}, {0, -20}, {420, 420});
+        auto& layout = column.AddComponent<Engine::UI::VerticalLayoutGroup>();
+        layout.SetSpacing(16);
+        layout.SetChildAlignment(Engine::UI::TextAnchor::UpperCenter);
+        layout.SetChildControlWidth(false);
+        layout.SetChildControlHeight(false);
+
+        GameObject& title = At(Child(root, "Title"), {0.5f, 0.5f}, {0, 230}, {900, 110});
+        auto& titleLabel = title.AddComponent<Engine::UI::TextLabel>();
+        titleLabel.SetText("Сад ждёт тебя");
+        titleLabel.SetAlignment(Engine::UI::TextAlignment::Center);
+        titleLabel.SetEnableWordWrapping(false);
+        titleLabel.SetRaycastTarget(false);
+        title.AddComponent<Theme::UiTextThemeComponent>().Bind(&titleLabel, Theme::UiTextVariant::Title);
+        title.AddComponent<Runtime::Localization::LocalizedText>();
+        menu.ProgressText = &titleLabel;
+
+        const glm::vec2 size{360, 64};
+        menu.ContinueButton = &Button(column, PrimaryButtonTemplateName, "Continue", "ПРОДОЛЖИТЬ", size);
+        menu.NewGameButton = &Button(column, SecondaryButtonTemplateName, "New Game", "НОВАЯ ИГРА", size);
+        menu.SettingsButton = &Button(column, SecondaryButtonTemplateName, "Settings", "НАСТРОЙКИ", size);
+        menu.CommunityButton = &Button(column, SecondaryButtonTemplateName, "Community", "СООБЩЕСТВО", size);
+
+        // The confirmation of a new game over the menu.
+        GameObject& confirmation = FromTemplate(PrimaryPanelTemplateName, root);
+        confirmation.SetName("Confirmation");
+        At(confirmation, {0.5f, 0.5f}, {0, -20}, {560, 300});
+        if (auto* group = confirmation.GetComponent<Engine::UI::VerticalLayoutGroup>()) group->SetEnabled(false);
+        At(Label(confirmation, "Question", "Начать новую игру?", Theme::UiTextVariant::Heading).GetGameObject(),
+           {0.5f, 1.0f}, {0, -60}, {500, 60});
+        At(Label(confirmation, "Warning", "Текущий сад будет потерян.", Theme::UiTextVariant::Body).GetGameObject(),
+           {0.5f, 1.0f}, {0, -124}, {500, 56});
+        auto& confirm = Button(confirmation, DangerButtonTemplateName, "Confirm", "НАЧАТЬ ЗАНОВО", {230, 60});
+        At(confirm.GetGameObject(), {0.5f, 0.0f}, {-122, 60}, {230, 60});
+        auto& cancel = Button(confirmation, SecondaryButtonTemplateName, "Cancel", "ОТМЕНА", {230, 60});
+        At(cancel.GetGameObject(), {0.5f, 0.0f}, {122, 60}, {230, 60});
+        menu.Confirmation = &confirmation;
+        menu.ConfirmButton = &confirm;
+        menu.CancelButton = &cancel;
+
+        GameObject& version = Child(root, "Version");
+        RectTransform& rect = Rect(version);
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({420, 40});
+        rect.SetAnchoredPosition({24, 16});
+        auto& versionLabel = version.AddComponent<Engine::UI::TextLabel>();
+        versionLabel.SetAlignment(Engine::UI::TextAlignment::BottomLeft);
+        versionLabel.SetEnableWordWrapping(false);
+        versionLabel.SetRaycastTarget(false);
+        version.AddComponent<Theme::UiTextThemeComponent>().Bind(&versionLabel, Theme::UiTextVariant::Caption);
+        version.AddComponent<Runtime::Localization::LocalizedText>();
+        menu.VersionText = &versionLabel;
+
+        menu.Links = resources_.TryLoad<Windows::GardenLinksConfig>(Windows::GardenLinksConfig::ResourceName);
+        return menu;
+    }
+
+    Windows::LoseWindow& Lose(GameObject& canvas) {
+        GameObject& root = Stretch(Child(canvas, "Lose Window"));
+        auto& fit = root.AddComponent<Runtime::UI::Common::GardenWindowFit>();
+        Backdrop(root, fit, 0.9f);
+        auto& window = root.AddComponent<Windows::LoseWindow>();
+        GameObject& panel = FromTemplate(PrimaryPanelTemplateName, root);
+        panel.SetName("Panel");
+        At(panel, {0.5f, 0.5f}, {0, 0}, {620, 380});
+        if (auto* group = panel.GetComponent<Engine::UI::VerticalLayoutGroup>()) group->SetEnabled(false);
+        At(Label(panel, "Title", "Зомби добрались до дома", Theme::UiTextVariant::Title).GetGameObject(),
+           {0.5f, 1.0f}, {0, -70}, {560, 80});
+        auto& status = Label(panel, "Reward Status", "", Theme::UiTextVariant::Body);
+        At(status.GetGameObject(), {0.5f, 0.5f}, {0, 10}, {560, 50});
+        window.RewardStatus = &status;
+        auto& restart = Button(panel, SecondaryButtonTemplateName, "Restart", "НАЧАТЬ ЗАНОВО", {260, 64});
+        At(restart.GetGameObject(), {0.5f, 0.0f}, {-138, 70}, {260, 64});
+        auto& chance = Button(panel, PrimaryButtonTemplateName, "Second Chance", "ВТОРОЙ ШАНС", {260, 64});
+        At(chance.GetGameObject(), {0.5f, 0.0f}, {138, 70}, {260, 64});
+        window.RestartButton = &restart;
+        window.SecondChanceButton = &chance;
+        return window;
+    }
+
+    Windows::WorldInspectCloseButton& CloseButton(GameObject& canvas) {
+        GameObject& root = Child(canvas, "World Inspect Close");
+        RectTransform& rect = Rect(root);
+        rect.SetAnchors({1, 1}, {1, 1});
+        rect.SetPivot({1, 1});
+        rect.SetSizeDelta({72, 72});
+        rect.SetAnchoredPosition({-32, -32});
+        auto& button = Button(root, CloseButtonTemplateName, "Close", "×", {72, 72});
+        Stretch(button.GetGameObject());
+        auto& close = root.AddComponent<Windows::WorldInspectCloseButton>();
+        close.closeButton = &button;
+        return close;
+    }
+
+private:
+    Engine::Scene& scene_;
+    const Engine::TemplateLibrary& templates_;
+    Engine::IResources& resources_;
+    const Engine::UI::SpriteRegistry* sprites_;
+};
+
+} // namespace
+
+GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::TemplateLibrary& templates,
+                                     Engine::IResources& resources, const Engine::UI::SpriteRegistry* sprites) {
+    GameplayWindows built;
+
+    // The UI camera sees exactly the "UI" layer; world-space canvases are clicked through it.
+    GameObject& uiCameraObject = scene.CreateGameObject("UICamera");
+    auto& uiCamera = uiCameraObject.AddComponent<Engine::Camera>();
+    const int uiLayer = Engine::Layers::NameToLayer("UI");
+    uiCamera.SetCullingMask(uiLayer < 0 ? 0u : (1u << static_cast<unsigned>(uiLayer)));
+    uiCamera.SetClearFlags(Engine::CameraClearFlags::Nothing);
+    uiCamera.SetDepth(10);
+    if (uiLayer >= 0) uiCameraObject.SetLayer(uiLayer);
+    built.UiCamera = &uiCamera;
+
+    UiFactory::CreateEventSystem(scene);
+    GameObject& canvas = UiFactory::CreateCanvas(scene, "Screen Canvas");
+    auto& scaler = canvas.AddComponent<Engine::UI::CanvasScaler>();
+    // Designed at 1600 x 900; matching halfway keeps text readable from 1280 x 720 to 2400 x 1080.
+    scaler.SetUiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1600, 900});
+    scaler.SetMatchWidthOrHeight(0.5f);
+
+    Builder builder(scene, templates, resources, sprites);
+    GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
+    built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
+    built.Lose = &builder.Lose(canvas);
+    built.Menu = &builder.Menu(canvas);
+    built.CloseButton = &builder.CloseButton(canvas);
+
+    GameObject& controllerObject = scene.CreateGameObject("Windows");
+    auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
+    controller.windows = {built.Menu, built.Hud, built.Lose};
+    controller.initialWindow = built.Menu;
+    built.Controller = &controller;
+    return built;
+}
+
+} // namespace Content

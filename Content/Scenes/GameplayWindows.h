@@ -1,0 +1,37 @@
+#pragma once
+
+namespace Engine {
+class Camera;
+class IResources;
+class Scene;
+class TemplateLibrary;
+} // namespace Engine
+namespace Engine::UI {
+class SpriteRegistry;
+}
+namespace Runtime::UI::Windows {
+class GardenMainMenu;
+class LoseWindow;
+class MainWindow;
+class WindowsController;
+class WorldInspectCloseButton;
+} // namespace Runtime::UI::Windows
+
+namespace Content {
+
+// What the Gameplay scene's screen interface is made of, for the installer to bind.
+struct GameplayWindows {
+    Engine::Camera* UiCamera = nullptr;
+    Runtime::UI::Windows::WindowsController* Controller = nullptr;
+    Runtime::UI::Windows::GardenMainMenu* Menu = nullptr;
+    Runtime::UI::Windows::MainWindow* Hud = nullptr;
+    Runtime::UI::Windows::LoseWindow* Lose = nullptr;
+    Runtime::UI::Windows::WorldInspectCloseButton* CloseButton = nullptr;
+};
+
+// The UI camera, the event system, the screen canvas with the main menu (the first window),
+// the HUD and lose windows, the shared close button, and the windows controller.
+GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::TemplateLibrary& templates,
+                                     Engine::IResources& resources, const Engine::UI::SpriteRegistry* sprites);
+
+} // namespace Content

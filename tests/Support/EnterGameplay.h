@@ -1,0 +1,19 @@
+#pragma once
+// Game tests only (it reaches game code): the engine's tests never include it.
+
+#include "Engine/Scene/Scene.h"
+#include "Runtime/UI/Windows/MainWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+
+namespace TestSupport {
+
+// The Gameplay scene opens on the main menu, which stops the simulation; a test that plays
+// presses Continue first: the HUD window opens and time runs. Does nothing in a scene
+// without windows.
+inline void EnterGameplay(Engine::Scene& scene) {
+    if (auto* windows = scene.FindFirst<Runtime::UI::Windows::WindowsController>(true)) {
+        windows->Open<Runtime::UI::Windows::MainWindow>();
+    }
+}
+
+} // namespace TestSupport
