@@ -7,6 +7,7 @@
 #include "Engine/Scene/Template.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/Graphics/Shadow.h"
 #include "Engine/UI/Layout/LayoutElement.h"
 #include "Engine/UI/Layout/VerticalLayoutGroup.h"
 #include "Engine/UI/RectTransform.h"
@@ -31,7 +32,11 @@ using Engine::UI::UiFactory;
 using Runtime::UI::Common::UiInnerBorderGraphic;
 using namespace Runtime::UI::Theme;
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
+// Template roots start as plain objects; controls need their rectangle.
+RectTransform& Rect(GameObject& go) {
+    if (auto* rect = go.GetComponent<RectTransform>()) return *rect;
+    return go.AddComponent<RectTransform>();
+}
 
 GameObject& Stretched(GameObject& parent, const std::string& name, glm::vec2 min = {0, 0}, glm::vec2 max = {1, 1}) {
     GameObject& go = UiFactory::CreateUiObject(name, parent);
@@ -41,8 +46,13 @@ GameObject& Stretched(GameObject& parent, const std::string& name, glm::vec2 min
     return go;
 }
 
-UiInnerBorderGraphic& AddBorder(GameObject& parent) {
-    return Stretched(parent, "Border").AddComponent<UiInnerBorderGraphic>();
+// The inner border sits a few units in, so a frame it draws (the gold look, a theme
+// without artwork) stays inside the rounded corners of the artwork.
+UiInnerBorderGraphic& AddBorder(GameObject& parent, float inset = 5.0f) {
+    GameObject& go = Stretched(parent, "Border");
+    Rect(go).SetOffsetMin({inset, inset});
+    Rect(go).SetOffsetMax({-inset, -inset});
+    return go.AddComponent<UiInnerBorderGraphic>();
 }
 
 Engine::UI::TextLabel& AddLabel(GameObject& parent, const std::string& text, UiTextVariant variant) {
@@ -107,7 +117,11 @@ void Bar(GameObject& root) {
     label.SetAlignment(Engine::UI::TextAlignment::Center);
     label.SetEnableWordWrapping(false);
     label.SetRaycastTarget(false);
-    labelObject.AddComponent<UiTextThemeComponent>().Bind(&label, UiTextVariant::Caption);
+    labelObject.AddComponent<UiTextThemeComponent>().Bind(&label, UiTextVariant::Label);
+    // The percentage crosses both the fill and the track: a dark drop keeps it readable on either.
+    auto& shade = labelObject.AddComponent<Engine::UI::Shadow>();
+    shade.SetEffectColor({0.02f, 0.05f, 0.09f, 0.9f});
+    shade.SetEffectDistance({1.5f, -1.5f});
     root.AddComponent<Engine::UI::LayoutElement>();
     root.AddComponent<UiMetricsThemeComponent>().SetTarget(UiMetricsTarget::ProgressBar);
     root.AddComponent<UiProgressBarThemeComponent>().Bind(&track, &fill, &border, &label, UiProgressBarVariant::Default);

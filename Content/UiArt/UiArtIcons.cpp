@@ -127,11 +127,11 @@ std::shared_ptr<Sprite> GustMushroom() {
 
 std::shared_ptr<Sprite> Shovel() {
     Icon icon("Icons/GardenShovel");
-    icon.Shadow(Poly({{50, 8}, {72, 26}, {60, 40}, {36, 20}}));
-    icon.Part(Shape::Line({30, 80}, {62, 36}, 8), Color::Hex(0xC98B4EFF), Color::Hex(0x8A5429FF));
-    icon.Part(Shape::Line({22, 82}, {38, 86}, 8), Color::Hex(0xC98B4EFF), Color::Hex(0x8A5429FF));
-    icon.Part(Poly({{56, 34}, {76, 48}, {88, 20}, {80, 10}, {66, 8}}), Color::Hex(0xDDE4EAFF), Color::Hex(0x7D8A96FF));
-    icon.Detail(Shape::Line({66, 14}, {80, 34}, 2.5f), Color(1, 1, 1, 0.6f));
+    icon.Shadow(Poly({{46, 6}, {76, 30}, {62, 46}, {32, 22}}));
+    icon.Part(Shape::Line({26, 80}, {58, 40}, 10), Color::Hex(0xC98B4EFF), Color::Hex(0x8A5429FF));
+    icon.Part(Shape::Line({14, 80}, {34, 90}, 10), Color::Hex(0xC98B4EFF), Color::Hex(0x8A5429FF));
+    icon.Part(Poly({{46, 40}, {74, 60}, {92, 22}, {84, 6}, {60, 4}}), Color::Hex(0xDDE4EAFF), Color::Hex(0x7D8A96FF));
+    icon.Detail(Shape::Line({62, 12}, {80, 40}, 3.0f), Color(1, 1, 1, 0.6f));
     return icon.Finish();
 }
 
