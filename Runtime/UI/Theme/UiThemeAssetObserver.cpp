@@ -13,12 +13,13 @@ void UiThemeAssetObserver::Observe(const std::shared_ptr<const UiThemeConfig>& t
 void UiThemeAssetObserver::ObserveAsset(std::shared_ptr<const UiThemeAsset> asset) {
     if (!asset) return;
     if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Asset == asset; })) return;
-    const auto token = asset->Changed().Add([this] { onChanged_(); });
-    entries_.push_back({std::move(asset), token});
+    auto handler = asset->Changed().Add([this] { onChanged_(); });
+    entries_.push_back({std::move(asset), std::move(handler)});
 }
 
 void UiThemeAssetObserver::StopObserving() {
-    for (const Entry& entry : entries_) entry.Asset->Changed().Remove(entry.Token);
+    // Handlers go before the assets they listen to.
+    for (Entry& entry : entries_) entry.Handler.Reset();
     entries_.clear();
 }
 

@@ -27,7 +27,7 @@ private:
 
     struct Entry {
         std::shared_ptr<const UiThemeAsset> Asset;
-        Engine::Event<>::Token Token;
+        Engine::Subscription Handler;
     };
     std::function<void()> onChanged_;
     std::vector<Entry> entries_;

@@ -11,9 +11,7 @@ bool applyInEditMode = false;
 
 UiThemeComponent::UiThemeComponent() : observedOverride_([this] { OnOverrideChanged(); }) {}
 
-UiThemeComponent::~UiThemeComponent() {
-    if (listening_) UiThemeResolver::Changed().Remove(resolverHandler_);
-}
+UiThemeComponent::~UiThemeComponent() = default;
 
 bool UiThemeComponent::ApplyInEditMode() { return applyInEditMode; }
 void UiThemeComponent::SetApplyInEditMode(bool value) { applyInEditMode = value; }
@@ -34,17 +32,14 @@ void UiThemeComponent::ApplyThemeNow() {
 }
 
 void UiThemeComponent::OnEnable() {
-    if (!listening_) {
+    if (!resolverHandler_.IsActive())
         resolverHandler_ = UiThemeResolver::Changed().Add([this] { ApplyAutomatically(); });
-        listening_ = true;
-    }
     observedOverride_.Observe(themeOverride_);
     ApplyAutomatically();
 }
 
 void UiThemeComponent::OnDisable() {
-    if (listening_) UiThemeResolver::Changed().Remove(resolverHandler_);
-    listening_ = false;
+    resolverHandler_.Reset();
     observedOverride_.StopObserving();
 }
 

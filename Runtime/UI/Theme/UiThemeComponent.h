@@ -48,8 +48,7 @@ private:
 
     std::shared_ptr<const UiThemeConfig> themeOverride_;
     UiThemeAssetObserver observedOverride_;
-    Engine::Event<>::Token resolverHandler_ = 0;
-    bool listening_ = false;
+    Engine::Subscription resolverHandler_;
     Engine::IApplication* application_ = nullptr;
 };
 

@@ -29,7 +29,7 @@ UiThemeResolver::Registration::~Registration() { Dispose(); }
 void UiThemeResolver::Registration::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    provider_->ThemeChanged().Remove(handler_);
+    handler_.Reset();
     auto& list = Registry().registrations;
     const auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return; // the registry was reset meanwhile

@@ -16,19 +16,21 @@ class UiThemeResolver {
 public:
     // A provider's place in the registry; disposing it (or dropping its last copy) takes
     // the provider out and raises Changed, once.
-    class Registration final : public Engine::IDisposableToken {
+    class Registration final {
     public:
         Registration(IUiThemeProvider& provider, std::uint64_t order);
-        ~Registration() override;
+        ~Registration();
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
         IUiThemeProvider& Provider() const { return *provider_; }
         std::uint64_t Order() const { return order_; }
         bool IsDisposed() const { return disposed_; }
-        void Dispose() override;
+        void Dispose();
 
     private:
         IUiThemeProvider* provider_;
         std::uint64_t order_;
-        Engine::Event<>::Token handler_ = 0;
+        Engine::Subscription handler_;
         bool disposed_ = false;
     };
 

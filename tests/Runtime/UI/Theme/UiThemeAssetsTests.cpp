@@ -34,9 +34,8 @@ void ExpectColor(const Color& actual, const Color& expected) {
 
 int CountChanged(const UiThemeAsset& asset, const std::function<void()>& action) {
     int raised = 0;
-    const auto token = asset.Changed().Add([&raised] { ++raised; });
+    const Engine::Subscription counting = asset.Changed().Add([&raised] { ++raised; });
     action();
-    asset.Changed().Remove(token);
     return raised;
 }
 
@@ -63,10 +62,11 @@ TEST(UiPaletteConfigTest, SetRaisesChangedOnceAndATokenOutsideChangesNothing) {
     UiPaletteConfig palette;
     EXPECT_EQ(CountChanged(palette, [&] { palette.Set(UiColorToken::Panel, {0.5f, 0.5f, 0.5f, 1}); }), 1);
     ExpectColor(palette.Get(UiColorToken::Panel), {0.5f, 0.5f, 0.5f, 1});
-    const UiPaletteConfig before = palette;
+    std::vector<Color> before;
+    for (int i = 0; i < UiColorTokenCount; ++i) before.push_back(palette.Get(static_cast<UiColorToken>(i)));
     EXPECT_EQ(CountChanged(palette, [&] { palette.Set(static_cast<UiColorToken>(20), {0, 1, 0, 1}); }), 0);
     for (int i = 0; i < UiColorTokenCount; ++i)
-        ExpectColor(palette.Get(static_cast<UiColorToken>(i)), before.Get(static_cast<UiColorToken>(i)));
+        ExpectColor(palette.Get(static_cast<UiColorToken>(i)), before[static_cast<std::size_t>(i)]);
 }
 
 // ---- Typography ----

@@ -64,9 +64,8 @@ protected:
     }
     int CountChanged(const std::function<void()>& action) {
         int raised = 0;
-        const auto token = UiThemeResolver::Changed().Add([&raised] { ++raised; });
+        const Engine::Subscription counting = UiThemeResolver::Changed().Add([&raised] { ++raised; });
         action();
-        UiThemeResolver::Changed().Remove(token);
         return raised;
     }
 
