@@ -78,7 +78,12 @@ TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     Press(-1, {300, 300});
     ExpectColor(image.TintColor(), colors.PressedColor);
     Release(-1, {300, 300});
-    // A press selects the button until something else is pressed.
+    // A press selects the button but leaves no Selected tint: it shows hover again.
+    EXPECT_TRUE(button.HasSelection());
+    EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Highlighted);
+    ExpectColor(image.TintColor(), colors.HighlightedColor);
+    // Selected from code, it shows the Selected tint.
+    button.Select();
     EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
     ExpectColor(image.TintColor(), colors.SelectedColor);
     Press(-1, {900, 900});
