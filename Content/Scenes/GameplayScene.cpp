@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Content/Scenes/GameplayWindows.h"
+#include "Engine/Host.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Render/Camera.h"
@@ -237,6 +240,12 @@ void BuildUiTheme(Engine::Scene& scene, Engine::IResources& resources) {
     root.AddComponent<UiThemeProvider>().SetTheme(resources.Load<UiThemeConfig>(GameUiThemeName));
 }
 
+// The screen interface: the menu first, the HUD and lose windows, the shared close button.
+void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources) {
+    Engine::Host& host = Engine::Host::Current();
+    BuildGameplayWindows(scene, host.Templates(), resources, host.Find<Engine::UI::SpriteRegistry>());
+}
+
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
@@ -285,6 +294,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildPlayer(scene, installer);
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
+    BuildScreenUi(scene, resources);
 }
 
 } // namespace Content

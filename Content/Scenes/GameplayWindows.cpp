@@ -132,6 +132,7 @@ public:
         layout.SetChildAlignment(Engine::UI::TextAnchor::UpperCenter);
         layout.SetChildControlWidth(false);
         layout.SetChildControlHeight(false);
+        layout.SetChildForceExpandHeight(false);
 
         GameObject& title = At(Child(root, "Title"), {0.5f, 0.5f}, {0, 230}, {900, 110});
         auto& titleLabel = title.AddComponent<Engine::UI::TextLabel>();
@@ -248,7 +249,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     GameObject& canvas = UiFactory::CreateCanvas(scene, "Screen Canvas");
     auto& scaler = canvas.AddComponent<Engine::UI::CanvasScaler>();
     // Designed at 1600 x 900; matching halfway keeps text readable from 1280 x 720 to 2400 x 1080.
-    scaler.SetUiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetUiScaleMode(Engine::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1600, 900});
     scaler.SetMatchWidthOrHeight(0.5f);
 

@@ -18,9 +18,6 @@ void InstallPlatformServices(Host& host) {
 
     ApplicationOptions appOptions;
     appOptions.DataFolder = host.Options().DataDirectory;
-#ifdef GARDEN_VERSION
-    appOptions.Version = GARDEN_VERSION;
-#endif
     auto application = std::make_shared<Application>(*fileSystem, appOptions);
     host.Provide<Application>(application);
     host.Provide<IApplication>(application);
