@@ -214,8 +214,8 @@ TEST_F(TimeOfDayControllerTest, RaisesHourAndPhaseChangesOnlyWhenTheyChangeOrAre
     Load();
     std::vector<float> hours;
     std::vector<TimeOfDayPhase> phases;
-    controller->HourChanged.Add([&](float h) { hours.push_back(h); });
-    controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
+    const auto hourChangedSubscription = controller->HourChanged.Add([&](float h) { hours.push_back(h); });
+    const auto phaseChangedSubscription = controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
 
     controller->SetHour(6.0f, false);  // same phase as 05:00
     controller->SetHour(6.0f, false);  // same hour
@@ -247,7 +247,7 @@ TEST_F(TimeOfDayControllerTest, WithoutConfigOrSunItSwitchesOffButKeepsTheHour) 
         EXPECT_FALSE(controller->Enabled());
         EXPECT_FLOAT_EQ(controller->CurrentHour(), c.HourAfterWaking);
         std::vector<float> changes;
-        controller->HourChanged.Add([&](float hour) { changes.push_back(hour); });
+        const auto subscription = controller->HourChanged.Add([&](float hour) { changes.push_back(hour); });
         const glm::vec4 sunColor = sun->Color();
         EXPECT_NO_THROW(controller->SetHour(37.0f, true));
         EXPECT_FLOAT_EQ(controller->CurrentHour(), 13.0f);

@@ -28,16 +28,16 @@ InventoryItemConfig MakeItem(const char* id, ItemType type, bool stackable, int 
 // Records every event of an inventory as one line each, in order.
 struct EventLog {
     explicit EventLog(Inventory& inventory) {
-        inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); });
-        inventory.OnSelectedSlotChanged.Add(
-            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); });
-        inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
+        Subscriptions.push_back(inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); }));
+        Subscriptions.push_back(inventory.OnSelectedSlotChanged.Add(
+            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); }));
+        Subscriptions.push_back(inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
             Lines.push_back("added " + item->Id + " " + std::to_string(amount));
-        });
-        inventory.StackAdded.Add([this](const ItemStack& stack) {
+        }));
+        Subscriptions.push_back(inventory.StackAdded.Add([this](const ItemStack& stack) {
             Lines.push_back("stack " + stack.Item()->Id + " " + std::to_string(stack.Amount()) + " q" +
                             std::to_string(static_cast<int>(stack.Quality())));
-        });
+        }));
     }
     static std::string Describe(const char* what, int index, const InventorySlot& slot) {
         std::string line = std::string(what) + " " + std::to_string(index);
@@ -45,6 +45,7 @@ struct EventLog {
         return line + " " + slot.Stack().Item()->Id + "x" + std::to_string(slot.Stack().Amount());
     }
     std::vector<std::string> Lines;
+    std::vector<Engine::Subscription> Subscriptions;
 };
 
 class InventoryTest : public ::testing::Test {
@@ -377,7 +378,7 @@ TEST_F(InventoryTest, TransferRaisesTheSourceEventsOnceTheTargetHoldsTheUnits) {
         FillExcept(backpack, {4});
         backpack.RestoreSlot(4, &seed, 6, ItemQuality::Epic);
         std::vector<std::vector<std::string>> chestSeenByHandler;
-        const auto token = backpack.OnSlotChanged.Add([&](int index, const InventorySlot&) {
+        const auto subscription = backpack.OnSlotChanged.Add([&](int index, const InventorySlot&) {
             chestSeenByHandler.push_back(Contents(chest));
             if (chestSeenByHandler.size() > 1) return; // the refill's own event
             chest.TryAdd(&shovel, 1);
@@ -391,7 +392,6 @@ TEST_F(InventoryTest, TransferRaisesTheSourceEventsOnceTheTargetHoldsTheUnits) {
         ASSERT_FALSE(chestSeenByHandler.empty()) << c.Name;
         EXPECT_EQ(chestSeenByHandler[0], (std::vector<std::string>{"0:pea_seedx6q2"})) << c.Name;
         EXPECT_EQ(backpack.CountItem(&seed) + chest.CountItem(&seed), 6) << c.Name;
-        backpack.OnSlotChanged.Remove(token);
     }
 }
 
@@ -401,12 +401,10 @@ TEST_F(InventoryTest, TransferEventsComeFromTheTargetThenTheSource) {
     chest.ConfigureSlots(2);
     backpack.RestoreSlot(4, &seed, 6);
     std::vector<std::string> lines;
-    const auto a = chest.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("chest", i, s)); });
-    const auto b = backpack.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("backpack", i, s)); });
+    const auto chestSubscription = chest.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("chest", i, s)); });
+    const auto backpackSubscription = backpack.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("backpack", i, s)); });
     ASSERT_TRUE(backpack.TryTransferSlotTo(&chest, 4, 1, 2));
     EXPECT_EQ(lines, (std::vector<std::string>{"chest 1 pea_seedx2", "backpack 4 pea_seedx4"}));
-    chest.OnSlotChanged.Remove(a);
-    backpack.OnSlotChanged.Remove(b);
 }
 
 TEST_F(InventoryTest, RestoreAndClear) {
