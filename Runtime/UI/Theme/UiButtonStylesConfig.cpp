@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Resources/JsonFields.h"
+#include "Runtime/UI/Theme/UiThemeJson.h"
 
 namespace Runtime::UI::Theme {
 
@@ -70,8 +71,7 @@ void UiButtonStylesConfig::ConfigureTextTokens() {
 
 void UiButtonStylesConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
     for (std::size_t i = 0; i < styles_.size(); ++i) {
-        if (const nlohmann::json* object = Engine::ReadObject(data, VariantNames[i], context))
-            styles_[i].Read(*object, context);
+        Json::ReadNested(data, VariantNames[i], context, [&](const nlohmann::json& object) { styles_[i].Read(object, context); });
     }
 }
 

@@ -33,12 +33,12 @@ void UiPanelStylesConfig::Load(const nlohmann::json& data, Engine::AssetLoadCont
     const std::pair<const char*, UiPanelStyle*> styles[] = {
         {"Backdrop", &backdrop_}, {"Primary", &primary_}, {"Secondary", &secondary_}, {"Surface", &surface_}};
     for (const auto& [field, style] : styles) {
-        const nlohmann::json* object = Engine::ReadObject(data, field, context);
-        if (!object) continue;
-        style->SetBackground(Json::ReadToken(*object, "Background", style->Background(), context));
-        style->SetBorder(Json::ReadToken(*object, "Border", style->Border(), context));
-        style->SetBorderWidth(Engine::ReadFloat(*object, "BorderWidth", style->BorderWidth(), context));
-        style->SetSprite(Json::ReadSpriteField(*object, "Sprite", style->Sprite(), context));
+        Json::ReadNested(data, field, context, [&](const nlohmann::json& object) {
+            style->SetBackground(Json::ReadToken(object, "Background", style->Background(), context));
+            style->SetBorder(Json::ReadToken(object, "Border", style->Border(), context));
+            style->SetBorderWidth(Engine::ReadFloat(object, "BorderWidth", style->BorderWidth(), context));
+            style->SetSprite(Json::ReadSpriteField(object, "Sprite", style->Sprite(), context));
+        });
     }
 }
 

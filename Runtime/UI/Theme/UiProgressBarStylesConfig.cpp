@@ -32,16 +32,16 @@ void UiProgressBarStylesConfig::ConfigureSprites(SpritePtr track, SpritePtr defa
 void UiProgressBarStylesConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
     static const char* const names[] = {"Default", "Success", "Warning", "Danger"};
     for (std::size_t i = 0; i < styles_.size(); ++i) {
-        const nlohmann::json* object = Engine::ReadObject(data, names[i], context);
-        if (!object) continue;
         UiProgressBarStyle& style = styles_[i];
-        style.SetTrack(Json::ReadToken(*object, "Track", style.Track(), context));
-        style.SetFill(Json::ReadToken(*object, "Fill", style.Fill(), context));
-        style.SetBorder(Json::ReadToken(*object, "Border", style.Border(), context));
-        style.SetLabel(Json::ReadToken(*object, "Label", style.Label(), context));
-        style.SetBorderWidth(Engine::ReadFloat(*object, "BorderWidth", style.BorderWidth(), context));
-        style.ConfigureSprites(Json::ReadSpriteField(*object, "TrackSprite", style.TrackSprite(), context),
-                               Json::ReadSpriteField(*object, "FillSprite", style.FillSprite(), context));
+        Json::ReadNested(data, names[i], context, [&](const nlohmann::json& object) {
+            style.SetTrack(Json::ReadToken(object, "Track", style.Track(), context));
+            style.SetFill(Json::ReadToken(object, "Fill", style.Fill(), context));
+            style.SetBorder(Json::ReadToken(object, "Border", style.Border(), context));
+            style.SetLabel(Json::ReadToken(object, "Label", style.Label(), context));
+            style.SetBorderWidth(Engine::ReadFloat(object, "BorderWidth", style.BorderWidth(), context));
+            style.ConfigureSprites(Json::ReadSpriteField(object, "TrackSprite", style.TrackSprite(), context),
+                                   Json::ReadSpriteField(object, "FillSprite", style.FillSprite(), context));
+        });
     }
 }
 

@@ -34,14 +34,14 @@ void UiSlotStylesConfig::ConfigureSprites(SpritePtr normal, SpritePtr selected, 
 void UiSlotStylesConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
     static const char* const names[] = {"Normal", "Selected", "Disabled", "ValidDrop", "InvalidDrop"};
     for (std::size_t i = 0; i < styles_.size(); ++i) {
-        const nlohmann::json* object = Engine::ReadObject(data, names[i], context);
-        if (!object) continue;
         UiSlotStyle& style = styles_[i];
-        style.SetBackground(Json::ReadToken(*object, "Background", style.Background(), context));
-        style.SetBorder(Json::ReadToken(*object, "Border", style.Border(), context));
-        style.SetIconTint(Json::ReadToken(*object, "IconTint", style.IconTint(), context));
-        style.SetBorderWidth(Engine::ReadFloat(*object, "BorderWidth", style.BorderWidth(), context));
-        style.SetSprite(Json::ReadSpriteField(*object, "Sprite", style.Sprite(), context));
+        Json::ReadNested(data, names[i], context, [&](const nlohmann::json& object) {
+            style.SetBackground(Json::ReadToken(object, "Background", style.Background(), context));
+            style.SetBorder(Json::ReadToken(object, "Border", style.Border(), context));
+            style.SetIconTint(Json::ReadToken(object, "IconTint", style.IconTint(), context));
+            style.SetBorderWidth(Engine::ReadFloat(object, "BorderWidth", style.BorderWidth(), context));
+            style.SetSprite(Json::ReadSpriteField(object, "Sprite", style.Sprite(), context));
+        });
     }
 }
 

@@ -95,6 +95,20 @@ Engine::UI::FontStyles ReadFontStyles(const nlohmann::json& data, std::string_vi
     return styles;
 }
 
+void ReadNested(const nlohmann::json& data, std::string_view field, Engine::AssetLoadContext& context,
+                const std::function<void(const nlohmann::json&)>& read) {
+    const nlohmann::json* object = Engine::ReadObject(data, field, context);
+    if (!object) return;
+    try {
+        read(*object);
+    } catch (const Engine::ConfigAssetError& error) {
+        const std::string message = error.what();
+        const std::string prefix = context.AssetName() + ": field '";
+        if (message.rfind(prefix, 0) != 0) throw;
+        throw Engine::ConfigAssetError(prefix + std::string(field) + "." + message.substr(prefix.size()));
+    }
+}
+
 SpritePtr ReadSpriteField(const nlohmann::json& data, std::string_view field, const SpritePtr& fallback,
                           Engine::AssetLoadContext& context) {
     if (!Engine::HasField(data, field)) return fallback;

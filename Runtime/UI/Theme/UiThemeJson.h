@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ Engine::UI::FontStyles ReadFontStyles(const nlohmann::json& data, std::string_vi
 // The field's value as one of the names; its index. names ends with nullptr.
 int ReadEnumName(const nlohmann::json& data, std::string_view field, int fallback, const char* const* names,
                  const Engine::AssetLoadContext& context);
+// Runs read on the field's object when there is one; a field it fails on is named with
+// the object's field in front ("Primary.Text").
+void ReadNested(const nlohmann::json& data, std::string_view field, Engine::AssetLoadContext& context,
+                const std::function<void(const nlohmann::json&)>& read);
+
 SpritePtr ReadSpriteField(const nlohmann::json& data, std::string_view field, const SpritePtr& fallback,
                           Engine::AssetLoadContext& context);
 

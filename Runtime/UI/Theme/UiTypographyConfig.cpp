@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Resources/JsonFields.h"
+#include "Runtime/UI/Theme/UiThemeJson.h"
 
 namespace Runtime::UI::Theme {
 
@@ -62,7 +63,7 @@ void UiTypographyConfig::Load(const nlohmann::json& data, Engine::AssetLoadConte
                                                            {"Label", &label_},     {"Heading", &heading_},
                                                            {"Title", &title_},     {"Number", &number_}};
     for (const auto& [field, style] : styles) {
-        if (const nlohmann::json* object = Engine::ReadObject(data, field, context)) style->Read(*object, context);
+        Json::ReadNested(data, field, context, [&](const nlohmann::json& object) { style->Read(object, context); });
     }
 }
 

@@ -55,6 +55,24 @@ protected:
     GameObject* canvas = nullptr;
 };
 
+TEST_F(UiControlTest, ATappedButtonShowsPressedWhileTheFingerIsDownAndIsNotLeftLit) {
+    auto& go = Box(*canvas, "Tap", {300, 300}, {200, 60});
+    auto& image = *go.GetComponent<Image>();
+    auto& button = go.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    ColorBlock colors;
+    colors.PressedColor = {0.5f, 0.5f, 0.5f, 1};
+    colors.SelectedColor = {1.2f, 1.2f, 1.2f, 1};
+    colors.FadeDuration = 0.0f;
+    button.SetColors(colors);
+    UpdateCanvases();
+    Press(0, {300, 300});
+    ExpectColor(image.TintColor(), colors.PressedColor);
+    Release(0, {300, 300});
+    EXPECT_NE(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
+    EXPECT_NE(image.TintColor(), colors.SelectedColor);
+}
+
 TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     auto& go = Box(*canvas, "Buy", {300, 300}, {200, 60});
     auto& image = *go.GetComponent<Image>();

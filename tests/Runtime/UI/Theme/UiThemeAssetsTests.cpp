@@ -381,13 +381,13 @@ TEST_F(UiThemeLoadTest, BadContentFailsNamingTheAssetAndTheField) {
         {LoadError<UiPaletteConfig>("UI/Pal", R"({"Panel": "GG0000FF"})"),
          "Pal: field 'Panel' must be a colour written \"RRGGBBAA\", got \"GG0000FF\""},
         {LoadError<UiButtonStylesConfig>("UI/Btn", R"({"Primary": {"Text": "Txet"}})"),
-         "Btn: field 'Text': unknown name 'Txet' (expected one of Backdrop, Panel, PanelSecondary, Surface, "
+         "Btn: field 'Primary.Text': unknown name 'Txet' (expected one of Backdrop, Panel, PanelSecondary, Surface, "
          "SurfaceHover, SurfacePressed, DisabledSurface, DisabledBorder, Border, Accent, AccentSoft, AccentSelected, "
          "Text, TextMuted, Success, Purchase, PurchaseHover, Warning, Danger, DangerHover)"},
         {LoadError<UiTypographyConfig>("UI/Typo", R"({"Body": {"FontRole": "Heavy"}})"),
-         "Typo: field 'FontRole': unknown name 'Heavy' (expected one of Regular, Medium, Bold)"},
+         "Typo: field 'Body.FontRole': unknown name 'Heavy' (expected one of Regular, Medium, Bold)"},
         {LoadError<UiSlotStylesConfig>("UI/Slots", R"({"Normal": {"Sprite": "UiArt/Missing"}})"),
-         "Slots: field 'Sprite': unknown sprite 'UiArt/Missing'"},
+         "Slots: field 'Normal.Sprite': unknown sprite 'UiArt/Missing'"},
         {LoadError<UiWidgetSpritesConfig>("UI/Widgets", R"({"Coin": "UiArt/Gone"})"),
          "Widgets: field 'Coin': unknown sprite 'UiArt/Gone'"},
         {LoadError<UiWindowCatalogConfig>("UI/Windows", R"({"Windows": [{"Id": "Shop"}]})"),
