@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/EnterGameplay.h"
 #include "Support/ScreenRig.h"
 #include <glm/geometric.hpp>
 
@@ -102,6 +103,7 @@ protected:
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
         ASSERT_EQ(host_->Scenes().ActiveScene()->Name(), "Gameplay");
+        TestSupport::EnterGameplay(*host_->Scenes().ActiveScene());
         calendar_ = host_->Scenes().ActiveScene()->FindFirst<Runtime::Environment::GameCalendar>();
         ASSERT_NE(calendar_, nullptr);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/EnterGameplay.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -98,6 +100,12 @@ TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
     EXPECT_FLOAT_EQ(calendar->CycleDurationSeconds(), 240.0f);
     EXPECT_NO_THROW(scene.Container()->Resolve<Runtime::Inventory::ItemQualityService>());
 
+    // The game opens on the main menu over the frozen garden.
+    const float atMenu = calendar->Hour();
+    host->RunFrames(60, Frame);
+    EXPECT_FLOAT_EQ(calendar->Hour(), atMenu);
+
+    TestSupport::EnterGameplay(scene);
     const float before = calendar->Hour();
     host->RunFrames(300, Frame); // five real seconds: half a game hour
     EXPECT_NEAR(calendar->Hour() - before, 0.5f, 0.01f);
