@@ -8,6 +8,7 @@ namespace Content::UiArt {
 void GenerateUiArt(Engine::UI::SpriteRegistry& registry) {
     AddStyleArt(registry);
     AddIconArt(registry);
+    AddNotePageArt(registry);
 }
 
 void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry) {

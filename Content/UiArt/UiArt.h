@@ -17,6 +17,11 @@ void GenerateUiArt(Engine::UI::SpriteRegistry& registry);
 // Registers the load hook that paints the art into the registry before the first scene.
 void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry);
 
+// The letter's page as it lies on the table, one per language.
+inline constexpr const char* NotePageRussian = "UiArt/NotePage.ru";
+inline constexpr const char* NotePageEnglish = "UiArt/NotePage.en";
+inline constexpr const char* NotePageChinese = "UiArt/NotePage.zh";
+
 // The names of the item icons and UI glyphs, for checks over all of them.
 std::vector<std::string> IconNames();
 std::vector<std::string> GlyphNames();

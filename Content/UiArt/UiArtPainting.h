@@ -15,5 +15,6 @@ inline Engine::UI::Color Grey(float value, float alpha = 1.0f) { return {value, 
 
 void AddStyleArt(Engine::UI::SpriteRegistry& registry);
 void AddIconArt(Engine::UI::SpriteRegistry& registry);
+void AddNotePageArt(Engine::UI::SpriteRegistry& registry);
 
 } // namespace Content::UiArt

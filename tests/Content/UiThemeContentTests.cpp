@@ -102,3 +102,34 @@ TEST(UiArtTest, MasksAreSlicedAtTheirCornerRadiusAndTheArtIsTheSameOnEveryRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UiArtTest, TheLetterHasAPageOfInkOnPaperPerLanguage) {
+    Engine::UI::SpriteRegistry registry;
+    Content::UiArt::GenerateUiArt(registry);
+    std::vector<const std::vector<std::uint8_t>*> pages;
+    for (const char* name : {Content::UiArt::NotePageRussian, Content::UiArt::NotePageEnglish,
+                             Content::UiArt::NotePageChinese}) {
+        const auto sprite = registry.Find(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        const auto& texture = *sprite->GetTexture();
+        int paper = 0;
+        int ink = 0;
+        for (int y = 0; y < texture.Height(); y += 2) {
+            for (int x = 0; x < texture.Width(); x += 2) {
+                const auto p = texture.GetPixel(x, y);
+                if (p.a < 200) continue;
+                if (p.r > 200 && p.g > 190) ++paper;
+                else if (p.b > p.r + 30) ++ink;
+            }
+        }
+        EXPECT_GT(paper, ink * 4) << name << ": mostly paper";
+        EXPECT_GT(ink, 200) << name << ": lines of ink";
+        pages.push_back(&texture.Pixels());
+    }
+    EXPECT_NE(*pages[0], *pages[1]);
+    EXPECT_NE(*pages[1], *pages[2]);
+}
+
+} // namespace
