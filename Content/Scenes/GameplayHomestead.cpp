@@ -105,9 +105,9 @@ Runtime::Doors::Door& BuildHouse(Engine::Scene& scene, Runtime::Installers::Game
     Solid(house, "House Ceiling", Lit("House Ceiling", {0.74f, 0.68f, 0.58f, 1.0f}), {0, size.y + 0.05f, 0},
           {size.x, 0.1f, size.z});
     const auto roof = Lit("Roof", {0.62f, 0.22f, 0.16f, 1.0f});
-    GameObject& roofLeft = Shape(house, PrimitiveType::Cube, "Roof Left", roof, {-2.6f, 4.4f, 0}, {6.2f, 0.3f, 6.8f});
+    GameObject& roofLeft = Shape(house, PrimitiveType::Cube, "Roof Left", roof, {-2.6f, 5.1f, 0}, {6.2f, 0.3f, 6.8f});
     roofLeft.GetTransform().SetLocalEulerAngles({0, 0, -35.0f});
-    GameObject& roofRight = Shape(house, PrimitiveType::Cube, "Roof Right", roof, {2.6f, 4.4f, 0}, {6.2f, 0.3f, 6.8f});
+    GameObject& roofRight = Shape(house, PrimitiveType::Cube, "Roof Right", roof, {2.6f, 5.1f, 0}, {6.2f, 0.3f, 6.8f});
     roofRight.GetTransform().SetLocalEulerAngles({0, 0, 35.0f});
     auto& zone = house.AddComponent<Runtime::Audio::IndoorAudioZone>();
     zone.Configure({{{0, 1.6f, 0}, {9.6f, 3.2f, 5.6f}}});
