@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
     Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
 
     std::unique_ptr<Engine::GlRenderer> renderer;
+    Engine::Subscription focusChanged;
+    Engine::Subscription minimizedChanged;
     if (window) {
         try {
             renderer = std::make_unique<Engine::GlRenderer>(&overlay);
@@ -149,8 +151,8 @@ int main(int argc, char** argv) {
         const auto mode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
         auto input = Engine::SdlInputBackend::Install(host, mode, window->Native());
         window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
-        window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
-        window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
+        focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
+        minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
     // A headless host gets the null sound backend; the desktop the default device or,
     // failing that, the null one with a warning.
