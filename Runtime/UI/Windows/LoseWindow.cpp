@@ -25,24 +25,16 @@ void LoseWindow::Construct(GameOver::IGameOverService* gameOver, Environment::IG
 }
 
 void LoseWindow::Awake() {
-    const std::weak_ptr<void> alive = AliveToken();
-    if (RestartButton) {
-        restartRef_ = RestartButton;
-        restartToken_ = RestartButton->OnClick().Add([this, alive] {
-            if (!alive.expired()) Restart();
-        });
-    }
+    if (RestartButton) restartClick_ = RestartButton->OnClick().Add([this] { Restart(); });
     if (SecondChanceButton) {
         secondChanceRef_ = SecondChanceButton;
-        secondChanceToken_ = SecondChanceButton->OnClick().Add([this, alive] {
-            if (!alive.expired()) TakeSecondChance();
-        });
+        secondChanceClick_ = SecondChanceButton->OnClick().Add([this] { TakeSecondChance(); });
     }
 }
 
 void LoseWindow::OnDestroy() {
-    if (auto* button = restartRef_.Get()) button->OnClick().Remove(restartToken_);
-    if (auto* button = secondChanceRef_.Get()) button->OnClick().Remove(secondChanceToken_);
+    restartClick_.Reset();
+    secondChanceClick_.Reset();
     WindowBase::OnDestroy();
     Release();
 }

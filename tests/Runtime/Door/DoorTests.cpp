@@ -171,9 +171,9 @@ TEST_F(DoorTest, ASimpleDoorAnnouncesEveryChangeAndEveryRestore) {
     simple.Construct(&bus);
     simple.GetGameObject().SetActive(true);
     std::vector<bool> events;
-    simple.OpenStateChanged.Add([&](SimpleDoor&, bool open) { events.push_back(open); });
+    const auto changed = simple.OpenStateChanged.Add([&](SimpleDoor&, bool open) { events.push_back(open); });
     int signals = 0;
-    auto subscription = bus.Subscribe<Runtime::GameSignals::SimpleDoorOpenStateChangedSignal>(
+    const auto subscription = bus.Subscribe<Runtime::GameSignals::SimpleDoorOpenStateChangedSignal>(
         [&](const Runtime::GameSignals::SimpleDoorOpenStateChangedSignal&) { ++signals; });
 
     EXPECT_TRUE(simple.TryInteract(AnyInteractor()));

@@ -121,7 +121,7 @@ protected:
         calendar = &Object("Calendar").AddComponent<Runtime::Environment::GameCalendar>();
         calendar->Restore(7, 12.0f);
         door = &Object("Door").AddComponent<Runtime::Doors::Door>();
-        requests.Requested().Add([this](Infrastructure::Services::Save::SaveRequestKind) { ++immediateRequests; });
+        requested = requests.Requested().Add([this](Infrastructure::Services::Save::SaveRequestKind) { ++immediateRequests; });
     }
     void TearDown() override { Runtime::Telemetry::GameTelemetry::Remove(&events); }
 
@@ -136,6 +136,7 @@ protected:
     Runtime::Environment::GameCalendar* calendar = nullptr;
     Runtime::Doors::Door* door = nullptr;
     int immediateRequests = 0;
+    Engine::Subscription requested;
 };
 
 TEST_F(GameOverServiceTest, RequiredServicesAreNamedInOrder) {

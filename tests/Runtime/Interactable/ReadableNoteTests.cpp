@@ -72,7 +72,7 @@ protected:
     Engine::Transform* anchor = nullptr;
     Runtime::UI::WorldSpace::WorldInspectCloseButton* closeButton = nullptr;
     Runtime::Player::Interactor* player = nullptr;
-    Engine::Lease signals;
+    Engine::Subscription signals;
     int closes = 0;
 };
 

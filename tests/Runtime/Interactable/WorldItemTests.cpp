@@ -55,7 +55,7 @@ protected:
         inventory->ConfigureSlots(2, 2);
         interactor = &player.AddComponent<Runtime::Player::Interactor>();
         interactor->inventory = inventory;
-        requests.Requested().Add([this](Infrastructure::Services::Save::SaveRequestKind) { ++saveRequests; });
+        requested = requests.Requested().Add([this](Infrastructure::Services::Save::SaveRequestKind) { ++saveRequests; });
     }
     WorldItem& Spawn(const std::shared_ptr<InventoryItemConfig>& item, int amount, const char* name = "Item") {
         Engine::GameObject& object = Object(name, {1, 0, 2});
@@ -69,6 +69,7 @@ protected:
     Runtime::Inventory::Inventory* inventory = nullptr;
     Runtime::Player::Interactor* interactor = nullptr;
     int saveRequests = 0;
+    Engine::Subscription requested;
 };
 
 TEST_F(WorldItemTest, APickUpMustFitWholeAndSoundsByWhatItIs) {

@@ -13,10 +13,11 @@ using Runtime::Shop::WalletService;
 class WalletServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wallet.BalanceChanged.Add([this](int balance) { raised.push_back(balance); });
+        changed = wallet.BalanceChanged.Add([this](int balance) { raised.push_back(balance); });
     }
     WalletService wallet;
     std::vector<int> raised;
+    Engine::Subscription changed;
 };
 
 TEST_F(WalletServiceTest, SpendingRefusesNegativeAndUncoveredAmounts) {
