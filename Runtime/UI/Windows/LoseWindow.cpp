@@ -1,5 +1,7 @@
 #include "Runtime/UI/Windows/LoseWindow.h"
 
+#include <string>
+
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -60,7 +62,9 @@ void LoseWindow::Restart() {
     gameOver_->RestartRun();
     Engine::Scene* scene = GetGameObject().GetScene();
     if (!scene) return;
-    scene->Manager().LoadScene(scene->Name());
+    // Copied: outside a frame the load replaces this scene, and this window with it, at once.
+    const std::string name = scene->Name();
+    scene->Manager().LoadScene(name);
 }
 
 void LoseWindow::TakeSecondChance() {
