@@ -115,8 +115,22 @@ struct Literal {
     std::string where;
 };
 
+std::string Unescape(const std::string& value) {
+    std::string unescaped;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            unescaped += next == 'n' ? '\n' : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    return unescaped;
+}
+
 std::vector<Literal> CyrillicLiterals() {
-    // C++ string literals and JSON string values; escapes kept as written but for \n and \".
+    // C++ string literals and JSON string values; adjacent C++ literals (only white space
+    // between them) are one text, as the compiler joins them.
     static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
     std::vector<Literal> found;
     for (const char* top : {"Runtime", "Infrastructure", "Content"}) {
@@ -125,20 +139,23 @@ std::vector<Literal> CyrillicLiterals() {
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
             if (file.path().filename() == "GameText.json") continue;
             const std::string text = ReadFile(file.path());
+            const bool joins = ext != ".json";
+            std::string current;
+            std::size_t end = std::string::npos;
+            const auto flush = [&] {
+                if (HasCyrillic(current)) found.push_back({current, file.path().lexically_relative(SourceRoot())});
+                current.clear();
+            };
             for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator();
                  ++it) {
-                std::string value = (*it)[1];
-                std::string unescaped;
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    if (value[i] == '\\' && i + 1 < value.size()) {
-                        const char next = value[++i];
-                        unescaped += next == 'n' ? '\n' : next;
-                    } else {
-                        unescaped += value[i];
-                    }
-                }
-                if (HasCyrillic(unescaped)) found.push_back({unescaped, file.path().lexically_relative(SourceRoot())});
+                const auto start = static_cast<std::size_t>(it->position(0));
+                const bool adjacent = joins && end != std::string::npos &&
+                                      text.find_first_not_of(" \t\r\n", end) == start;
+                if (!adjacent) flush();
+                current += Unescape((*it)[1]);
+                end = start + static_cast<std::size_t>(it->length(0));
             }
+            flush();
         }
     }
     return found;
