@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Content/LoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Templates/LoadingCurtain.h"
@@ -15,11 +16,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
-#include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
-#include "Runtime/Audio/Core/AudioLoadHooks.h"
-#include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
-#include "Runtime/Telemetry/TelemetryLoadHooks.h"
 
 namespace Content {
 namespace {
@@ -58,14 +55,6 @@ Engine::IResources& ProvideResources(Engine::Host& host) {
 struct SceneLoadLog {
     Engine::Subscription Loaded;
 };
-
-void RegisterLoadHooks() {
-    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
-                                   &Runtime::Environment::SimulationPause::Reset);
-    Runtime::Audio::RegisterAudioLoadHooks();
-    Runtime::Telemetry::RegisterTelemetryLoadHooks();
-    Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
-}
 
 } // namespace
 

@@ -5,6 +5,16 @@
 
 namespace Engine::DI {
 
+template <class T> void Detail::InjectIfComponent(Container& c, T* object) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        // Only this container's own scene objects: another scene's container injects its own.
+        if (object && object->GetGameObject().GetScene() == c.GetScene()) c.InjectComponent(*object);
+    } else {
+        (void)c;
+        (void)object;
+    }
+}
+
 template <class T>
 ConcreteBinder<T>& ConcreteBinder<T>::FromComponentInHierarchy(bool includeInactive) {
     const std::string name = provider_->ConcreteName;
@@ -15,6 +25,7 @@ ConcreteBinder<T>& ConcreteBinder<T>::FromComponentInHierarchy(bool includeInact
             throw ResolveError("No component '" + name + "' found in scene '" + (scene ? scene->Name() : "<none>") +
                                "' while building '" + c.CurrentAsker() + "'");
         }
+        Detail::InjectIfComponent(c, found);
         return Detail::Borrow(found);
     };
     return *this;

@@ -123,6 +123,7 @@ void SceneManager::Activate(Scene& scene) {
         DI::Container& c = *container;
         scene.SetContainer(std::move(container));
         try {
+            if (containerSetup_) containerSetup_(c);
             for (DI::MonoInstaller* installer : installers) installer->Install(c);
             c.InjectScene(scene);
             c.ResolveRoots();

@@ -6,9 +6,9 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/IStoredSettings.h"
 #include "Engine/Platform/IUtcClock.h"
 #include "Engine/Scene/Transform.h"
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
@@ -130,11 +130,9 @@ void GameplayInstaller::BindPlayerSave() {
     using namespace PlayerSaves;
     Engine::DI::Container& c = GetContainer();
     // Read once, so every file of this scene lives under the same folder.
-    Engine::Host& host = Engine::Host::Current();
-    const std::string dataPath = host.Get<Engine::IApplication>().PersistentDataPath();
-    // The container does not see the host's services; the file users get them as arguments.
-    Engine::IFileSystem* fileSystem = &host.Get<Engine::IFileSystem>();
-    Engine::IUtcClock* clock = &host.Get<Engine::IUtcClock>();
+    const std::string dataPath = c.Resolve<Engine::IApplication>().PersistentDataPath();
+    Engine::IFileSystem* fileSystem = &c.Resolve<Engine::IFileSystem>();
+    Engine::IUtcClock* clock = &c.Resolve<Engine::IUtcClock>();
 
     auto schema = std::make_shared<PlayerSaveSchema>();
     c.Bind<PlayerSaveSchema>().FromInstance(schema);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Input/Cursor.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/DesktopMouse.h"
@@ -19,6 +18,7 @@ constexpr double CaptureResendSeconds = 0.5;
 constexpr float NativeLookScale = 0.1f;
 
 struct PointerState {
+    const Engine::IApplication* application = nullptr;
     bool captureRequested = false;
     std::int64_t captureFrame = -1;
     bool GameplayCaptured = false;
@@ -37,8 +37,7 @@ PointerState& State() {
 }
 
 bool ApplicationHasFocus() {
-    if (!Engine::Host::HasCurrent()) return true;
-    const Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
+    const Engine::IApplication* application = State().application;
     return !application || application->IsFocused();
 }
 
@@ -161,6 +160,8 @@ void DesktopPointer::Tick() {
     if (s.native && (HasMouse() || s.nativeCaptured)) PollNative();
     SetCapture(s.captureRequested);
 }
+
+void DesktopPointer::UseApplication(const Engine::IApplication* application) { State().application = application; }
 
 void DesktopPointer::Shutdown() {
     SetCapture(false);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "Engine/DI/Container.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/QuestProgressSaveData.h"
 #include "Infrastructure/Services/Quests/QuestIds.h"
@@ -49,7 +48,6 @@ void QuestController::Construct(PlayerSaves::IPlayerSaveService* playerSaveServi
     saveRequests_ = saveRequests;
 }
 
-void QuestController::OnInject(Engine::DI::Container& container) { container.Call(*this, &QuestController::Construct); }
 
 // ---- Initialisation and restore ----
 

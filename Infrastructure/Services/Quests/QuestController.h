@@ -47,7 +47,6 @@ public:
     Engine::Event<const QuestConfig&> QuestCompleted;
 
     void Construct(PlayerSaves::IPlayerSaveService* playerSaveService, Save::ISaveRequestService* saveRequests);
-    void OnInject(Engine::DI::Container& container) override;
     void Start() override;
 
     // Queries; the first use of any of them initialises the controller.

@@ -24,7 +24,6 @@ public:
     std::string RequiredTag = "Player";
 
     void Construct(Quests::QuestController* questController);
-    void OnInject(Engine::DI::Container& container) override;
 
     // Every call adds again; only trigger contact is counted once per scene load.
     void AddProgress();

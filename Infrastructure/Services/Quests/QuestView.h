@@ -39,7 +39,6 @@ public:
     static std::string FormatTitle(const QuestStepConfig& step, int currentProgress, int requiredProgress);
 
     void Construct(Quests::QuestController* questController);
-    void OnInject(Engine::DI::Container& container) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -28,7 +28,6 @@ struct Service {
 class Part : public Engine::Behaviour, public ISceneObjectSpawnListener {
 public:
     explicit Part(std::string name, bool throws = false) : name_(std::move(name)), throws_(throws) {}
-    void OnInject(Engine::DI::Container& c) override { c.Call(*this, &Part::Construct); }
     void Construct(Service& service) {
         service_ = &service;
         Note("inject");

@@ -15,6 +15,11 @@
 #include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/IRandomValueSource.h"
+#include "Engine/Platform/IStoredSettings.h"
+#include "Engine/Platform/IUtcClock.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
+#include "Engine/Resources/IResources.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Scene/SceneManager.h"
@@ -154,6 +159,10 @@ std::vector<Row> InputRows(InputMode mode) {
 
 std::vector<Row> ExpectedRows(InputMode mode) {
     std::vector<Row> rows{
+        // The platform's services, bound by the host before any installer.
+        R<Engine::IApplication>(), R<Engine::IStoredSettings>(), R<Engine::IFileSystem>(), R<Engine::IUtcClock>(),
+        R<Engine::IRandomValueSource>(), R<Engine::IResources>(), R<Engine::AssetTypeRegistry>(),
+        R<Engine::SceneManager>(),
         // Game settings.
         R<Settings::IGameSettingsStore>(), R<Settings::IGameSettingsApplier>(),
         R<Settings::GameSettingsService>(), R<Settings::IGameSettingsService>(),
@@ -327,6 +336,7 @@ TEST_F(GameplayInstallerTest, MissingCalendarPartsFailNamingWhatIsMissing) {
         if (missing == "config") timeOfDay->Config = nullptr;
 
         Container fresh;
+        host.BindPlatformServices(fresh);
         try {
             installer->Install(fresh);
             FAIL() << "no error";

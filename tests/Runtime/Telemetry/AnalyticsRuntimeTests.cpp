@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Content/LoadHooks.h"
 #include "Engine/Analytics/AnalyticsSdk.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Analytics/LocalAnalyticsSdk.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
@@ -55,10 +57,16 @@ protected:
 
     Engine::Application& App() { return host.Get<Engine::Application>(); }
 
+    // What the load hook does.
+    void Bootstrap() {
+        AnalyticsRuntime::Bootstrap(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
+                                    Content::TelemetryPlatformOf(host));
+    }
+
     AnalyticsRuntime& Start() {
         Engine::GameObject& object = host.Scenes().PersistentScene().CreateGameObject(AnalyticsRuntime::ObjectName);
         runtime = &object.AddComponent<AnalyticsRuntime>();
-        runtime->Initialize(config);
+        runtime->Initialize(config, Content::TelemetryPlatformOf(host));
         return *runtime;
     }
 
@@ -301,7 +309,7 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
         Engine::Analytics::AnalyticsSdk::Install(host, fresh);
         App().SetIsEditor(c.Editor);
         App().SetIsAndroid(c.Android);
-        AnalyticsRuntime::Bootstrap();
+        Bootstrap();
         EXPECT_EQ(AnalyticsRuntime::Status(), c.Status);
         AnalyticsRuntime* booted = AnalyticsRuntime::Instance();
         EXPECT_EQ(booted != nullptr, c.Boots);
@@ -318,7 +326,7 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
 
 TEST_F(AnalyticsRuntimeTest, WithoutItsConfigTelemetryStaysDisabled) {
     host.Provide<Engine::IResources>(std::make_shared<Engine::MemoryResources>());
-    AnalyticsRuntime::Bootstrap();
+    Bootstrap();
     EXPECT_EQ(AnalyticsRuntime::Status(), AnalyticsRuntime::DisabledStatus);
     EXPECT_EQ(AnalyticsRuntime::Instance(), nullptr);
     EXPECT_NO_THROW(GameTelemetry::Track("gameplay_enter"));

@@ -109,7 +109,7 @@ protected:
 
 TEST_F(GameTelemetryTest, WithoutASinkNothingHappensAndOnlyTheInstalledSinkCanBeRemoved) {
     GameTelemetry::Track("wave_started", {{"wave", 1}});
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     GameTelemetry::Track("wave_started", {{"wave", 2}});
     GameTelemetry::Context("scene", "Gameplay");
     RecordingSink other;
@@ -125,7 +125,7 @@ TEST_F(GameTelemetryTest, WithoutASinkNothingHappensAndOnlyTheInstalledSinkCanBe
 TEST_F(GameTelemetryTest, AFailingSinkNeverReachesTheCallerAndIsReportedOncePerProcessInDebugBuilds) {
     host.Get<Engine::Application>().SetIsDebugBuild(true);
     sink.fail = true;
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     Engine::CaptureLogScope log;
     EXPECT_NO_THROW(GameTelemetry::Track("game_over", {{"day", 3}}));
     EXPECT_NO_THROW(GameTelemetry::Context("window", "LoseWindow"));
@@ -138,7 +138,7 @@ TEST_F(GameTelemetryTest, AFailingSinkNeverReachesTheCallerAndIsReportedOncePerP
 TEST_F(GameTelemetryTest, ReleaseBuildsSwallowFailuresSilently) {
     host.Get<Engine::Application>().SetIsDebugBuild(false);
     sink.fail = true;
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     Engine::CaptureLogScope log;
     GameTelemetry::Context("window", "LoseWindow");
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Warning), 0u);
