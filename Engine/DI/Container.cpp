@@ -196,12 +196,12 @@ void Container::InjectScene(Scene& scene) {
     for (GameObject* root : scene.RootGameObjects()) InjectGameObject(*root);
 }
 
-GameObject& Container::InstantiatePrefab(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+GameObject& Container::InstantiateTemplate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                          Transform* parent) {
     Scene* target = scene_;
     if (parent) target = parent->GetGameObject().GetScene();
-    if (!target) throw ResolveError("Container has no scene to instantiate '" + prefab.Name() + "' into");
-    return prefab.Instantiate(*target, parent, position, rotation, [this](GameObject& copy) { InjectGameObject(copy); });
+    if (!target) throw ResolveError("Container has no scene to instantiate '" + source.Name() + "' into");
+    return source.Instantiate(*target, parent, position, rotation, [this](GameObject& copy) { InjectGameObject(copy); });
 }
 
 } // namespace Engine::DI

@@ -127,10 +127,10 @@ public:
     void InjectComponent(Component& component);
     void InjectScene(Scene& scene);
     // A template copy with injection before it wakes.
-    GameObject& InstantiatePrefab(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+    GameObject& InstantiateTemplate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                   Transform* parent);
     template <class T>
-    T* InstantiatePrefabForComponent(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+    T* InstantiateTemplateForComponent(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                      Transform* parent);
 
     // After installation: creates the non-lazy services and those with lifecycle hooks.
@@ -300,7 +300,7 @@ public:
     // The first T in the container's scene, inactive objects included.
     ConcreteBinder& FromComponentInHierarchy(bool includeInactive = true);
     // A component on a new copy of the template, made (and injected) when first needed.
-    ConcreteBinder& FromComponentInNewPrefab(const Template& prefab);
+    ConcreteBinder& FromComponentInNewTemplate(const Template& source);
 
     ConcreteBinder& AsSingle() { provider_->Lifetime = Scope::Single; return *this; }
     ConcreteBinder& AsCached() { provider_->Lifetime = Scope::Single; return *this; }
@@ -361,8 +361,8 @@ public:
     ConcreteBinder<First> FromComponentInHierarchy(bool includeInactive = true) {
         return To<First>().FromComponentInHierarchy(includeInactive);
     }
-    ConcreteBinder<First> FromComponentInNewPrefab(const Template& prefab) {
-        return To<First>().FromComponentInNewPrefab(prefab);
+    ConcreteBinder<First> FromComponentInNewTemplate(const Template& source) {
+        return To<First>().FromComponentInNewTemplate(source);
     }
     ConcreteBinder<First> AsSingle() { return To<First>().AsSingle(); }
     ConcreteBinder<First> AsTransient() { return To<First>().AsTransient(); }

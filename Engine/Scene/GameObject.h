@@ -72,7 +72,6 @@ public:
         }
         return result;
     }
-    template <class T> bool TryGetComponent(T*& out) const { out = GetComponent<T>(); return out != nullptr; }
     // This object first, then its parents.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         for (const GameObject* go = this; go; go = go->Parent()) {

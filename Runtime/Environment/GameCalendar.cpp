@@ -112,7 +112,7 @@ float GameCalendar::HoursUntilNextMorning() const {
 
 bool GameCalendar::TrySkipHours(float hours) {
     if (!std::isfinite(hours) || hours < 0.0f) {
-        throw Engine::ArgumentOutOfRangeError("hours must be a finite number of at least 0. (Parameter 'hours')");
+        throw Engine::ArgumentOutOfRangeError("hours must be a finite number of at least 0.");
     }
     if (!clock_) throw Engine::InvalidOperationError("GameCalendar has no game clock.");
     if (clock_->IsPaused()) return false;

@@ -92,7 +92,8 @@ void AnalyticsRuntime::Bootstrap(Engine::IResources* resources, Engine::AssetTyp
     }
     if (!loaded) return;
     const Engine::IApplication* application = platform.Application;
-    // The SDK exists only on Android; the editor previews events without it.
+    // Only builds that boot telemetry get a runtime: one with the SDK (IsAndroid), or a
+    // preview build that logs events without it (IsEditor).
     if (!application || !(application->IsEditor() || application->IsAndroid())) return;
     Engine::GameObject& object = platform.Scenes->PersistentScene().CreateGameObject(ObjectName);
     object.AddComponent<AnalyticsRuntime>().Initialize(std::move(loaded), platform);
@@ -104,15 +105,15 @@ void AnalyticsRuntime::Initialize(std::shared_ptr<const TelemetryConfig> value, 
     platform = std::move(given);
     Statics().instance = this;
     const Engine::IApplication* application = platform.Application;
-    editor = application && application->IsEditor();
-    if (!config->Enabled && !editor) buffer.Disable();
+    preview = application && application->IsEditor();
+    if (!config->Enabled && !preview) buffer.Disable();
     GameTelemetry::Install(this, application);
     sceneLoaded.Reset();
     if (platform.Scenes) {
         sceneLoaded = platform.Scenes->SceneLoaded.Add(
             [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
-    if (editor || !platform.Sdk) return;
+    if (preview || !platform.Sdk) return;
     sdk = platform.Sdk();
     if (!sdk) return;
     StartRoutine(StartSdk());
@@ -216,7 +217,7 @@ bool AnalyticsRuntime::CrashKeysAllowed() const { return config && config->Enabl
 
 void AnalyticsRuntime::Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) {
     if (stopped || !config || !config->AnalyticsCollection || !config->Enabled) return;
-    if (!editor) {
+    if (!preview) {
         buffer.Track(name, parameters);
         return;
     }

@@ -60,8 +60,8 @@ public:
     AnalyticsRuntime();
     ~AnalyticsRuntime() override;
 
-    // Registers as the instance and the GameTelemetry sink, then (outside the editor)
-    // starts the SDK. Throws ArgumentNullError for a null config.
+    // Registers as the instance and the GameTelemetry sink, then (unless it only previews)
+    // starts the SDK; a preview build (IsEditor) never starts it. Throws ArgumentNullError for a null config.
     void Initialize(std::shared_ptr<const TelemetryConfig> config, TelemetryPlatform platform = {});
 
     void Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) override;
@@ -72,8 +72,9 @@ public:
     int BufferedCount() const { return buffer.Count(); }
     const std::map<std::string, std::string>& ContextValues() const { return context; }
 
-    // Before the first scene: reads "TelemetryConfig" and, only in the editor or on
-    // Android, puts a runtime on an object kept across scene loads.
+    // Before the first scene: reads "TelemetryConfig" and, only in builds that boot
+    // telemetry (the application's IsEditor or IsAndroid flag), puts a runtime on an
+    // object kept across scene loads.
     static void Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
                           const TelemetryPlatform& platform);
     // Earliest load hook: no consent answer, none expected, no instance.
@@ -100,7 +101,7 @@ private:
     std::shared_ptr<const TelemetryConfig> config;
     std::shared_ptr<const Engine::Analytics::AnalyticsApp> app;
     Engine::Analytics::IAnalyticsSdk* sdk = nullptr;
-    bool editor = false;
+    bool preview = false;
     bool ready = false;
     bool stopped = false;
     TelemetryBuffer buffer{BufferCapacity};

@@ -22,7 +22,7 @@ struct PointerState {
     bool captureRequested = false;
     std::int64_t captureFrame = -1;
     bool GameplayCaptured = false;
-    bool androidPc = false;
+    bool pointerIsPc = false;
     std::unique_ptr<Engine::DesktopMouse> native;
     bool unavailable = false;
     bool nativeCaptured = false;
@@ -52,7 +52,7 @@ void ReleaseNative() {
     PointerState& s = State();
     if (!s.native) return;
     try {
-        s.native->dispose();
+        s.native->Dispose();
     } catch (const std::exception&) {
         // Already broken; nothing more can be released.
     }
@@ -63,7 +63,7 @@ void ReleaseNative() {
 // Shutdown; one warning says why.
 void MarkUnavailable(const std::exception& error, bool keepHandle) {
     PointerState& s = State();
-    if (!s.unavailable) Engine::Log::Warning(std::string("[Input] Android mouse capture unavailable: ") + error.what());
+    if (!s.unavailable) Engine::Log::Warning(std::string("[Input] Mouse capture unavailable: ") + error.what());
     s.unavailable = true;
     if (keepHandle) return;
     ReleaseNative();
@@ -76,7 +76,7 @@ void TryCreateNative() {
     PointerState& s = State();
     try {
         s.native = Engine::DesktopMouse::Create();
-        s.androidPc = s.native->isPc();
+        s.pointerIsPc = s.native->IsPc();
     } catch (const std::exception& error) {
         // A handle already made stays, as the platform gave it.
         MarkUnavailable(error, true);
@@ -86,14 +86,14 @@ void TryCreateNative() {
 void PollNative() {
     PointerState& s = State();
     try {
-        const auto values = s.native->poll();
+        const auto values = s.native->Poll();
         s.nativeCaptured = values[3] > 0.0f;
         s.nativeLook = {values[0] * NativeLookScale, values[1] * -NativeLookScale};
         s.nativeLeftDown = values[2] > 0.0f;
         const double now = Engine::Time::UnscaledTime();
         if (s.nextCaptureCheck <= now) {
             s.nextCaptureCheck = now + CaptureResendSeconds;
-            s.native->setCaptured(s.GameplayCaptured);
+            s.native->SetCaptured(s.GameplayCaptured);
         }
     } catch (const std::exception& error) {
         MarkUnavailable(error, false);
@@ -102,7 +102,7 @@ void PollNative() {
 
 } // namespace
 
-bool DesktopPointer::HasMouse() { return Engine::Input::MousePresent() || State().androidPc; }
+bool DesktopPointer::HasMouse() { return Engine::Input::MousePresent() || State().pointerIsPc; }
 
 bool DesktopPointer::UseDesktopInput() { return HasMouse() && NoTouch() && ApplicationHasFocus(); }
 
@@ -146,7 +146,7 @@ void DesktopPointer::SetCapture(bool requested) {
     s.nextCaptureCheck = 0.0;
     if (s.native) {
         try {
-            s.native->setCaptured(wanted);
+            s.native->SetCaptured(wanted);
         } catch (const std::exception& error) {
             MarkUnavailable(error, false);
         }
@@ -172,7 +172,7 @@ void DesktopPointer::Shutdown() {
     s.nativeLeftDown = false;
     s.unavailable = false;
     s.nativeCaptured = false;
-    s.androidPc = false;
+    s.pointerIsPc = false;
     s.GameplayCaptured = false;
     s.captureRequested = false;
     s.nativeLook = glm::vec2(0.0f);

@@ -72,13 +72,12 @@ void QuestController::RestoreFromSave() {
     for (auto& record : records_) {
         const QuestConfig& quest = *record.Quest;
         const std::string id = quest.RuntimeId();
-        QuestProgressSaveData* saved = nullptr;
-        if (!playerSaveService_->TryGetQuestProgress(id, saved) || saved == nullptr) {
-            saved = nullptr;
+        QuestProgressSaveData* saved = playerSaveService_->TryGetQuestProgress(id);
+        if (saved == nullptr) {
             for (const auto& previous : quest.PreviousSaveIds) {
                 if (IsBlank(previous) || previous == id) continue;
-                if (playerSaveService_->TryGetQuestProgress(previous, saved) && saved != nullptr) break;
-                saved = nullptr;
+                saved = playerSaveService_->TryGetQuestProgress(previous);
+                if (saved != nullptr) break;
             }
             if (saved == nullptr) continue;
             saved->QuestId = id;

@@ -37,7 +37,7 @@ public:
     QuestController();
     ~QuestController() override;
 
-    // Editor-set, in order; entries may be empty.
+    // Set by the scene builder, in order; entries may be empty.
     std::vector<std::shared_ptr<const QuestConfig>> Quests;
 
     Engine::Event<const QuestConfig&> QuestStarted;

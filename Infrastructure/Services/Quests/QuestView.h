@@ -23,7 +23,7 @@ class QuestController;
 // unit) and description, sliding and fading between steps on scaled time.
 class QuestView : public Engine::Behaviour {
 public:
-    // Editor-set; Construct replaces the controller.
+    // Set by the scene builder; Construct replaces the controller.
     Engine::WeakRef<Quests::QuestController> QuestController;
     Engine::WeakRef<Engine::UI::TextLabel> TitleText;
     Engine::WeakRef<Engine::UI::TextLabel> DescriptionText;

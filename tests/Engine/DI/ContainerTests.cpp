@@ -171,7 +171,7 @@ protected:
         auto& c = GetContainer();
         c.Bind<IClock>().To<Clock>().AsSingle();
         c.Bind<Marker>().FromComponentInHierarchy();
-        if (curtain_) c.Bind<Greeter>().FromComponentInNewPrefab(*curtain_).WithId("fromPrefab");
+        if (curtain_) c.Bind<Greeter>().FromComponentInNewTemplate(*curtain_).WithId("fromTemplate");
     }
 
 private:
@@ -207,10 +207,10 @@ TEST(ContainerScene, ComponentFromNewTemplateCopyIsMadeOnFirstUseAndInjected) {
     host.Scenes().LoadScene("A");
     Engine::Scene& scene = *host.Scenes().ActiveScene();
     EXPECT_EQ(scene.FindFirst<Greeter>(true), nullptr);
-    Greeter& made = scene.Container()->Resolve<Greeter>("fromPrefab");
+    Greeter& made = scene.Container()->Resolve<Greeter>("fromTemplate");
     EXPECT_EQ(made.clockValue, 42);
     EXPECT_TRUE(made.awokeAfter);
-    EXPECT_EQ(&scene.Container()->Resolve<Greeter>("fromPrefab"), &made);
+    EXPECT_EQ(&scene.Container()->Resolve<Greeter>("fromTemplate"), &made);
 }
 
 TEST(ContainerScene, DisposeRunsWhenTheSceneUnloads) {

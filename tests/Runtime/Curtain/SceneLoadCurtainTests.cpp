@@ -34,10 +34,10 @@ protected:
             fade.ParentObject = &overlay;
             fade.Duration = duration;
         });
-        const Engine::Template* prefab = withTemplate ? &curtain : nullptr;
-        host.Scenes().Register("Init", [prefab](Engine::Scene& scene) {
+        const Engine::Template* curtainTemplate = withTemplate ? &curtain : nullptr;
+        host.Scenes().Register("Init", [curtainTemplate](Engine::Scene& scene) {
             auto& root = scene.CreateGameObject("Init");
-            root.AddComponent<Runtime::Installers::InitInstaller>().Curtain = prefab;
+            root.AddComponent<Runtime::Installers::InitInstaller>().Curtain = curtainTemplate;
             root.AddComponent<Runtime::Bootstrappers::InitBootstrapper>();
         });
         host.Scenes().Register("Gameplay", [](Engine::Scene& scene) { scene.CreateGameObject("Ground"); });

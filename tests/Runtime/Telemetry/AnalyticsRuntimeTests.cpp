@@ -32,8 +32,8 @@ using Engine::Analytics::ConsentType;
 using Engine::Analytics::DependencyStatus;
 using Engine::Analytics::LocalAnalyticsSdk;
 
-// An Android debug build whose analytics SDK is our local stand-in, answering after one
-// second unless a test says otherwise.
+// A debug build that boots telemetry with the SDK (IsAndroid), whose SDK is our local
+// stand-in, answering after one second unless a test says otherwise.
 class AnalyticsRuntimeTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 60.0f;
@@ -286,7 +286,7 @@ TEST_F(AnalyticsRuntimeTest, CrashKeysStayLocalWhileCrashCollectionIsOff) {
     EXPECT_EQ(runtime->ContextValues().at("window"), "MainWindow");
 }
 
-TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
+TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyInBuildsThatBootTelemetry) {
     struct Case {
         const char* Name;
         bool Editor;
@@ -296,8 +296,8 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
     };
     const Case cases[] = {
         {"desktop", false, false, false, AnalyticsRuntime::DisabledStatus},
-        {"Android", false, true, true, AnalyticsRuntime::InitializingStatus},
-        {"editor", true, false, true, AnalyticsRuntime::DisabledStatus},
+        {"SDK build", false, true, true, AnalyticsRuntime::InitializingStatus},
+        {"preview build", true, false, true, AnalyticsRuntime::DisabledStatus},
     };
     auto resources = std::make_shared<Engine::MemoryResources>();
     resources->AddAsset(TelemetryConfig::ResourceName, config);
@@ -314,7 +314,7 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
         AnalyticsRuntime* booted = AnalyticsRuntime::Instance();
         EXPECT_EQ(booted != nullptr, c.Boots);
         EXPECT_EQ(GameTelemetry::Sink() != nullptr, c.Boots);
-        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android ? 1 : 0) << "the editor never starts the SDK";
+        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android ? 1 : 0) << "a preview build never starts the SDK";
         if (booted) {
             EXPECT_EQ(booted->GetGameObject().GetScene(), &host.Scenes().PersistentScene());
             Engine::Destroy(booted->GetGameObject());
@@ -332,7 +332,7 @@ TEST_F(AnalyticsRuntimeTest, WithoutItsConfigTelemetryStaysDisabled) {
     EXPECT_NO_THROW(GameTelemetry::Track("gameplay_enter"));
 }
 
-TEST_F(AnalyticsRuntimeTest, TheEditorPreviewsEventsInTheLogWhenAskedTo) {
+TEST_F(AnalyticsRuntimeTest, APreviewBuildLogsEventsWhenAskedTo) {
     App().SetIsEditor(true);
     config->LogEditorEvents = true;
     Engine::CaptureLogScope log;
