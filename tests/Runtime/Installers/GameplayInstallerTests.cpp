@@ -68,8 +68,9 @@ namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
 namespace Settings = Infrastructure::Services::Settings;
 namespace Signals = Infrastructure::Services::GameSignals;
 
-// The real Gameplay scene, loaded straight away, with a data folder of its own. A test may
-// change the installer after the scene's builder ran and before it installs.
+// The real Gameplay scene after the game's load hooks, loaded straight away, with a data
+// folder of its own. A test may change the installer after the scene's builder ran and
+// before it installs.
 class GameplaySceneTest : public ::testing::Test {
 protected:
     std::filesystem::path data =
@@ -78,11 +79,13 @@ protected:
     std::function<void(GameplayInstaller&)> adjust;
 
     void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
         Engine::RenderSettings::Reset();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
         host = std::make_unique<Engine::Host>(options);
         Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
             Content::BuildGameplayScene(scene, host->Get<Engine::IResources>());
             if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
@@ -90,6 +93,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        Engine::Host::ResetLoadHooksForTests();
         Engine::RenderSettings::Reset();
         std::filesystem::remove_all(data);
     }
