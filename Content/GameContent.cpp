@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Content/LoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Templates/LoadingCurtain.h"
@@ -19,11 +20,7 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
-#include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
-#include "Runtime/Audio/Core/AudioLoadHooks.h"
-#include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
-#include "Runtime/Telemetry/TelemetryLoadHooks.h"
 #include "Runtime/UI/Theme/UiThemeConfigTypes.h"
 #include "Runtime/UI/Theme/UiThemeResolver.h"
 
@@ -84,22 +81,19 @@ struct SceneLoadLog {
     Engine::Subscription Loaded;
 };
 
-void RegisterLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
-    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
-                                   &Runtime::Environment::SimulationPause::Reset);
+// The UI's theme and art hooks, then the rest of the game's (Content/LoadHooks.h).
+void RegisterAllLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "UiThemeResolver.Reset",
                                    &Runtime::UI::Theme::UiThemeResolver::Reset);
     if (uiArt) UiArt::RegisterUiArtLoadHook(std::move(uiArt));
-    Runtime::Audio::RegisterAudioLoadHooks();
-    Runtime::Telemetry::RegisterTelemetryLoadHooks();
-    Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
+    RegisterLoadHooks();
 }
 
 } // namespace
 
 void RegisterGameContent(Engine::Host& host) {
     Engine::IResources& resources = ProvideResources(host);
-    RegisterLoadHooks(ProvideUiArtLookups(host));
+    RegisterAllLoadHooks(ProvideUiArtLookups(host));
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);

@@ -9,7 +9,7 @@ struct InvalidOperationError : std::logic_error { using std::logic_error::logic_
 struct ArgumentError : std::invalid_argument { using std::invalid_argument::invalid_argument; };
 struct ArgumentNullError : ArgumentError {
     explicit ArgumentNullError(const std::string& parameter)
-        : ArgumentError("Value cannot be null. (Parameter '" + parameter + "')"), Parameter(parameter) {}
+        : ArgumentError(parameter + " must not be null."), Parameter(parameter) {}
     std::string Parameter;
 };
 struct ArgumentOutOfRangeError : std::out_of_range { using std::out_of_range::out_of_range; };

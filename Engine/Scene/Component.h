@@ -33,9 +33,10 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Injection: called once, before Awake, for components of scene objects and of
-    // template copies made through the container. Implementations call
-    // container.Call(*this, &MyBehaviour::Construct).
+    // Injection runs once, before Awake, for components of scene objects and of template
+    // copies made through the container: first the component's Construct (see
+    // Engine/DI/Construct.h), then this hook, for the rare component that needs the
+    // container itself.
     virtual void OnInject(DI::Container& container);
 
     // Life cycle (see Behaviour for the order).
@@ -63,6 +64,8 @@ private:
     bool enableNotified_ = false;
     bool destroyNotified_ = false;
     bool injected_ = false;
+    // Set by AddComponent from the concrete type's Construct.
+    void (*construct_)(DI::Container&, Component&) = nullptr;
 };
 
 } // namespace Engine

@@ -29,8 +29,15 @@ namespace Runtime::Installers {
 
 // Composition root of the Gameplay scene: binds every gameplay service in one fixed
 // order. Lists of one contract reach their consumers in that order, and the container
-// runs initialise and tick hooks in it, so new bindings go into their group below and
-// never elsewhere.
+// runs initialise and tick hooks in it.
+//
+// A feature adds its rows as one function beside the feature, declared in its folder's
+// <Feature>Bindings.h:
+//
+//   void BindGameClock(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+//
+// It binds only what its name says, reads the scene references and assets it needs from
+// the installer, and gets one call in InstallBindings at its rows' place in the order.
 class GameplayInstaller final : public Engine::DI::MonoInstaller {
 public:
     static constexpr const char* DoorTargetId = "EnemyDoorTarget";
@@ -59,37 +66,6 @@ public:
 
 protected:
     void InstallBindings() override;
-
-private:
-    void BindGameSettings();
-    void BindInput();
-    void BindCursorLock();
-    void BindPlayerSave();
-    void BindGameSignals();
-    void BindSingleServices();
-    void BindShop();
-    void BindSeedBreeding();
-    void BindControlLocks();
-    void BindCameras();
-    void BindQuestController();
-    void BindTutorialGuidance();
-    void BindPlayerInventory();
-    void BindPlayerInteraction();
-    void BindPlayerSaveTarget();
-    void BindEnemyDoorTarget();
-    void BindObjectFactory();
-    void BindProjectilePools();
-    void BindSceneServices();
-    void BindPlantField();
-    void BindEnemySpawner();
-    void BindWaveDirector();
-    void BindDoor();
-    void BindWindowsController();
-    void BindGameOver();
-    void BindWorldInspectCloseButton();
-    void BindInventoryUi();
-
-    void BindGameClock();
 };
 
 } // namespace Runtime::Installers

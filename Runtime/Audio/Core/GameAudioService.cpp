@@ -12,7 +12,6 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Errors.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/DefaultRandomValueSource.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
@@ -51,7 +50,7 @@ float Volume01(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0
 GameAudioService::GameAudioService() = default;
 GameAudioService::~GameAudioService() = default;
 
-void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value) {
+void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value, const GameAudioPlatform& given) {
     if (!value) throw Engine::ArgumentNullError("catalog");
     if (GameAudioService* other = GameAudio::Service(); other && other != this) {
         Engine::Destroy(GetGameObject());
@@ -65,17 +64,17 @@ void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value)
         const bool hasClip = std::any_of(e->Clips.begin(), e->Clips.end(), [](const auto& clip) { return clip != nullptr; });
         if (hasClip) events.emplace(e->Id, e.get());
     }
-    Engine::Host* host = Engine::Host::HasCurrent() ? &Engine::Host::Current() : nullptr;
-    random = host ? host->Find<Engine::IRandomValueSource>() : nullptr;
+    platform = given;
+    random = platform.Random;
     if (!random) {
         ownRandom = std::make_unique<Engine::DefaultRandomValueSource>();
         random = ownRandom.get();
     }
     if (shots.empty()) CreateVoices();
-    if (host && !scenes) {
-        scenes = &host->Scenes();
-        sceneLoaded =
-            scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    sceneLoaded.Reset();
+    if (platform.Scenes) {
+        sceneLoaded = platform.Scenes->SceneLoaded.Add(
+            [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
 }
 
@@ -267,7 +266,7 @@ void GameAudioService::RefreshListener(bool force) {
     const double now = Engine::Time::UnscaledTime();
     if (!force && now < nextListenerSearch) return;
     nextListenerSearch = now + ListenerSearchSeconds;
-    Engine::AudioSystem* system = Engine::Host::HasCurrent() ? Engine::AudioSystem::Find(Engine::Host::Current()) : nullptr;
+    Engine::AudioSystem* system = platform.Audio;
     listener = system ? Engine::WeakRef<Engine::AudioListener>(system->Listener()) : Engine::WeakRef<Engine::AudioListener>();
 }
 
@@ -326,7 +325,6 @@ void GameAudioService::OnSceneLoaded(Engine::Scene& /*scene*/, Engine::LoadScene
 
 void GameAudioService::OnDestroy() {
     sceneLoaded.Reset();
-    scenes = nullptr;
     GameAudio::Unregister(this);
 }
 

@@ -160,7 +160,7 @@ TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {
     }
 }
 
-TEST_F(ItemAssetFilesTest, EditorClampsApplyAtLoad) {
+TEST_F(ItemAssetFilesTest, ClampsApplyAtLoad) {
     const auto stackable = std::dynamic_pointer_cast<const InventoryItemConfig>(
         Load("A", R"({"$type": "InventoryItemConfig", "Id": "a", "Stackable": true, "MaxStack": 0})"));
     EXPECT_EQ(stackable->MaxStack, 1);

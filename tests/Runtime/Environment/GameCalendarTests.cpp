@@ -188,7 +188,7 @@ TEST_F(GameCalendarTest, BadSkipLengthsAreOutOfRange) {
             calendar->TrySkipHours(bad);
             FAIL() << "no error";
         } catch (const Engine::ArgumentOutOfRangeError& error) {
-            EXPECT_NE(std::string(error.what()).find("'hours'"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("hours"), std::string::npos);
         }
     }
 }
