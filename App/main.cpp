@@ -13,13 +13,16 @@
 #include "App/CommandLine.h"
 #include "Content/GameContent.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/PngFile.h"
+#include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
 #include "Engine/Backends/SDL/SdlInputBackend.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Input/DesktopInputMode.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Render/FrameRate.h"
 #include "Engine/Render/Overlay2D.h"
 #include "Engine/Render/QualitySettings.h"
@@ -152,9 +155,14 @@ int main(int argc, char** argv) {
         window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
         window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
-    // A headless host gets the null sound backend; the desktop the default device or,
-    // failing that, the null one with a warning.
-    Engine::AudioSystem::Of(host);
+    // The app picks the backends. A headless run stays silent on the null sound backend;
+    // the desktop takes the default device or, failing that, the null one with a warning.
+    Engine::Physics::Install(host, Engine::Bullet::CreatePhysicsServer());
+    if (options.Headless) {
+        Engine::AudioSystem::Of(host);
+    } else {
+        Engine::AudioSystem::Install(host, Engine::OpenALAudioBackend::CreateOrNull());
+    }
 
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
+#include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/CollisionFilter.h"
 #include "Engine/Physics/IPhysicsServer.h"
+#include "Engine/Physics/TriggerContact.h"
+#include "Engine/Time/Time.h"
 
 namespace Engine {
 
@@ -49,12 +51,25 @@ bool ValidPoint(const char* query, const glm::vec3& point) {
 
 IPhysicsServer& Physics::Server() { return ServerOf(Host::Current()); }
 
+void Physics::Install(Host& host, std::shared_ptr<IPhysicsServer> server) {
+    if (!server) throw ArgumentNullError("server");
+    if (host.Find<IPhysicsServer>()) throw InvalidOperationError("This host already has a physics server");
+    std::weak_ptr<IPhysicsServer> weak = server;
+    host.Provide<IPhysicsServer>(std::move(server));
+    // The contact list is kept between steps so a frame does not allocate it again.
+    auto contacts = std::make_shared<std::vector<TriggerContact>>();
+    host.AddFrameHook(FramePhase::Physics, [weak, contacts] {
+        const auto world = weak.lock();
+        if (!world) return;
+        contacts->clear();
+        world->Step(Time::DeltaTime(), *contacts);
+        DeliverTriggerContacts(*contacts);
+    });
+}
+
 IPhysicsServer& Physics::ServerOf(Host& host) {
     if (auto* server = host.Find<IPhysicsServer>()) return *server;
-    std::shared_ptr<IPhysicsServer> server = Bullet::CreatePhysicsServer(host);
-    IPhysicsServer& ref = *server;
-    host.Provide<IPhysicsServer>(std::move(server));
-    return ref;
+    throw InvalidOperationError("No physics server: the app installs one with Physics::Install before scenes use physics");
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

@@ -28,6 +28,7 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
+    // Defined in GameObject.h: include it where these are called.
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -66,6 +67,3 @@ private:
 };
 
 } // namespace Engine
-
-// Component lookups are templates over GameObject.
-#include "Engine/Scene/GameObject.h"
