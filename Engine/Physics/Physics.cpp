@@ -20,7 +20,7 @@ namespace {
 // unless it is just a zero direction or a negative distance).
 bool PrepareCast(const char* query, const glm::vec3& origin, const glm::vec3& direction, float& maxDistance,
                  glm::vec3& unitDirection) {
-    if (!PhysicsMath::IsFinite(origin) || !PhysicsMath::IsFinite(direction) || std::isnan(maxDistance)) {
+    if (!Math::IsFinite(origin) || !Math::IsFinite(direction) || std::isnan(maxDistance)) {
         Log::Error(std::string("Physics.") + query + ": origin, direction and distance must be finite");
         return false;
     }
@@ -40,7 +40,7 @@ bool ValidRadius(const char* query, float radius) {
 }
 
 bool ValidPoint(const char* query, const glm::vec3& point) {
-    if (!PhysicsMath::IsFinite(point)) {
+    if (!Math::IsFinite(point)) {
         Log::Error(std::string("Physics.") + query + ": position is not finite");
         return false;
     }
@@ -188,7 +188,7 @@ bool ValidBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
     const bool finiteRotation = std::isfinite(orientation.x) && std::isfinite(orientation.y) &&
                                 std::isfinite(orientation.z) && std::isfinite(orientation.w) &&
                                 glm::dot(orientation, orientation) > 1e-12f;
-    if (!PhysicsMath::IsFinite(center) || !PhysicsMath::IsFinite(halfExtents) || !finiteRotation ||
+    if (!Math::IsFinite(center) || !Math::IsFinite(halfExtents) || !finiteRotation ||
         halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) {
         Log::Error("Physics.OverlapBox: centre, half extents and orientation must be finite, extents not negative");
         return false;
@@ -228,7 +228,7 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
 
 glm::vec3 Physics::Gravity() { return Server().Gravity(); }
 void Physics::SetGravity(const glm::vec3& gravity) {
-    if (!PhysicsMath::IsFinite(gravity)) {
+    if (!Math::IsFinite(gravity)) {
         Log::Error("Physics.SetGravity: gravity is not finite");
         return;
     }

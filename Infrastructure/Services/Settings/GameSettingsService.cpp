@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
 #include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 
@@ -11,10 +12,6 @@ namespace Infrastructure::Services::Settings {
 namespace {
 
 constexpr float DefaultBusVolume = 1.0f;
-
-float ClampFinite(float value, float low, float high, float fallback) {
-    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
-}
 
 } // namespace
 
@@ -38,12 +35,12 @@ GameSettingsSnapshot GameSettingsService::Defaults() const {
 }
 
 GameSettingsSnapshot GameSettingsService::Normalize(GameSettingsSnapshot s) const {
-    s.MasterVolume = ClampFinite(s.MasterVolume, 0.0f, 1.0f, DefaultMasterVolume);
-    s.EffectsVolume = ClampFinite(s.EffectsVolume, 0.0f, 1.0f, DefaultBusVolume);
-    s.AmbienceVolume = ClampFinite(s.AmbienceVolume, 0.0f, 1.0f, DefaultBusVolume);
-    s.MusicVolume = ClampFinite(s.MusicVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.MasterVolume = Engine::Math::ClampFinite(s.MasterVolume, 0.0f, 1.0f, DefaultMasterVolume);
+    s.EffectsVolume = Engine::Math::ClampFinite(s.EffectsVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.AmbienceVolume = Engine::Math::ClampFinite(s.AmbienceVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.MusicVolume = Engine::Math::ClampFinite(s.MusicVolume, 0.0f, 1.0f, DefaultBusVolume);
     s.LookSensitivity =
-        ClampFinite(s.LookSensitivity, MinimumLookSensitivity, MaximumLookSensitivity, DefaultLookSensitivity);
+        Engine::Math::ClampFinite(s.LookSensitivity, MinimumLookSensitivity, MaximumLookSensitivity, DefaultLookSensitivity);
     s.QualityLevel = ClampQuality(s.QualityLevel);
     return s;
 }
