@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
     Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
 
     std::unique_ptr<Engine::GlRenderer> renderer;
+    Engine::Subscription focusChanged;
+    Engine::Subscription minimizedChanged;
     if (window) {
         try {
             renderer = std::make_unique<Engine::GlRenderer>(&overlay);
@@ -152,8 +154,8 @@ int main(int argc, char** argv) {
         const auto mode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
         auto input = Engine::SdlInputBackend::Install(host, mode, window->Native());
         window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
-        window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
-        window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
+        focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
+        minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
     // The app picks the backends. A headless run stays silent on the null sound backend;
     // the desktop takes the default device or, failing that, the null one with a warning.

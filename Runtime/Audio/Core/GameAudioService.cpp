@@ -69,7 +69,7 @@ void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value)
     if (shots.empty()) CreateVoices();
     if (host && !scenes) {
         scenes = &host->Scenes();
-        sceneLoadedToken =
+        sceneLoaded =
             scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
 }
@@ -314,7 +314,7 @@ void GameAudioService::OnSceneLoaded(Engine::Scene& /*scene*/, Engine::LoadScene
 }
 
 void GameAudioService::OnDestroy() {
-    if (scenes) scenes->SceneLoaded.Remove(sceneLoadedToken);
+    sceneLoaded.Reset();
     scenes = nullptr;
     GameAudio::Unregister(this);
 }

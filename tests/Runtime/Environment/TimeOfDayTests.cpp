@@ -214,8 +214,8 @@ TEST_F(TimeOfDayControllerTest, RaisesHourAndPhaseChangesOnlyWhenTheyChangeOrAre
     Load();
     std::vector<float> hours;
     std::vector<TimeOfDayPhase> phases;
-    controller->HourChanged.Add([&](float h) { hours.push_back(h); });
-    controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
+    const auto hourChangedSubscription = controller->HourChanged.Add([&](float h) { hours.push_back(h); });
+    const auto phaseChangedSubscription = controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
 
     controller->SetHour(6.0f, false);  // same phase as 05:00
     controller->SetHour(6.0f, false);  // same hour

@@ -28,16 +28,16 @@ InventoryItemConfig MakeItem(const char* id, ItemType type, bool stackable, int 
 // Records every event of an inventory as one line each, in order.
 struct EventLog {
     explicit EventLog(Inventory& inventory) {
-        inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); });
-        inventory.OnSelectedSlotChanged.Add(
-            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); });
-        inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
+        Subscriptions.push_back(inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); }));
+        Subscriptions.push_back(inventory.OnSelectedSlotChanged.Add(
+            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); }));
+        Subscriptions.push_back(inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
             Lines.push_back("added " + item->Id + " " + std::to_string(amount));
-        });
-        inventory.StackAdded.Add([this](const ItemStack& stack) {
+        }));
+        Subscriptions.push_back(inventory.StackAdded.Add([this](const ItemStack& stack) {
             Lines.push_back("stack " + stack.Item()->Id + " " + std::to_string(stack.Amount()) + " q" +
                             std::to_string(static_cast<int>(stack.Quality())));
-        });
+        }));
     }
     static std::string Describe(const char* what, int index, const InventorySlot& slot) {
         std::string line = std::string(what) + " " + std::to_string(index);
@@ -45,6 +45,7 @@ struct EventLog {
         return line + " " + slot.Stack().Item()->Id + "x" + std::to_string(slot.Stack().Amount());
     }
     std::vector<std::string> Lines;
+    std::vector<Engine::Subscription> Subscriptions;
 };
 
 class InventoryTest : public ::testing::Test {
@@ -368,7 +369,7 @@ TEST_F(InventoryTest, TransferRefusedAfterTheTakePutsTheUnitsBackIntoTheirSlot) 
         Inventory chest;
         chest.ConfigureSlots(1);
         backpack.RestoreSlot(4, &seed, 6, ItemQuality::Epic);
-        const auto token = backpack.OnSlotChanged.Add([&](int, const InventorySlot&) {
+        auto refill = backpack.OnSlotChanged.Add([&](int, const InventorySlot&) {
             if (!chest.HasAnyItems()) chest.TryAdd(&shovel, 1);
         });
         EventLog log(backpack);
@@ -382,7 +383,6 @@ TEST_F(InventoryTest, TransferRefusedAfterTheTakePutsTheUnitsBackIntoTheirSlot) 
                   0)
             << c.Name << ": putting back is not an add";
         EXPECT_EQ(log.Lines.back(), "slot 4 pea_seedx6") << c.Name;
-        backpack.OnSlotChanged.Remove(token);
     }
 }
 
