@@ -15,12 +15,13 @@ constexpr float DefaultBusVolume = 1.0f;
 
 } // namespace
 
-GameSettingsService::GameSettingsService(IGameSettingsStore* store, IGameSettingsApplier* applier)
-    : store(Engine::RequireNotNull(store, "store")), applier(Engine::RequireNotNull(applier, "applier")) {
-    defaultQualityLevel = ClampQuality(this->applier.CurrentQualityLevel());
+GameSettingsService::GameSettingsService(IGameSettingsStore* settingsStore, IGameSettingsApplier* settingsApplier)
+    : store(Engine::RequireNotNull(settingsStore, "store")),
+      applier(Engine::RequireNotNull(settingsApplier, "applier")) {
+    defaultQualityLevel = ClampQuality(applier.CurrentQualityLevel());
     GameSettingsSnapshot loaded;
-    current = this->store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
-    this->applier.Apply(current);
+    current = store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
+    applier.Apply(current);
 }
 
 int GameSettingsService::QualityLevelCount() const { return std::max(applier.QualityLevelCount(), 1); }
