@@ -118,6 +118,9 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
 
     Voice* free = nullptr;
     Voice* steal = nullptr;
+    // A voice the pause holds silent; a menu sound may take it, or a busy wave would keep
+    // every voice held and the menu mute for the whole pause.
+    Voice* held = nullptr;
     int sameEvent = 0;
     for (Voice& v : shots) {
         const bool ignoresPause = v.Source->IgnoreListenerPause();
@@ -127,16 +130,19 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
             continue;
         }
         if (v.Event == e) ++sameEvent;
+        if (!v.Event) continue;
         const bool audibleNow = !paused || ignoresPause;
-        if (audibleNow && v.Event && (!steal || v.Event->Priority > steal->Event->Priority)) steal = &v;
+        if (audibleNow && (!steal || v.Event->Priority > steal->Event->Priority)) steal = &v;
+        if (!audibleNow && (!held || v.Event->Priority > held->Event->Priority)) held = &v;
     }
     if (sameEvent >= e->VoiceLimit) return false;
     Voice* voice = free;
+    if (!voice && held && IsMenuSound(id)) voice = held;
     if (!voice) {
         if (!steal || steal->Event->Priority <= e->Priority) return false;
-        steal->Source->Stop();
         voice = steal;
     }
+    if (voice != free) voice->Source->Stop();
 
     Configure(*voice, *e, position);
     voice->Gain = Engine::Math::Clamp01(gain);

@@ -235,16 +235,16 @@ TEST_F(GameCalendarTest, WithoutAControllerTheCalendarFailsToWakeButNeverBreaksT
     EXPECT_FLOAT_EQ(calendar->CycleDurationSeconds(), 0.0f);
 }
 
-TEST_F(GameCalendarTest, AControllerSwitchedOffForWantOfASunIgnoresTheHourWithoutBreakingTheClock) {
+TEST_F(GameCalendarTest, WithoutASunTheCalendarStillKeepsDaysMorningsAndCheckpoints) {
     Engine::CaptureLogScope log;
     withSun = false;
     Load();
     EXPECT_FALSE(timeOfDay->Enabled());
-    int later = 0;
-    const auto advancedSubscription = clock.Advanced().Add([&](const GameTimeAdvance&) { ++later; });
-    EXPECT_NO_THROW(AdvanceHours(1.0f));
-    EXPECT_EQ(later, 1) << "listeners after the calendar still hear the advance";
-    EXPECT_FLOAT_EQ(calendar->Hour(), 0.0f);
+    At(1, 23.0f);
+    AdvanceHours(6.02f);
+    EXPECT_EQ(calendar->DayIndex(), 2);
+    EXPECT_NEAR(calendar->Hour(), 5.02f, 1e-3f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"day 2", "changed", "checkpoint", "morning 2"}));
 }
 
 TEST_F(GameCalendarTest, DestroyedCalendarStopsListening) {

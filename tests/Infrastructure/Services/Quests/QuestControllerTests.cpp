@@ -218,6 +218,21 @@ TEST_F(QuestControllerTest, ADuplicateQuestIdIsTrackedOnce) {
     EXPECT_EQ(controller.GetState(twin.get(), twin->Steps[0].get()), QuestStepState::Inactive);
 }
 
+// The second asset behaves as not configured, so starting it automatically must not start
+// the first, manual quest of that id.
+TEST_F(QuestControllerTest, AnAutomaticDuplicateOfAManualQuestStartsNothing) {
+    auto manual = Quest("Tutorial", {read, gather}, false);
+    auto twin = Quest("Tutorial", {Step("TwinStep")});
+    Configure({manual, twin});
+    controller.Start();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(controller.IsQuestStarted(manual.get()));
+    EXPECT_FALSE(controller.IsQuestStarted(twin.get()));
+    EXPECT_FALSE(controller.AddStepProgress(twin.get(), read.get(), 1));
+    EXPECT_TRUE(saves.Tree.QuestProgress->empty() || !(*saves.Tree.QuestProgress)[0]->IsStarted);
+    EXPECT_TRUE(controller.StartQuest(manual.get()));
+}
+
 TEST_F(QuestControllerTest, AHandlerAddingToTheCompletedStepDoesNotSkipTheNextOne) {
     Configure({tutorial});
     const auto stepCompletedSubscription = controller.StepCompleted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int) {
