@@ -17,8 +17,8 @@ bool ApplicationHasFocus() {
 
 } // namespace
 
-DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursor, IPlayerControlLockService& controls)
-    : cursor(cursor), controls(controls) {}
+DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursorLock, IPlayerControlLockService& controlLocks)
+    : cursor(cursorLock), controls(controlLocks) {}
 
 void DesktopInputRuntime::Tick() {
     if (ApplicationHasFocus()) cursor.Refresh(!controls.IsLookLocked());
