@@ -132,17 +132,6 @@ void Destroy(GameObject& object, float delaySeconds = 0.0f);
 void Destroy(Component& component);
 void DontDestroyOnLoad(GameObject& object);
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
-    return gameObject_->GetComponentInParent<T>(includeInactive);
-}
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
-
 } // namespace Engine
 
 #include "Engine/Scene/Transform.h"

@@ -39,7 +39,7 @@ std::string OnOff(bool on) { return on ? "on" : "off"; }
 // Hands events to the SDK with their types; context stays with the runtime.
 class AnalyticsRuntime::AnalyticsSink final : public ITelemetrySink {
 public:
-    explicit AnalyticsSink(Analytics::IAnalyticsSdk& sdk) : sdk(sdk) {}
+    explicit AnalyticsSink(Analytics::IAnalyticsSdk& analytics) : sdk(analytics) {}
 
     void Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) override {
         std::vector<Analytics::Parameter> converted;

@@ -28,6 +28,7 @@
 #include "Runtime/Interactable/Items/WorldItemsService.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
+#include "Support/TestBackends.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         Engine::Host::ResetLoadHooksForTests();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
-        host = std::make_unique<Engine::Host>(options);
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         Load();

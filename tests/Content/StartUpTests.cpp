@@ -28,6 +28,7 @@
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Support/TestBackends.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         Engine::RenderSettings::Reset();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
-        host = std::make_unique<Engine::Host>(options);
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().LoadScene(0);

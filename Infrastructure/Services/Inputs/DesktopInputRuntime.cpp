@@ -7,10 +7,10 @@
 
 namespace Infrastructure::Services::Inputs {
 
-DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursor, IPlayerControlLockService& controls,
-                                         const Engine::IApplication* application)
-    : cursor(cursor), controls(controls), application(application) {
-    DesktopPointer::UseApplication(application);
+DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursorLock, IPlayerControlLockService& controlLocks,
+                                         const Engine::IApplication* app)
+    : cursor(cursorLock), controls(controlLocks), application(app) {
+    DesktopPointer::UseApplication(app);
 }
 
 void DesktopInputRuntime::Tick() {

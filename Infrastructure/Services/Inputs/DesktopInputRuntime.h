@@ -14,7 +14,7 @@ class DesktopInputRuntime final : public Engine::DI::ITickable, public Engine::D
 public:
     using Inject = Engine::DI::Inject<PCCursorLockService&, IPlayerControlLockService&, Engine::IApplication*>;
     // Also hands the application (its focus) to the desktop pointer; none means always focused.
-    DesktopInputRuntime(PCCursorLockService& cursor, IPlayerControlLockService& controls,
+    DesktopInputRuntime(PCCursorLockService& cursorLock, IPlayerControlLockService& controlLocks,
                         const Engine::IApplication* application = nullptr);
 
     void Tick() override;

@@ -6,9 +6,9 @@
 
 namespace Infrastructure::Services::Settings {
 
-PreferencesGameSettingsStore::PreferencesGameSettingsStore(Engine::IStoredSettings& preferences,
-                                                           Engine::IApplication* application)
-    : preferences(preferences), application(application) {}
+PreferencesGameSettingsStore::PreferencesGameSettingsStore(Engine::IStoredSettings& storedSettings,
+                                                           Engine::IApplication* app)
+    : preferences(storedSettings), application(app) {}
 
 bool PreferencesGameSettingsStore::TryLoad(GameSettingsSnapshot& snapshot) {
     if (preferences.GetInt(VersionKey, 0) != Version) return false;

@@ -25,7 +25,7 @@ public:
 
     using Inject = Engine::DI::Inject<Engine::IStoredSettings&, Engine::IApplication*>;
     // Writes wait for the application's focus loss or quit (none without an application).
-    explicit PreferencesGameSettingsStore(Engine::IStoredSettings& preferences, Engine::IApplication* application = nullptr);
+    explicit PreferencesGameSettingsStore(Engine::IStoredSettings& storedSettings, Engine::IApplication* app = nullptr);
 
     // A stored version other than 1 means nothing is stored.
     bool TryLoad(GameSettingsSnapshot& snapshot) override;

@@ -12,6 +12,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Platform/DefaultRandomValueSource.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
@@ -36,14 +37,8 @@ constexpr double ListenerSearchSeconds = 1.0;
 
 bool IsMenuSound(const std::string& id) { return id.rfind("ui_", 0) == 0 || id == "game_lose"; }
 
-float MoveTowards(float current, float target, float step) {
-    if (std::fabs(target - current) <= step) return target;
-    return current + (target > current ? step : -step);
-}
-
 bool IsActiveInScene(const Engine::Transform& owner) { return owner.GetGameObject().ActiveInHierarchy(); }
 
-float Volume01(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
 
 } // namespace
 
@@ -149,7 +144,7 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
     if (voice != free) voice->Source->Stop();
 
     Configure(*voice, *e, position);
-    voice->Gain = Volume01(gain);
+    voice->Gain = Engine::Math::Clamp01(gain);
     voice->Source->SetVolume(voice->Gain * e->Volume * GameAudioMix::Gain(e->Bus));
     voice->Source->SetPitch(e->RandomPitch ? random->Range(0.97f, 1.03f) : 1.0f);
     voice->Source->Play();
@@ -214,7 +209,7 @@ void GameAudioService::SetLoop(const std::string& id, Engine::Transform* owner, 
     }
     const double leaseUntil = Engine::Time::TimeSinceStartup() + LoopLeaseSeconds;
     if (found) {
-        found->TargetGain = Volume01(gain);
+        found->TargetGain = Engine::Math::Clamp01(gain);
         found->LeaseUntil = leaseUntil;
         return;
     }
@@ -227,7 +222,7 @@ void GameAudioService::SetLoop(const std::string& id, Engine::Transform* owner, 
     free->Source->SetVolume(0.0f);
     free->Source->SetPitch(1.0f);
     free->Source->Play();
-    free->TargetGain = Volume01(gain);
+    free->TargetGain = Engine::Math::Clamp01(gain);
     free->LeaseUntil = leaseUntil;
 }
 
@@ -276,7 +271,7 @@ void GameAudioService::Update() {
 
     const Engine::AudioListener* ears = Listener();
     const float indoorTarget = ears && IndoorAudioZone::ContainsAny(ears->GetTransform().Position()) ? 1.0f : 0.0f;
-    indoorBlend = MoveTowards(indoorBlend, indoorTarget, IndoorBlendPerSecond * dt);
+    indoorBlend = Engine::Math::MoveTowards(indoorBlend, indoorTarget, IndoorBlendPerSecond * dt);
 
     const bool paused = Engine::AudioListener::Pause();
     for (Voice& v : shots) {
@@ -308,7 +303,7 @@ void GameAudioService::UpdateLoops(float dt) {
             }
             target = IsAudibleAt(e, at) ? v.TargetGain : 0.0f;
         }
-        v.Gain = MoveTowards(v.Gain, target, LoopFadePerSecond * dt);
+        v.Gain = Engine::Math::MoveTowards(v.Gain, target, LoopFadePerSecond * dt);
         const float indoor = e.Bus == AudioBus::Ambience ? 1.0f - IndoorAmbienceDrop * indoorBlend : 1.0f;
         v.Source->SetVolume(indoor * v.Gain * e.Volume * GameAudioMix::Gain(e.Bus));
         if (v.Filter->Enabled()) v.Filter->SetCutoffFrequency(OpenCutoffHz - IndoorCutoffDropHz * indoorBlend);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/TestBackends.h"
+
 #include "Runtime/GameOver/GameOverService.h"
 
 #include <filesystem>
@@ -85,7 +87,7 @@ protected:
         Engine::RenderSettings::Reset();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
-        host = std::make_unique<Engine::Host>(options);
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {

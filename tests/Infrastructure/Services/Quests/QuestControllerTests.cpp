@@ -284,7 +284,7 @@ TEST_F(QuestControllerTest, RestoresByIdsAndRewritesWhatMoved) {
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        const auto recording = Record(restored, events);
+        const auto restoredRecording = Record(restored, events);
         restored.EnsureInitialized();
 
         const QuestStepConfig* current = restored.CurrentStep();
@@ -336,7 +336,7 @@ TEST_F(QuestControllerTest, AStepRestoredAtItsRequirementCompletesWhenTheControl
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        const auto recording = Record(restored, events);
+        const auto restoredRecording = Record(restored, events);
         restored.Start();
 
         ASSERT_FALSE(events.empty()) << c.Name;
