@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -195,6 +196,12 @@ public:
 
     Engine::Host& Host() { return *host_; }
 
+    static double ProcessCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+    }
+
     template <class BeforeStep> void Run(benchmark::State& state, BeforeStep&& beforeStep) {
         using Clock = std::chrono::steady_clock;
         const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -214,10 +221,14 @@ public:
         };
         for (int i = 0; i < 5; ++i) frame(); // shaders and meshes get uploaded here
         times = {};
+        const double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
             frame();
             state.SetIterationTime(times.Frames.back() / 1000.0);
         }
+        // CPU time of every thread (the rasteriser's included) per frame: the work a frame
+        // costs, steadier than the wall clock when other jobs share the machine.
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(times.Frames.size());
         const double median = FrameTimes::Percentile(times.Frames, 0.5);
         state.counters["median_ms"] = median;
         state.counters["p95_ms"] = FrameTimes::Percentile(times.Frames, 0.95);
