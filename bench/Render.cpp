@@ -206,6 +206,8 @@ public:
         using Clock = std::chrono::steady_clock;
         const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         FrameTimes times;
+        long rebuilds = 0;
+        long kept = 0;
         const auto frame = [&] {
             const auto start = Clock::now();
             window_->PumpEvents();
@@ -218,9 +220,13 @@ public:
             window_->SwapBuffers();
             times.Frames.push_back(ms(Clock::now() - start));
             times.Drawing.push_back(ms(drawEnd - drawStart));
+            rebuilds += renderer_->LastStats().BatchRebuilds;
+            kept += renderer_->LastStats().ShadowMapKept ? 1 : 0;
         };
         for (int i = 0; i < 5; ++i) frame(); // shaders and meshes get uploaded here
         times = {};
+        rebuilds = 0;
+        kept = 0;
         const double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
             frame();
@@ -239,6 +245,10 @@ public:
         state.counters["draw_calls"] = stats.DrawCalls;
         state.counters["drawn"] = stats.DrawnRenderers;
         state.counters["casters"] = stats.ShadowCasters;
+        state.counters["batches"] = stats.StaticBatches;
+        // Share of frames that drew with the shadow map of an earlier one.
+        state.counters["shadow_kept"] = static_cast<double>(kept) / static_cast<double>(times.Frames.size());
+        state.counters["rebuilds"] = static_cast<double>(rebuilds) / static_cast<double>(times.Frames.size());
     }
 
 private:

@@ -12,7 +12,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "Engine/Backends/GL/GlLitPrograms.h"
 #include "Engine/Backends/GL/GlMeshCache.h"
+#include "Engine/Backends/GL/GlSceneCache.h"
 #include "Engine/Backends/GL/GlProgram.h"
 #include "Engine/Backends/GL/GlShaders.h"
 #include "Engine/Core/Log.h"
@@ -80,13 +82,6 @@ struct Environment {
     bool Shadows = false;
 };
 
-struct LitUniforms {
-    int Model, NormalMatrix, ViewProj, BaseColor, Emission, Unlit, AmbientSky, AmbientEquator, AmbientGround, SunOn,
-        SunDirection, SunRadiance, ShadowOn, ReceiveShadows, ShadowMap, LightViewProj, ShadowTexel, ShadowNormalOffset,
-        ShadowStrength, ShadowSoft, ShadowDistance, LightCount, LightPosRange, LightRadiance, FogMode, FogColor, FogParams,
-        CameraPos;
-};
-
 struct DynamicVertex {
     glm::vec3 Position;
     glm::vec4 Color;
@@ -104,13 +99,13 @@ struct OverlayGlTexture {
 
 struct GlRenderer::Impl {
     const Overlay2D* Overlay = nullptr;
-    GlProgram Lit;
+    GlLitPrograms LitPrograms;
     GlProgram Shadow;
     GlProgram Sky;
     GlProgram Unlit;
     GlProgram OverlayProgram;
-    LitUniforms L{};
     GlMeshCache Meshes;
+    GlSceneCache Scene;
     GLuint EmptyVao = 0;
     GLuint ShadowFbo = 0;
     GLuint ShadowTexture = 0;
@@ -128,21 +123,28 @@ struct GlRenderer::Impl {
     float ShadowNormalOffset = 0.0f;
     float ShadowDistance = 0.0f;
     bool ShadowReady = false;
+    // What the shadow map was last drawn for.
+    struct ShadowKey {
+        bool Valid = false;
+        const Camera* Viewer = nullptr;
+        int Size = 0;
+        float Distance = 0.0f;
+        glm::vec3 Sun{0.0f};
+        glm::vec3 Centre{0.0f};
+        float Radius = 0.0f;
+    };
+    ShadowKey ShadowCache;
+    bool CastersChanged = false;
 
     Impl(const Overlay2D* overlay)
         : Overlay(overlay),
-          Lit(GlShaders::LitVertex, WithCommon(GlShaders::LitFragmentMain).c_str(), "Lit"),
           Shadow(GlShaders::ShadowVertex, GlShaders::ShadowFragment, "Shadow"),
           Sky(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky"),
           Unlit(GlShaders::UnlitVertex, WithCommon(GlShaders::UnlitFragmentMain).c_str(), "Unlit"),
           OverlayProgram(GlShaders::OverlayVertex, GlShaders::OverlayFragment, "Overlay") {
-        const auto at = [&](const char* name) { return Lit.Location(name); };
-        L = {at("uModel"), at("uNormalMatrix"), at("uViewProj"), at("uBaseColor"), at("uEmission"), at("uUnlit"),
-             at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
-             at("uSunRadiance"), at("uShadowOn"), at("uReceiveShadows"), at("uShadowMap"), at("uLightViewProj"),
-             at("uShadowTexel"), at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowSoft"), at("uShadowDistance"),
-             at("uLightCount"), at("uLightPosRange"), at("uLightRadiance"), at("uFogMode"), at("uFogColor"),
-             at("uFogParams"), at("uCameraPos")};
+        // The common variant of the lit shader is built now, so a driver that cannot build
+        // it fails here rather than in the first frame.
+        LitPrograms.Get({});
 
         glGenVertexArrays(1, &EmptyVao);
         glGenVertexArrays(1, &DynamicVao);
@@ -257,10 +259,8 @@ struct GlRenderer::Impl {
         ShadowSize = size;
     }
 
-    // Fits the sun's orthographic view around the part of the camera's view that
-    // receives shadows, snapped to whole texels so shadows do not shimmer as it moves.
-    void ComputeLightViewProj(const Camera& camera, const Environment& env) {
-        ShadowDistance = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
+    // The sphere around the part of the camera's view that receives shadows.
+    std::pair<glm::vec3, float> ShadowedSphere(const Camera& camera) const {
         std::array<glm::vec3, 8> corners;
         int i = 0;
         for (float depth : {camera.NearClipPlane(), ShadowDistance}) {
@@ -273,10 +273,14 @@ struct GlRenderer::Impl {
         centre /= 8.0f;
         float radius = 0.0f;
         for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius * 16.0f) / 16.0f;
+        return {centre, radius};
+    }
 
-        const glm::vec3 up = std::abs(env.SunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), env.SunDirection, up);
+    // Fits the sun's orthographic view around a sphere, snapped to whole texels so shadows
+    // do not shimmer as it moves.
+    void FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection) {
+        const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), sunDirection, up);
         glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
         const float texel = 2.0f * radius / static_cast<float>(ShadowSize);
         c.x = std::floor(c.x / texel) * texel;
@@ -289,11 +293,32 @@ struct GlRenderer::Impl {
         ShadowNormalOffset = texel * 1.5f;
     }
 
-    void RenderShadowMap(const Camera& camera, const Environment& env) {
+    // Draws what casts into the sun's shadow map: merged static geometry and renderers on
+    // their own, each only when its box reaches into the sun's view of the camera.
+    //
+    // The map is kept while it still serves: nothing that casts changed, the sun turned
+    // less than a quarter of a degree and the view's shadowed sphere still lies within the
+    // one it was drawn for (drawn a fifth wider, so walking does not redraw it each frame).
+    void RenderShadowMap(const Camera& camera, const Environment& env, bool castersChanged) {
         ShadowReady = false;
-        if (!env.Shadows) return;
+        if (!env.Shadows) {
+            ShadowCache.Valid = false;
+            return;
+        }
         EnsureShadowMap();
-        ComputeLightViewProj(camera, env);
+        ShadowDistance = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
+        const auto [centre, radius] = ShadowedSphere(camera);
+        const ShadowKey& key = ShadowCache;
+        if (key.Valid && !castersChanged && key.Viewer == &camera && key.Size == ShadowSize &&
+            key.Distance == ShadowDistance && glm::dot(key.Sun, env.SunDirection) >= 0.99999f &&
+            glm::length(centre - key.Centre) + radius <= key.Radius) {
+            ShadowReady = true;
+            Stats.ShadowMapKept = true;
+            return;
+        }
+        const float drawnRadius = std::ceil(radius * 1.2f * 16.0f) / 16.0f;
+        FitLightView(centre, drawnRadius, env.SunDirection);
+        ShadowCache = {true, &camera, ShadowSize, ShadowDistance, env.SunDirection, centre, drawnRadius};
         const auto planes = FrustumPlanes(LightViewProj);
 
         glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
@@ -308,58 +333,73 @@ struct GlRenderer::Impl {
         Shadow.Use();
         glUniformMatrix4fv(Shadow.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(LightViewProj));
         const int modelAt = Shadow.Location("uModel");
-        for (Renderer* renderer : Renderer::ActiveRenderers()) {
-            auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-            if (!meshRenderer || !meshRenderer->IsDrawn() || !meshRenderer->SharedMesh()) continue;
-            if (meshRenderer->ShadowCasting() == ShadowCastingMode::Off) continue;
-            if (Outside(planes, meshRenderer->WorldBounds())) continue;
-            const auto& mesh = meshRenderer->SharedMesh();
-            const auto& gpu = Meshes.Get(mesh);
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
+        for (const GlStaticBatch& batch : Scene.Batches()) {
+            if (!batch.Live || batch.IndexCount == 0) continue;
+            if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
+            if (Outside(planes, batch.World)) continue;
+            glBindVertexArray(batch.Vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+            ++Stats.DrawCalls;
+            Stats.ShadowCasters += static_cast<int>(batch.Members.size());
+        }
+        for (int handle : Scene.Loose()) {
+            const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
+            if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
+            if (Outside(planes, record.World)) continue;
+            const auto& gpu = Meshes.Get(record.Owner->SharedMesh());
             glBindVertexArray(gpu.Vao);
-            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(meshRenderer->GetTransform().LocalToWorldMatrix()));
-            for (std::size_t s = 0; s < gpu.SubMeshes.size(); ++s) {
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record.Model));
+            for (std::size_t s = 0; s < record.Subs.size() && s < gpu.SubMeshes.size(); ++s) {
                 const auto& sub = gpu.SubMeshes[s];
-                if (sub.IndexCount == 0) continue;
-                if (meshRenderer->MaterialForSubMesh(static_cast<int>(s))->Transparent()) continue;
+                if (sub.IndexCount == 0 || record.Subs[s].Look.Transparent) continue;
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
                 ++Stats.DrawCalls;
             }
             ++Stats.ShadowCasters;
         }
+        glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ShadowReady = true;
     }
 
-    void SetFrameUniforms(const Camera& camera, const Environment& env, const glm::mat4& viewProj) {
-        Lit.Use();
-        glUniformMatrix4fv(L.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(L.AmbientSky, 1, glm::value_ptr(env.AmbientSky));
-        glUniform3fv(L.AmbientEquator, 1, glm::value_ptr(env.AmbientEquator));
-        glUniform3fv(L.AmbientGround, 1, glm::value_ptr(env.AmbientGround));
-        glUniform1i(L.SunOn, env.Sun ? 1 : 0);
-        glUniform3fv(L.SunDirection, 1, glm::value_ptr(env.SunDirection));
-        glUniform3fv(L.SunRadiance, 1, glm::value_ptr(env.SunRadiance));
-        glUniform1i(L.ShadowOn, ShadowReady ? 1 : 0);
-        glUniform1i(L.ShadowMap, 1);
-        glUniformMatrix4fv(L.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
-        glUniform1f(L.ShadowTexel, ShadowTexel);
-        glUniform1f(L.ShadowNormalOffset, ShadowNormalOffset);
-        glUniform1f(L.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
-        glUniform1i(L.ShadowSoft, env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 1 : 0);
-        glUniform1f(L.ShadowDistance, std::max(ShadowDistance, 0.001f));
-        glUniform1i(L.FogMode, env.FogMode);
-        glUniform3fv(L.FogColor, 1, glm::value_ptr(env.FogColor));
-        glUniform3fv(L.FogParams, 1, glm::value_ptr(env.FogParams));
-        const glm::vec3 cameraPos = camera.GetTransform().Position();
-        glUniform3fv(L.CameraPos, 1, glm::value_ptr(cameraPos));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, ShadowReady ? ShadowTexture : 0);
-        glActiveTexture(GL_TEXTURE0);
+    // What every lit program of this camera pass shares.
+    struct PassState {
+        std::uint64_t Id = 0;
+        glm::mat4 ViewProj{1.0f};
+        glm::vec3 CameraPos{0.0f};
+        const Environment* Env = nullptr;
+    };
+    PassState Pass;
+    GlLitProgram* Current = nullptr;
+
+    void ApplyPassUniforms(GlLitProgram& program) {
+        const GlLitUniforms& u = program.U;
+        const Environment& env = *Pass.Env;
+        glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, glm::value_ptr(Pass.ViewProj));
+        glUniform3fv(u.AmbientSky, 1, glm::value_ptr(env.AmbientSky));
+        glUniform3fv(u.AmbientEquator, 1, glm::value_ptr(env.AmbientEquator));
+        glUniform3fv(u.AmbientGround, 1, glm::value_ptr(env.AmbientGround));
+        glUniform1i(u.SunOn, env.Sun ? 1 : 0);
+        glUniform3fv(u.SunDirection, 1, glm::value_ptr(env.SunDirection));
+        glUniform3fv(u.SunRadiance, 1, glm::value_ptr(env.SunRadiance));
+        glUniform1i(u.ShadowMap, 1);
+        glUniformMatrix4fv(u.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
+        glUniform1f(u.ShadowTexel, ShadowTexel);
+        glUniform1f(u.ShadowNormalOffset, ShadowNormalOffset);
+        glUniform1f(u.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
+        glUniform1f(u.ShadowDistance, std::max(ShadowDistance, 0.001f));
+        glUniform3fv(u.FogColor, 1, glm::value_ptr(env.FogColor));
+        glUniform3fv(u.FogParams, 1, glm::value_ptr(env.FogParams));
+        glUniform3fv(u.CameraPos, 1, glm::value_ptr(Pass.CameraPos));
+        program.Pass = Pass.Id;
     }
 
-    void SetObjectLights(const Bounds& bounds, const Environment& env) {
+    // Point lights reaching a box, the strongest first up to the quality's count.
+    int PickLights(const Bounds& bounds, const Environment& env, std::array<const PointLightData*, MaxPointLights>& out) {
         const int limit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
         std::array<std::pair<float, const PointLightData*>, MaxPointLights> best{};
         int count = 0;
@@ -376,126 +416,170 @@ struct GlRenderer::Impl {
                 if (score > weakest->first) *weakest = {score, &light};
             }
         }
-        std::array<glm::vec4, MaxPointLights> positions{};
-        std::array<glm::vec3, MaxPointLights> radiance{};
-        for (int i = 0; i < count; ++i) {
-            const auto& light = *best[static_cast<std::size_t>(i)].second;
-            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
-            radiance[static_cast<std::size_t>(i)] = light.Radiance;
-        }
-        glUniform1i(L.LightCount, count);
-        if (count > 0) {
-            glUniform4fv(L.LightPosRange, count, glm::value_ptr(positions[0]));
-            glUniform3fv(L.LightRadiance, count, glm::value_ptr(radiance[0]));
-        }
+        for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = best[static_cast<std::size_t>(i)].second;
+        return count;
     }
 
-    struct DrawItem {
-        MeshRenderer* Renderer;
-        int SubMesh;
-        float Distance;
-    };
-
-    void DrawSubMesh(MeshRenderer& renderer, int subMesh, const GlMeshCache::Entry& gpu) {
-        const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
-        const auto& material = renderer.MaterialForSubMesh(subMesh);
-        const glm::vec4 base = renderer.EffectiveMainColor(subMesh);
-        const glm::vec4 emission = material->HasProperty("_EmissionColor")
-                                       ? renderer.EffectiveColor(subMesh, "_EmissionColor", glm::vec4(0, 0, 0, 1))
-                                       : glm::vec4(0.0f);
-        const glm::vec3 linearBase = ToLinear(glm::vec3(base));
-        const glm::vec3 linearEmission = ToLinear(glm::vec3(emission));
-        glUniform4f(L.BaseColor, linearBase.r, linearBase.g, linearBase.b, base.a);
-        glUniform3fv(L.Emission, 1, glm::value_ptr(linearEmission));
-        glUniform1i(L.Unlit, material->Shader() == MaterialShader::Lit ? 0 : 1);
-        if (material->DoubleSided()) {
+    // Picks the program for one draw and sets what is per draw: matrices, lights, look.
+    void BeginDraw(const Bounds& bounds, bool receive, const GlLook& look, const glm::mat4& model,
+                   const glm::mat3& normal, const Environment& env) {
+        std::array<const PointLightData*, MaxPointLights> lights{};
+        GlLitVariant variant;
+        variant.Unlit = look.Unlit;
+        variant.Fog = env.FogMode;
+        if (!look.Unlit) {
+            variant.Lights = PickLights(bounds, env, lights);
+            // Shadows fade out at the shadow distance: a box wholly beyond it needs none.
+            const glm::vec3 gap = Pass.CameraPos - bounds.ClosestPoint(Pass.CameraPos);
+            if (ShadowReady && receive && glm::dot(gap, gap) < ShadowDistance * ShadowDistance) {
+                variant.Shadow = env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 2 : 1;
+            }
+        }
+        GlLitProgram& program = LitPrograms.Get(variant);
+        if (&program != Current) {
+            program.Program.Use();
+            Current = &program;
+        }
+        if (program.Pass != Pass.Id) ApplyPassUniforms(program);
+        const GlLitUniforms& u = program.U;
+        glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        if (variant.Lights > 0) {
+            std::array<glm::vec4, MaxPointLights> positions{};
+            std::array<glm::vec3, MaxPointLights> radiance{};
+            for (int i = 0; i < variant.Lights; ++i) {
+                const auto& light = *lights[static_cast<std::size_t>(i)];
+                positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
+                radiance[static_cast<std::size_t>(i)] = light.Radiance;
+            }
+            glUniform4fv(u.LightPosRange, variant.Lights, glm::value_ptr(positions[0]));
+            glUniform3fv(u.LightRadiance, variant.Lights, glm::value_ptr(radiance[0]));
+        }
+        glUniform4fv(u.BaseColor, 1, glm::value_ptr(look.Base));
+        glUniform3fv(u.Emission, 1, glm::value_ptr(look.Emission));
+        if (look.DoubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
+    }
+
+    struct OpaqueItem {
+        float Distance;
+        const GlStaticBatch* Batch;
+        const GlDrawRecord* Record;
+    };
+    struct TransparentItem {
+        float Distance;
+        const GlDrawRecord* Record;
+        int SubMesh;
+    };
+
+    void DrawRecordSub(const GlDrawRecord& record, int subMesh, const GlMeshCache::Entry& gpu, const Environment& env) {
+        if (static_cast<std::size_t>(subMesh) >= gpu.SubMeshes.size()) return;
+        const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
+        if (sub.IndexCount == 0) return;
+        BeginDraw(record.World, record.Receive, record.Subs[static_cast<std::size_t>(subMesh)].Look, record.Model,
+                  record.Normal, env);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
         ++Stats.DrawCalls;
     }
 
-    void BindObject(MeshRenderer& renderer, const Environment& env) {
-        const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(L.Model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(L.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1i(L.ReceiveShadows, renderer.ReceiveShadows() ? 1 : 0);
-        SetObjectLights(renderer.WorldBounds(), env);
-    }
-
-    // Opaque meshes front to back (hidden fragments fail the depth test before shading),
-    // then transparent ones back to front. Returns after leaving depth writes on.
+    // Opaque geometry front to back (hidden fragments fail the depth test before shading),
+    // then transparent sub-meshes back to front. Returns after leaving depth writes on.
     void RenderMeshes(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky) {
         const auto planes = FrustumPlanes(viewProj);
         const glm::vec3 eye = camera.GetTransform().Position();
-        std::vector<DrawItem> transparent;
-        struct Opaque {
-            float Distance;
-            MeshRenderer* Renderer;
-            Bounds Box;
+        const std::uint32_t mask = camera.CullingMask();
+        ++Pass.Id;
+        Pass.ViewProj = viewProj;
+        Pass.CameraPos = eye;
+        Pass.Env = &env;
+        Current = nullptr;
+
+        // Distance to the box, so a large ground under the camera counts as near.
+        const auto distance = [&](const Bounds& box) {
+            const glm::vec3 gap = eye - box.ClosestPoint(eye);
+            return glm::dot(gap, gap);
         };
-        std::vector<Opaque> opaque;
-        for (Renderer* base : Renderer::ActiveRenderers()) {
-            auto* renderer = dynamic_cast<MeshRenderer*>(base);
-            if (!renderer || !renderer->IsDrawn() || !renderer->SharedMesh()) continue;
-            if (renderer->ShadowCasting() == ShadowCastingMode::ShadowsOnly) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), renderer->GetGameObject().Layer())) continue;
-            const Bounds bounds = renderer->WorldBounds();
-            if (Outside(planes, bounds)) {
+        std::vector<OpaqueItem> opaque;
+        std::vector<TransparentItem> transparent;
+        for (const GlStaticBatch& batch : Scene.Batches()) {
+            if (!batch.Live || batch.IndexCount == 0) continue;
+            if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::ShadowsOnly)) continue;
+            if (!LayerMask::Contains(mask, batch.Look.Layer)) continue;
+            if (Outside(planes, batch.World)) {
+                Stats.CulledRenderers += static_cast<int>(batch.Members.size());
+                continue;
+            }
+            opaque.push_back({distance(batch.World), &batch, nullptr});
+            Stats.DrawnRenderers += static_cast<int>(batch.Members.size());
+            ++Stats.StaticBatches;
+        }
+        for (int handle : Scene.Loose()) {
+            const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
+            if (!record.Drawn || record.Casting == ShadowCastingMode::ShadowsOnly) continue;
+            if (!LayerMask::Contains(mask, record.Layer)) continue;
+            if (Outside(planes, record.World)) {
                 ++Stats.CulledRenderers;
                 continue;
             }
-            // Distance to the box, so a large ground under the camera counts as near.
-            const glm::vec3 gap = eye - bounds.ClosestPoint(eye);
-            opaque.push_back({glm::dot(gap, gap), renderer, bounds});
+            bool anyOpaque = false;
+            for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+                if (record.Subs[s].IndexCount == 0) continue;
+                if (record.Subs[s].Look.Transparent) {
+                    transparent.push_back({glm::length(record.World.Center - eye), &record, static_cast<int>(s)});
+                } else {
+                    anyOpaque = true;
+                }
+            }
+            if (anyOpaque) opaque.push_back({distance(record.World), nullptr, &record});
+            ++Stats.DrawnRenderers;
         }
-        std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) { return a.Distance < b.Distance; });
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const OpaqueItem& a, const OpaqueItem& b) { return a.Distance < b.Distance; });
 
-        SetFrameUniforms(camera, env, viewProj);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, ShadowReady ? ShadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (const Opaque& item : opaque) {
-            MeshRenderer* renderer = item.Renderer;
-            const Bounds& bounds = item.Box;
-            const auto& gpu = Meshes.Get(renderer->SharedMesh());
-            bool bound = false;
-            for (int s = 0; s < static_cast<int>(gpu.SubMeshes.size()); ++s) {
-                if (gpu.SubMeshes[static_cast<std::size_t>(s)].IndexCount == 0) continue;
-                if (renderer->MaterialForSubMesh(s)->Transparent()) {
-                    transparent.push_back({renderer, s, glm::length(bounds.Center - eye)});
-                    continue;
-                }
-                if (!bound) {
-                    glBindVertexArray(gpu.Vao);
-                    BindObject(*renderer, env);
-                    bound = true;
-                }
-                DrawSubMesh(*renderer, s, gpu);
+        const glm::mat4 identity(1.0f);
+        const glm::mat3 identityNormal(1.0f);
+        for (const OpaqueItem& item : opaque) {
+            if (item.Batch) {
+                const GlStaticBatch& batch = *item.Batch;
+                BeginDraw(batch.World, batch.Look.Receive, batch.Look.Look, identity, identityNormal, env);
+                glBindVertexArray(batch.Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+                ++Stats.DrawCalls;
+                continue;
             }
-            ++Stats.DrawnRenderers;
+            const GlDrawRecord& record = *item.Record;
+            const auto& gpu = Meshes.Get(record.Owner->SharedMesh());
+            glBindVertexArray(gpu.Vao);
+            for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+                if (!record.Subs[s].Look.Transparent) DrawRecordSub(record, static_cast<int>(s), gpu, env);
+            }
         }
         // The sky fills only what no opaque surface covered.
         if (drawSky) {
             RenderSky(camera, env, viewProj);
-            Lit.Use();
+            Current = nullptr;
         }
 
         if (!transparent.empty()) {
             std::sort(transparent.begin(), transparent.end(),
-                      [](const DrawItem& a, const DrawItem& b) { return a.Distance > b.Distance; });
+                      [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (const auto& item : transparent) {
-                const auto& gpu = Meshes.Get(item.Renderer->SharedMesh());
+                const auto& gpu = Meshes.Get(item.Record->Owner->SharedMesh());
                 glBindVertexArray(gpu.Vao);
-                BindObject(*item.Renderer, env);
-                DrawSubMesh(*item.Renderer, item.SubMesh, gpu);
+                DrawRecordSub(*item.Record, item.SubMesh, gpu, env);
             }
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -576,9 +660,9 @@ struct GlRenderer::Impl {
 
         std::vector<DynamicVertex> vertices;
         std::vector<std::uint32_t> indices;
-        for (Renderer* base : Renderer::ActiveRenderers()) {
-            auto* line = dynamic_cast<LineRenderer*>(base);
-            if (!line || !line->IsDrawn() || line->PositionCount() < 2) continue;
+        for (Renderer* base : Renderer::ActiveRenderers(RendererKind::Line)) {
+            auto* line = static_cast<LineRenderer*>(base);
+            if (!line->IsDrawn() || line->PositionCount() < 2) continue;
             if (!LayerMask::Contains(camera.CullingMask(), line->GetGameObject().Layer())) continue;
             if (Outside(planes, line->WorldBounds())) continue;
             std::vector<glm::vec3> points = line->WorldPositions();
@@ -636,7 +720,7 @@ struct GlRenderer::Impl {
     }
 
     void RenderCamera(Camera& camera, const Environment& env, int width, int height) {
-        RenderShadowMap(camera, env);
+        RenderShadowMap(camera, env, CastersChanged);
 
         const Rect unit = Rect::Intersection(camera.ViewportRect(), Rect(0, 0, 1, 1));
         const int x = static_cast<int>(std::lround(unit.X * static_cast<float>(width)));
@@ -785,6 +869,8 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
+        CastersChanged = Scene.Sync();
+        Stats.BatchRebuilds = Scene.Rebuilt();
         std::vector<Camera*> cameras;
         for (Camera* camera : Camera::AllCameras()) {
             if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
