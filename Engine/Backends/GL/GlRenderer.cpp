@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <malloc.h>
@@ -12,19 +11,20 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "Engine/Backends/GL/GlEffectsPass.h"
+#include "Engine/Backends/GL/GlFrame.h"
 #include "Engine/Backends/GL/GlLitPrograms.h"
 #include "Engine/Backends/GL/GlMeshCache.h"
+#include "Engine/Backends/GL/GlOverlayPass.h"
 #include "Engine/Backends/GL/GlSceneCache.h"
 #include "Engine/Backends/GL/GlProgram.h"
 #include "Engine/Backends/GL/GlShaders.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
-#include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Overlay2D.h"
-#include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Screen.h"
@@ -35,65 +35,16 @@
 namespace Engine {
 namespace {
 
-constexpr int MaxPointLights = 8;
-
-glm::vec3 ToLinear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
-}
+using GlFrame::Environment;
+using GlFrame::FrustumPlanes;
+using GlFrame::MaxPointLights;
+using GlFrame::Outside;
+using GlFrame::PointLightData;
+using GlFrame::ToLinear;
 
 std::string WithCommon(const char* main) {
     return std::string("#version 330 core\n") + GlShaders::Common + main;
 }
-
-// Planes (a, b, c, d) with inside where dot(n, p) + d >= 0, from a GL clip matrix.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& box) {
-    for (const auto& p : planes) {
-        const glm::vec3 n(p);
-        const float reach = glm::dot(glm::abs(n), box.Extents);
-        if (glm::dot(n, box.Center) + p.w + reach < 0.0f) return true;
-    }
-    return false;
-}
-
-struct PointLightData {
-    glm::vec3 Position;
-    float Range;
-    glm::vec3 Radiance; // linear
-    float Intensity;
-};
-
-struct Environment {
-    int FogMode = 0;
-    glm::vec3 FogColor{0.0f};
-    glm::vec3 FogParams{0.0f};
-    glm::vec3 AmbientSky{0.0f}, AmbientEquator{0.0f}, AmbientGround{0.0f};
-    Light* Sun = nullptr;
-    glm::vec3 SunDirection{0, -1, 0};
-    glm::vec3 SunRadiance{0.0f};
-    std::vector<PointLightData> PointLights;
-    bool Shadows = false;
-};
-
-struct DynamicVertex {
-    glm::vec3 Position;
-    glm::vec4 Color;
-    glm::vec2 Uv;
-};
-
-struct OverlayGlTexture {
-    GLuint Texture = 0;
-    std::uint64_t Version = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 } // namespace
 
@@ -102,18 +53,14 @@ struct GlRenderer::Impl {
     GlLitPrograms LitPrograms;
     GlProgram Shadow;
     GlProgram Sky;
-    GlProgram Unlit;
-    GlProgram OverlayProgram;
     GlMeshCache Meshes;
     GlSceneCache Scene;
     GLuint EmptyVao = 0;
     GLuint ShadowFbo = 0;
     GLuint ShadowTexture = 0;
     int ShadowSize = 0;
-    GLuint DynamicVao = 0, DynamicVbo = 0, DynamicEbo = 0;
-    GLuint OverlayVao = 0, OverlayVbo = 0, OverlayEbo = 0;
-    GLuint WhiteTexture = 0;
-    std::unordered_map<OverlayTexture, OverlayGlTexture> OverlayTextures;
+    GlEffectsPass Effects;
+    GlOverlayPass OverlayPass;
     GlRenderStats Stats;
     std::uint64_t Frame = 0;
 
@@ -139,65 +86,17 @@ struct GlRenderer::Impl {
     Impl(const Overlay2D* overlay)
         : Overlay(overlay),
           Shadow(GlShaders::ShadowVertex, GlShaders::ShadowFragment, "Shadow"),
-          Sky(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky"),
-          Unlit(GlShaders::UnlitVertex, WithCommon(GlShaders::UnlitFragmentMain).c_str(), "Unlit"),
-          OverlayProgram(GlShaders::OverlayVertex, GlShaders::OverlayFragment, "Overlay") {
+          Sky(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky") {
         // The common variant of the lit shader is built now, so a driver that cannot build
         // it fails here rather than in the first frame.
         LitPrograms.Get({});
 
         glGenVertexArrays(1, &EmptyVao);
-        glGenVertexArrays(1, &DynamicVao);
-        glGenBuffers(1, &DynamicVbo);
-        glGenBuffers(1, &DynamicEbo);
-        glBindVertexArray(DynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, DynamicVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, DynamicEbo);
-        const GLsizei stride = sizeof(DynamicVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Color)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Uv)));
-
-        glGenVertexArrays(1, &OverlayVao);
-        glGenBuffers(1, &OverlayVbo);
-        glGenBuffers(1, &OverlayEbo);
-        glBindVertexArray(OverlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, OverlayVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, OverlayEbo);
-        const GLsizei overlayStride = sizeof(OverlayVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<void*>(offsetof(OverlayVertex, Uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, Color)));
-        glBindVertexArray(0);
-
-        const std::uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &WhiteTexture);
-        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     ~Impl() {
-        for (auto& [id, texture] : OverlayTextures) glDeleteTextures(1, &texture.Texture);
-        glDeleteTextures(1, &WhiteTexture);
         if (ShadowTexture) glDeleteTextures(1, &ShadowTexture);
         if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
-        glDeleteBuffers(1, &DynamicVbo);
-        glDeleteBuffers(1, &DynamicEbo);
-        glDeleteBuffers(1, &OverlayVbo);
-        glDeleteBuffers(1, &OverlayEbo);
-        glDeleteVertexArrays(1, &DynamicVao);
-        glDeleteVertexArrays(1, &OverlayVao);
         glDeleteVertexArrays(1, &EmptyVao);
     }
 
@@ -627,98 +526,6 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    void DrawDynamic(const std::vector<DynamicVertex>& vertices, const std::vector<std::uint32_t>& indices,
-                     const glm::vec4& color, bool round) {
-        if (indices.empty()) return;
-        glUniform4fv(Unlit.Location("uColor"), 1, glm::value_ptr(color));
-        glUniform1i(Unlit.Location("uRound"), round ? 1 : 0);
-        glBindVertexArray(DynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, DynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, DynamicEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++Stats.DrawCalls;
-    }
-
-    void RenderLinesAndParticles(const Camera& camera, const Environment& env, const glm::mat4& viewProj) {
-        Unlit.Use();
-        glUniformMatrix4fv(Unlit.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(Unlit.Location("uFogMode"), env.FogMode);
-        glUniform3fv(Unlit.Location("uFogColor"), 1, glm::value_ptr(env.FogColor));
-        glUniform3fv(Unlit.Location("uFogParams"), 1, glm::value_ptr(env.FogParams));
-        const Transform& eye = camera.GetTransform();
-        const glm::vec3 eyePos = eye.Position();
-        glUniform3fv(Unlit.Location("uCameraPos"), 1, glm::value_ptr(eyePos));
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        const auto planes = FrustumPlanes(viewProj);
-
-        std::vector<DynamicVertex> vertices;
-        std::vector<std::uint32_t> indices;
-        for (Renderer* base : Renderer::ActiveRenderers(RendererKind::Line)) {
-            auto* line = static_cast<LineRenderer*>(base);
-            if (!line->IsDrawn() || line->PositionCount() < 2) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), line->GetGameObject().Layer())) continue;
-            if (Outside(planes, line->WorldBounds())) continue;
-            std::vector<glm::vec3> points = line->WorldPositions();
-            if (line->Loop()) points.push_back(points.front());
-            vertices.clear();
-            indices.clear();
-            const std::size_t n = points.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const glm::vec3 prev = points[i == 0 ? 0 : i - 1];
-                const glm::vec3 next = points[i + 1 < n ? i + 1 : n - 1];
-                glm::vec3 tangent = next - prev;
-                if (glm::dot(tangent, tangent) < 1e-12f) tangent = glm::vec3(1, 0, 0);
-                const glm::vec3 toEye = eyePos - points[i];
-                glm::vec3 side = glm::cross(tangent, toEye);
-                if (glm::dot(side, side) < 1e-12f) side = glm::cross(tangent, glm::vec3(0, 1, 0));
-                side = glm::normalize(side);
-                const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-                const float half = line->WidthAt(t) * 0.5f;
-                const glm::vec4 c = line->ColorAt(t);
-                vertices.push_back({points[i] - side * half, c, {0.5f, 0.5f}});
-                vertices.push_back({points[i] + side * half, c, {0.5f, 0.5f}});
-                if (i + 1 < n) {
-                    const auto k = static_cast<std::uint32_t>(i * 2);
-                    indices.insert(indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
-                }
-            }
-            DrawDynamic(vertices, indices, line->EffectiveMainColor(0), false);
-            ++Stats.DrawnRenderers;
-        }
-
-        const glm::vec3 right = eye.Right();
-        const glm::vec3 up = eye.Up();
-        for (ParticleSystem* system : ParticleSystem::ActiveSystems()) {
-            if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), system->GetGameObject().Layer())) continue;
-            vertices.clear();
-            indices.clear();
-            for (const auto& p : system->DrawnParticles()) {
-                const glm::vec3 r = right * (p.Size * 0.5f);
-                const glm::vec3 u = up * (p.Size * 0.5f);
-                const auto k = static_cast<std::uint32_t>(vertices.size());
-                vertices.push_back({p.Position - r - u, p.Color, {0, 0}});
-                vertices.push_back({p.Position - r + u, p.Color, {0, 1}});
-                vertices.push_back({p.Position + r + u, p.Color, {1, 1}});
-                vertices.push_back({p.Position + r - u, p.Color, {1, 0}});
-                indices.insert(indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-                ++Stats.Particles;
-            }
-            DrawDynamic(vertices, indices, system->GetMaterial()->MainColor(), true);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glBindVertexArray(0);
-    }
-
     void RenderCamera(Camera& camera, const Environment& env, int width, int height) {
         RenderShadowMap(camera, env, CastersChanged);
 
@@ -747,113 +554,9 @@ struct GlRenderer::Impl {
         case CameraClearFlags::Nothing: break;
         }
         RenderMeshes(camera, env, viewProj, skybox);
-        RenderLinesAndParticles(camera, env, viewProj);
+        Effects.Render(camera, env, viewProj, Stats);
         glDisable(GL_SCISSOR_TEST);
         ++Stats.Cameras;
-    }
-
-    void SyncOverlayTextures() {
-        const auto& textures = Overlay->Textures();
-        for (auto it = OverlayTextures.begin(); it != OverlayTextures.end();) {
-            if (!textures.count(it->first)) {
-                glDeleteTextures(1, &it->second.Texture);
-                it = OverlayTextures.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (const auto& [id, data] : textures) {
-            auto& gl = OverlayTextures[id];
-            if (gl.Texture && gl.Version == data.Version) continue;
-            if (!gl.Texture) glGenTextures(1, &gl.Texture);
-            glBindTexture(GL_TEXTURE_2D, gl.Texture);
-            if (gl.Width != data.Width || gl.Height != data.Height) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.Width, data.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             data.Pixels.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.Width, data.Height, GL_RGBA, GL_UNSIGNED_BYTE,
-                                data.Pixels.data());
-            }
-            const GLint filter = data.Filter == OverlayTextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            gl.Width = data.Width;
-            gl.Height = data.Height;
-            gl.Version = data.Version;
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-
-    void RenderOverlay(int width, int height) {
-        if (!Overlay) return;
-        SyncOverlayTextures();
-        const auto& items = Overlay->Items();
-        if (items.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        OverlayProgram.Use();
-        glUniform2f(OverlayProgram.Location("uScreen"), static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(OverlayProgram.Location("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(OverlayVao);
-        const auto& vertices = Overlay->Vertices();
-        const auto& indices = Overlay->Indices();
-        glBindBuffer(GL_ARRAY_BUFFER, OverlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, OverlayEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STREAM_DRAW);
-
-        // Consecutive items with the same texture and clip go in one call.
-        std::size_t i = 0;
-        while (i < items.size()) {
-            const OverlayDrawItem& first = items[i];
-            std::size_t j = i + 1;
-            std::uint32_t count = first.IndexCount;
-            while (j < items.size() && items[j].Texture == first.Texture && items[j].Clip == first.Clip &&
-                   items[j].FirstIndex == first.FirstIndex + count) {
-                count += items[j].IndexCount;
-                ++j;
-            }
-            bool visible = true;
-            if (first.Clip) {
-                const Rect clip = Rect::Intersection(*first.Clip, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-                const int x0 = static_cast<int>(std::floor(clip.XMin()));
-                const int y0 = static_cast<int>(std::floor(clip.YMin()));
-                const int x1 = static_cast<int>(std::ceil(clip.XMax()));
-                const int y1 = static_cast<int>(std::ceil(clip.YMax()));
-                visible = x1 > x0 && y1 > y0;
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            if (visible) {
-                const auto found = OverlayTextures.find(first.Texture);
-                glBindTexture(GL_TEXTURE_2D, found == OverlayTextures.end() ? WhiteTexture : found->second.Texture);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.FirstIndex) * sizeof(std::uint32_t)));
-                ++Stats.DrawCalls;
-                ++Stats.OverlayBatches;
-            }
-            i = j;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     void Render() {
@@ -884,7 +587,7 @@ struct GlRenderer::Impl {
             const Environment env = GatherEnvironment();
             for (Camera* camera : cameras) RenderCamera(*camera, env, width, height);
         }
-        RenderOverlay(width, height);
+        if (Overlay) OverlayPass.Render(*Overlay, width, height, Stats);
         if (++Frame % 120 == 0) Meshes.Collect();
     }
 };
