@@ -6,6 +6,8 @@
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Templates/LoadingCurtain.h"
+#include "Content/Templates/UiControlTemplates.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/IFileSystem.h"
@@ -14,12 +16,16 @@
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
 #include "Runtime/Audio/Core/AudioLoadHooks.h"
 #include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Telemetry/TelemetryLoadHooks.h"
+#include "Runtime/UI/Theme/UiThemeConfigTypes.h"
+#include "Runtime/UI/Theme/UiThemeResolver.h"
 
 namespace Content {
 namespace {
@@ -35,6 +41,25 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
+    once("UiThemeConfig", &Runtime::UI::Theme::RegisterUiThemeConfigTypes);
+}
+
+// Sprites and fonts that assets name, resolved through the host's sprite registry and
+// font library. Returns the registry when it is made here, for the art's load hook.
+std::shared_ptr<Engine::UI::SpriteRegistry> ProvideUiArtLookups(Engine::Host& host) {
+    std::shared_ptr<Engine::UI::SpriteRegistry> made;
+    if (!host.Find<Engine::UI::SpriteRegistry>()) {
+        made = std::make_shared<Engine::UI::SpriteRegistry>();
+        host.Provide(made);
+    }
+    if (!host.Find<Engine::UI::FontLibrary>()) host.Provide(std::make_shared<Engine::UI::FontLibrary>());
+    auto* content = dynamic_cast<Engine::ContentResources*>(host.Find<Engine::IResources>());
+    if (!content) return made;
+    Engine::UI::SpriteRegistry* sprites = &host.Get<Engine::UI::SpriteRegistry>();
+    Engine::UI::FontLibrary* fonts = &host.Get<Engine::UI::FontLibrary>();
+    content->SetSpriteResolver([sprites](const std::string& name) { return sprites->Find(name); });
+    content->SetFontResolver([fonts](const std::string& name) { return fonts->Find(name); });
+    return made;
 }
 
 // The host's named resources, with the game's asset classes registered. A host made
@@ -54,9 +79,17 @@ Engine::IResources& ProvideResources(Engine::Host& host) {
     return host.Get<Engine::IResources>();
 }
 
-void RegisterLoadHooks() {
+// Logs every scene load for as long as the host keeps it.
+struct SceneLoadLog {
+    Engine::Subscription Loaded;
+};
+
+void RegisterLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
                                    &Runtime::Environment::SimulationPause::Reset);
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "UiThemeResolver.Reset",
+                                   &Runtime::UI::Theme::UiThemeResolver::Reset);
+    if (uiArt) UiArt::RegisterUiArtLoadHook(std::move(uiArt));
     Runtime::Audio::RegisterAudioLoadHooks();
     Runtime::Telemetry::RegisterTelemetryLoadHooks();
     Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
@@ -66,17 +99,18 @@ void RegisterLoadHooks() {
 
 void RegisterGameContent(Engine::Host& host) {
     Engine::IResources& resources = ProvideResources(host);
-    RegisterLoadHooks();
+    RegisterLoadHooks(ProvideUiArtLookups(host));
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+    RegisterUiControlTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
     scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
-    scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
+    host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
-    });
+    })}));
 }
 
 } // namespace Content

@@ -27,6 +27,7 @@
 #include "Runtime/Environment/TimeOfDayController.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/UI/Theme/UiThemeProvider.h"
 
 namespace Content {
 namespace {
@@ -237,6 +238,13 @@ void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
     installer.QuestController = &quests;
 }
 
+// The game's look for every window and HUD panel of the garden.
+void BuildUiTheme(Engine::Scene& scene, Engine::IResources& resources) {
+    using namespace Runtime::UI::Theme;
+    GameObject& root = scene.CreateGameObject("UiTheme");
+    root.AddComponent<UiThemeProvider>().SetTheme(resources.Load<UiThemeConfig>(GameUiThemeName));
+}
+
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
@@ -284,6 +292,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildCamera(scene, installer);
     BuildPlayer(scene, installer);
     BuildQuests(scene, resources, installer);
+    BuildUiTheme(scene, resources);
 }
 
 } // namespace Content

@@ -55,6 +55,24 @@ protected:
     GameObject* canvas = nullptr;
 };
 
+TEST_F(UiControlTest, ATappedButtonShowsPressedWhileTheFingerIsDownAndIsNotLeftLit) {
+    auto& go = Box(*canvas, "Tap", {300, 300}, {200, 60});
+    auto& image = *go.GetComponent<Image>();
+    auto& button = go.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    ColorBlock colors;
+    colors.PressedColor = {0.5f, 0.5f, 0.5f, 1};
+    colors.SelectedColor = {1.2f, 1.2f, 1.2f, 1};
+    colors.FadeDuration = 0.0f;
+    button.SetColors(colors);
+    UpdateCanvases();
+    Press(0, {300, 300});
+    ExpectColor(image.TintColor(), colors.PressedColor);
+    Release(0, {300, 300});
+    EXPECT_NE(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
+    EXPECT_NE(image.TintColor(), colors.SelectedColor);
+}
+
 TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     auto& go = Box(*canvas, "Buy", {300, 300}, {200, 60});
     auto& image = *go.GetComponent<Image>();
@@ -78,7 +96,12 @@ TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     Press(-1, {300, 300});
     ExpectColor(image.TintColor(), colors.PressedColor);
     Release(-1, {300, 300});
-    // A press selects the button until something else is pressed.
+    // A press selects the button but leaves no Selected tint: it shows hover again.
+    EXPECT_TRUE(button.HasSelection());
+    EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Highlighted);
+    ExpectColor(image.TintColor(), colors.HighlightedColor);
+    // Selected from code, it shows the Selected tint.
+    button.Select();
     EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
     ExpectColor(image.TintColor(), colors.SelectedColor);
     Press(-1, {900, 900});
@@ -150,7 +173,7 @@ TEST_F(UiControlTest, SliderFollowsPressAndDragAndCanBeSetQuietly) {
     const SliderParts parts = MakeSlider(*this, *canvas, {400, 300});
     Engine::UI::Slider& slider = *parts.Slider;
     std::vector<float> changes;
-    slider.OnValueChanged().Add([&](float v) { changes.push_back(v); });
+    const auto valueChangedSubscription = slider.OnValueChanged().Add([&](float v) { changes.push_back(v); });
     UpdateCanvases();
 
     // The slider spans x 300..500: a press at 450 is three quarters along.
@@ -190,7 +213,7 @@ TEST_F(UiControlTest, ToggleFlipsOnClickAndItsCheckFades) {
     toggle.SetCheckGraphic(&mark);
     toggle.SetToggleTransition(Engine::UI::Toggle::ToggleTransition::None);
     std::vector<bool> changes;
-    toggle.OnValueChanged().Add([&](bool on) { changes.push_back(on); });
+    const auto valueChangedSubscription = toggle.OnValueChanged().Add([&](bool on) { changes.push_back(on); });
     UpdateCanvases();
     EXPECT_FLOAT_EQ(mark.TintColor().a, 0.0f);
     Press(0, {300, 300});
@@ -227,7 +250,7 @@ TEST_F(UiControlTest, ScrollViewMovesContentInItsViewportAndKeepsTheScrollbarInS
     scroll.SetInertia(false);
     scroll.SetVerticalScrollbar(&bar);
     std::vector<glm::vec2> changes;
-    scroll.OnValueChanged().Add([&](glm::vec2 v) { changes.push_back(v); });
+    const auto valueChangedSubscription = scroll.OnValueChanged().Add([&](glm::vec2 v) { changes.push_back(v); });
     Frame();
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1.0f, Near) << "starts at the top";
     EXPECT_NEAR(bar.Size(), 200.0f / 600.0f, Near);
