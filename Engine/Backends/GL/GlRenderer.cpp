@@ -81,7 +81,10 @@ struct GlRenderer::Impl {
         float Radius = 0.0f;
     };
     ShadowKey ShadowCache;
-    bool CastersChanged = false;
+    GLuint StaticShadowFbo = 0;
+    GLuint StaticShadowTexture = 0;
+    // The map the lit shader samples: the static one alone, or the one with every caster.
+    GLuint SampledShadow = 0;
 
     Impl(const Overlay2D* overlay)
         : Overlay(overlay),
@@ -95,8 +98,12 @@ struct GlRenderer::Impl {
     }
 
     ~Impl() {
-        if (ShadowTexture) glDeleteTextures(1, &ShadowTexture);
-        if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
+        for (GLuint texture : {ShadowTexture, StaticShadowTexture}) {
+            if (texture) glDeleteTextures(1, &texture);
+        }
+        for (GLuint fbo : {ShadowFbo, StaticShadowFbo}) {
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+        }
         glDeleteVertexArrays(1, &EmptyVao);
     }
 
@@ -131,14 +138,12 @@ struct GlRenderer::Impl {
         return env;
     }
 
-    void EnsureShadowMap() {
-        const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
-        if (size == ShadowSize && ShadowTexture) return;
-        if (!ShadowTexture) {
-            glGenTextures(1, &ShadowTexture);
-            glGenFramebuffers(1, &ShadowFbo);
+    static void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
+        if (!texture) {
+            glGenTextures(1, &texture);
+            glGenFramebuffers(1, &fbo);
         }
-        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -146,8 +151,8 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -155,7 +160,17 @@ struct GlRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // Two maps of the quality's size: the merged static casters alone, and those plus the
+    // renderers drawn on their own.
+    void EnsureShadowMap() {
+        const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
+        if (size == ShadowSize && ShadowTexture) return;
+        MakeDepthTarget(StaticShadowTexture, StaticShadowFbo, size);
+        MakeDepthTarget(ShadowTexture, ShadowFbo, size);
         ShadowSize = size;
+        ShadowCache.Valid = false;
     }
 
     // The sphere around the part of the camera's view that receives shadows.
@@ -192,13 +207,33 @@ struct GlRenderer::Impl {
         ShadowNormalOffset = texel * 1.5f;
     }
 
-    // Draws what casts into the sun's shadow map: merged static geometry and renderers on
-    // their own, each only when its box reaches into the sun's view of the camera.
+    void BeginShadowDraw(GLuint fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, ShadowSize, ShadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        Shadow.Use();
+        glUniformMatrix4fv(Shadow.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(LightViewProj));
+    }
+
+    void EndShadowDraw() {
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Draws what casts into the sun's shadow map, each caster only when its box reaches into
+    // the sun's view of the camera: merged static geometry into a map of its own, then a copy
+    // of that with the renderers drawn on their own (the ones that move) on top.
     //
-    // The map is kept while it still serves: nothing that casts changed, the sun turned
+    // Each map is kept while it still serves: nothing of its casters changed, the sun turned
     // less than a quarter of a degree and the view's shadowed sphere still lies within the
     // one it was drawn for (drawn a fifth wider, so walking does not redraw it each frame).
-    void RenderShadowMap(const Camera& camera, const Environment& env, bool castersChanged) {
+    void RenderShadowMap(const Camera& camera, const Environment& env) {
         ShadowReady = false;
         if (!env.Shadows) {
             ShadowCache.Valid = false;
@@ -208,61 +243,70 @@ struct GlRenderer::Impl {
         ShadowDistance = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
         const auto [centre, radius] = ShadowedSphere(camera);
         const ShadowKey& key = ShadowCache;
-        if (key.Valid && !castersChanged && key.Viewer == &camera && key.Size == ShadowSize &&
-            key.Distance == ShadowDistance && glm::dot(key.Sun, env.SunDirection) >= 0.99999f &&
-            glm::length(centre - key.Centre) + radius <= key.Radius) {
-            ShadowReady = true;
-            Stats.ShadowMapKept = true;
-            return;
+        const bool viewServes = key.Valid && key.Viewer == &camera && key.Size == ShadowSize &&
+                                key.Distance == ShadowDistance && glm::dot(key.Sun, env.SunDirection) >= 0.99999f &&
+                                glm::length(centre - key.Centre) + radius <= key.Radius;
+        const bool redrawStatic = !viewServes || Scene.StaticCastersChanged();
+        if (redrawStatic) {
+            const float drawnRadius = std::ceil(radius * 1.2f * 16.0f) / 16.0f;
+            FitLightView(centre, drawnRadius, env.SunDirection);
+            ShadowCache = {true, &camera, ShadowSize, ShadowDistance, env.SunDirection, centre, drawnRadius};
         }
-        const float drawnRadius = std::ceil(radius * 1.2f * 16.0f) / 16.0f;
-        FitLightView(centre, drawnRadius, env.SunDirection);
-        ShadowCache = {true, &camera, ShadowSize, ShadowDistance, env.SunDirection, centre, drawnRadius};
         const auto planes = FrustumPlanes(LightViewProj);
-
-        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-        glViewport(0, 0, ShadowSize, ShadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        Shadow.Use();
-        glUniformMatrix4fv(Shadow.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(LightViewProj));
         const int modelAt = Shadow.Location("uModel");
         const glm::mat4 identity(1.0f);
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
-        for (const GlStaticBatch& batch : Scene.Batches()) {
-            if (!batch.Live || batch.IndexCount == 0) continue;
-            if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
-            if (Outside(planes, batch.World)) continue;
-            glBindVertexArray(batch.Vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
-            ++Stats.DrawCalls;
-            Stats.ShadowCasters += static_cast<int>(batch.Members.size());
+
+        if (redrawStatic) {
+            BeginShadowDraw(StaticShadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
+            for (const GlStaticBatch& batch : Scene.Batches()) {
+                if (!batch.Live || batch.IndexCount == 0) continue;
+                if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
+                if (Outside(planes, batch.World)) continue;
+                glBindVertexArray(batch.Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+                ++Stats.DrawCalls;
+                Stats.ShadowCasters += static_cast<int>(batch.Members.size());
+            }
+            EndShadowDraw();
         }
+
+        std::vector<const GlDrawRecord*> loose;
         for (int handle : Scene.Loose()) {
             const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
             if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
-            if (Outside(planes, record.World)) continue;
-            const auto& gpu = Meshes.Get(record.Owner->SharedMesh());
+            if (!Outside(planes, record.World)) loose.push_back(&record);
+        }
+        ShadowReady = true;
+        if (loose.empty()) {
+            SampledShadow = StaticShadowTexture;
+            Stats.ShadowMapKept = !redrawStatic;
+            return;
+        }
+        if (!redrawStatic && !Scene.LooseCastersChanged() && SampledShadow == ShadowTexture) {
+            Stats.ShadowMapKept = true;
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, StaticShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ShadowFbo);
+        glBlitFramebuffer(0, 0, ShadowSize, ShadowSize, 0, 0, ShadowSize, ShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        BeginShadowDraw(ShadowFbo);
+        for (const GlDrawRecord* record : loose) {
+            const auto& gpu = Meshes.Get(record->Owner->SharedMesh());
             glBindVertexArray(gpu.Vao);
-            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record.Model));
-            for (std::size_t s = 0; s < record.Subs.size() && s < gpu.SubMeshes.size(); ++s) {
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record->Model));
+            for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
                 const auto& sub = gpu.SubMeshes[s];
-                if (sub.IndexCount == 0 || record.Subs[s].Look.Transparent) continue;
+                if (sub.IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
                 ++Stats.DrawCalls;
             }
             ++Stats.ShadowCasters;
         }
-        glBindVertexArray(0);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ShadowReady = true;
+        EndShadowDraw();
+        SampledShadow = ShadowTexture;
     }
 
     // What every lit program of this camera pass shares.
@@ -440,7 +484,7 @@ struct GlRenderer::Impl {
                   [](const OpaqueItem& a, const OpaqueItem& b) { return a.Distance < b.Distance; });
 
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, ShadowReady ? ShadowTexture : 0);
+        glBindTexture(GL_TEXTURE_2D, ShadowReady ? SampledShadow : 0);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -527,7 +571,7 @@ struct GlRenderer::Impl {
     }
 
     void RenderCamera(Camera& camera, const Environment& env, int width, int height) {
-        RenderShadowMap(camera, env, CastersChanged);
+        RenderShadowMap(camera, env);
 
         const Rect unit = Rect::Intersection(camera.ViewportRect(), Rect(0, 0, 1, 1));
         const int x = static_cast<int>(std::lround(unit.X * static_cast<float>(width)));
@@ -572,7 +616,7 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
-        CastersChanged = Scene.Sync();
+        Scene.Sync();
         Stats.BatchRebuilds = Scene.Rebuilt();
         std::vector<Camera*> cameras;
         for (Camera* camera : Camera::AllCameras()) {

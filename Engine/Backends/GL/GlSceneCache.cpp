@@ -69,8 +69,9 @@ bool GlSceneCache::Stale(const GlDrawRecord& record) const {
     return false;
 }
 
-bool GlSceneCache::Sync() {
-    castersChanged_ = false;
+void GlSceneCache::Sync() {
+    staticCastersChanged_ = false;
+    looseCastersChanged_ = false;
     rebuilt_ = 0;
     for (int handle : Renderer::TakeChangedHandles()) Refresh(handle);
     // Renderers on their own are checked every frame: they are the ones that move.
@@ -87,7 +88,7 @@ bool GlSceneCache::Sync() {
             record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
             record.World = record.Owner->WorldBounds();
             if (!Stale(record)) {
-                if (record.Casting != ShadowCastingMode::Off) castersChanged_ = true;
+                if (record.Casting != ShadowCastingMode::Off) looseCastersChanged_ = true;
                 continue;
             }
         }
@@ -104,7 +105,6 @@ bool GlSceneCache::Sync() {
     for (auto& batch : batches_) {
         if (batch.Dirty) Rebuild(batch);
     }
-    return castersChanged_;
 }
 
 void GlSceneCache::Detach(int handle) {
@@ -115,7 +115,7 @@ void GlSceneCache::Detach(int handle) {
         } else {
             SwapRemove(loose_, records_, record.ListSlot);
         }
-        if (record.Casting != ShadowCastingMode::Off) castersChanged_ = true;
+        if (record.Casting != ShadowCastingMode::Off) CastersChanged(record.Static);
     }
     for (int index : record.Batches) {
         GlStaticBatch& batch = batches_[static_cast<std::size_t>(index)];
@@ -165,8 +165,8 @@ void GlSceneCache::Attach(int handle) {
     GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
     bool mergeable = record.Owner->IsStatic() && !record.Owner->HasPropertyBlock();
     for (const auto& sub : record.Subs) mergeable = mergeable && !sub.Look.Transparent;
-    if (record.Casting != ShadowCastingMode::Off) castersChanged_ = true;
     record.Static = mergeable;
+    if (record.Casting != ShadowCastingMode::Off) CastersChanged(record.Static);
     std::vector<int>& list = mergeable ? statics_ : loose_;
     record.ListSlot = static_cast<int>(list.size());
     list.push_back(handle);
@@ -218,7 +218,7 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
         batch.Live = false;
         return;
     }
-    if (batch.Look.Casting != static_cast<int>(ShadowCastingMode::Off)) castersChanged_ = true;
+    if (batch.Look.Casting != static_cast<int>(ShadowCastingMode::Off)) staticCastersChanged_ = true;
     // Interleaved as the mesh cache lays meshes out: position 3, normal 3, colour 4, uv 2,
     // here in world space with linear colours.
     std::vector<float> data;

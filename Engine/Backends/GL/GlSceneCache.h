@@ -97,9 +97,12 @@ public:
     GlSceneCache(const GlSceneCache&) = delete;
     GlSceneCache& operator=(const GlSceneCache&) = delete;
 
-    // Takes the queued handles, refreshes what moved and rebuilds stale batches; returns
-    // whether anything that casts shadows changed.
-    bool Sync();
+    // Takes the queued handles, refreshes what moved and rebuilds stale batches.
+    void Sync();
+    // Whether the last Sync changed what casts shadows, among merged static renderers and
+    // among those drawn on their own.
+    bool StaticCastersChanged() const { return staticCastersChanged_; }
+    bool LooseCastersChanged() const { return looseCastersChanged_; }
 
     const std::vector<GlDrawRecord>& Records() const { return records_; }
     // Handles drawn on their own (dynamic renderers and those that cannot be merged).
@@ -122,7 +125,9 @@ private:
     std::vector<GlStaticBatch> batches_;
     std::vector<int> freeBatches_;
     std::map<GlStaticBatch::Key, int> batchOf_;
-    bool castersChanged_ = false;
+    void CastersChanged(bool isStatic) { (isStatic ? staticCastersChanged_ : looseCastersChanged_) = true; }
+    bool staticCastersChanged_ = false;
+    bool looseCastersChanged_ = false;
     int rebuilt_ = 0;
 };
 

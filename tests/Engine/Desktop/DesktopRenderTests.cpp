@@ -366,6 +366,18 @@ TEST_F(DesktopRender, ChangesReachMergedSceneryAndTheShadowMap) {
     EXPECT_GT(image.AtWorld(camera, boardAt).g, 0.2f) << "the board switched off is still drawn";
     EXPECT_GT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.9f)
         << "the shadow stayed where the pillar was";
+
+    // Drawn on its own from now on, the pillar moves back and away again: its shadow follows.
+    Engine::Transform& pillar = scene.Find("Pillar")->GetTransform();
+    pillar.GetGameObject().GetComponent<Engine::MeshRenderer>()->SetStatic(false);
+    pillar.SetPosition(GardenScene::Caster);
+    image = Frame("changes-loose-back");
+    EXPECT_LT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.75f) << "no shadow of the moved pillar";
+    pillar.SetPosition({60, 1.5f, 2});
+    image = Frame("changes-loose-away");
+    EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
+    EXPECT_GT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.9f)
+        << "the shadow stayed where the moving pillar was";
 }
 
 TEST_F(DesktopRender, NightBlendDarkensTheSky) {
