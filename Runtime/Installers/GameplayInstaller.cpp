@@ -45,6 +45,12 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Door/DoorBindings.h"
+#include "Runtime/GameOver/GameOverBindings.h"
+#include "Runtime/Interactable/Items/WorldItemBindings.h"
+#include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
 
@@ -177,6 +183,7 @@ void GameplayInstaller::BindSingleServices() {}
 void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
+    Shop::BindWallet(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
 }
@@ -211,6 +218,7 @@ void GameplayInstaller::BindControlLocks() {
 
 // The player and UI cameras and the camera anchor, by id.
 void GameplayInstaller::BindCameras() {
+    Player::BindPlayerCamera(GetContainer(), *this);
     if (CameraAnchor) GetContainer().Bind<Engine::Transform>().FromInstance(*CameraAnchor).WithId(CameraAnchorId).AsTransient();
 }
 
@@ -228,9 +236,9 @@ void GameplayInstaller::BindPlayerInventory() {
     c.Bind<Inventory::IInventoryTransactionStore>().FromInstance(*PlayerInventory);
 }
 
-void GameplayInstaller::BindPlayerInteraction() {}
+void GameplayInstaller::BindPlayerInteraction() { Player::BindPlayerInteraction(GetContainer(), *this); }
 
-void GameplayInstaller::BindPlayerSaveTarget() {}
+void GameplayInstaller::BindPlayerSaveTarget() { Player::BindPlayerSaveTarget(GetContainer(), *this); }
 
 void GameplayInstaller::BindEnemyDoorTarget() {
     if (EnemyDoorTarget) {
@@ -247,7 +255,11 @@ void GameplayInstaller::BindProjectilePools() {}
 
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
-void GameplayInstaller::BindSceneServices() {}
+void GameplayInstaller::BindSceneServices() {
+    Engine::DI::Container& c = GetContainer();
+    Interactable::Items::BindWorldItems(c, *this);
+    Doors::BindSimpleDoors(c, *this);
+}
 
 void GameplayInstaller::BindPlantField() {}
 
@@ -255,14 +267,16 @@ void GameplayInstaller::BindEnemySpawner() {}
 
 void GameplayInstaller::BindWaveDirector() {}
 
-void GameplayInstaller::BindDoor() {}
+void GameplayInstaller::BindDoor() { Doors::BindDoor(GetContainer(), *this); }
 
-void GameplayInstaller::BindWindowsController() {}
+void GameplayInstaller::BindWindowsController() { UI::Windows::BindWindowsController(GetContainer(), *this); }
 
 // The game-over service (non-lazy), the first save blocker.
-void GameplayInstaller::BindGameOver() {}
+void GameplayInstaller::BindGameOver() { GameOver::BindGameOver(GetContainer(), *this); }
 
-void GameplayInstaller::BindWorldInspectCloseButton() {}
+void GameplayInstaller::BindWorldInspectCloseButton() {
+    UI::Windows::BindWorldInspectCloseButton(GetContainer(), *this);
+}
 
 // The inventory drag service (the second save blocker) and the inventory windows.
 void GameplayInstaller::BindInventoryUi() {}
