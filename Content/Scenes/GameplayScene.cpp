@@ -48,7 +48,8 @@ MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
     return material;
 }
 
-// A primitive under the parent at a local pose and scale.
+// A primitive of the garden's scenery under the parent at a local pose and scale. Scenery
+// never moves, so the renderer may merge it with others of its look.
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
     GameObject& shape = Engine::CreatePrimitive(parent, type, name);
@@ -56,7 +57,9 @@ GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& nam
     t.SetLocalPosition(position);
     t.SetLocalEulerAngles(euler);
     t.SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    auto* renderer = shape.GetComponent<Engine::MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->SetStatic(true);
     return shape;
 }
 
@@ -86,10 +89,15 @@ MaterialPtr MakeSky() {
 
 void BuildGround(Engine::Scene& scene) {
     GameObject& ground = scene.CreateGameObject("Ground");
+    // The meadow and the path lie under everything: they take shadows but throw none.
     Shape(ground, PrimitiveType::Plane, "Meadow", Lit("Meadow", {0.33f, 0.52f, 0.22f, 1.0f}), {0, 0, 0},
-          {32.0f, 1.0f, 32.0f});
+          {32.0f, 1.0f, 32.0f})
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetShadowCasting(Engine::ShadowCastingMode::Off);
     Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
-          {2.0f, 0.02f, 24.0f});
+          {2.0f, 0.02f, 24.0f})
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetShadowCasting(Engine::ShadowCastingMode::Off);
     // Garden beds in lanes in front of the house.
     const auto soil = Lit("Soil", {0.36f, 0.24f, 0.15f, 1.0f});
     GameObject& beds = ground.CreateChild("Garden Beds");
