@@ -45,6 +45,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Plants/PlantBindings.h"
 
 namespace Runtime::Installers {
 
@@ -203,6 +204,7 @@ void GameplayInstaller::BindSeedBreeding() {
         .Bind<Inventory::ItemQualityService>()
         .AsSingle()
         .WithArguments(static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(ItemQualityBalance.get()));
+    Plants::BindPlantInspection(GetContainer(), *this);
 }
 
 void GameplayInstaller::BindControlLocks() {
@@ -243,13 +245,13 @@ void GameplayInstaller::BindObjectFactory() {
     c.Bind<Factory::ISceneObjectFactory>().To<Factory::InjectingSceneObjectFactory>().AsSingle().WithArguments(&c);
 }
 
-void GameplayInstaller::BindProjectilePools() {}
+void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetContainer(), *this); }
 
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
-void GameplayInstaller::BindSceneServices() {}
+void GameplayInstaller::BindSceneServices() { Plants::BindPlantPlaces(GetContainer(), *this); }
 
-void GameplayInstaller::BindPlantField() {}
+void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
 
 void GameplayInstaller::BindEnemySpawner() {}
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Engine/DI/MonoInstaller.h"
 #include "Infrastructure/Services/Inputs/InputMode.h"
@@ -8,6 +9,7 @@ namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
 namespace Engine { class Transform; }
 namespace Infrastructure::Services::Quests { class QuestController; }
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
 namespace Runtime::Inventory { class Inventory; }
 
 namespace Runtime::Installers {
@@ -28,6 +30,7 @@ public:
     Engine::Transform* EnemyDoorTarget = nullptr;
     Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
     Inventory::Inventory* PlayerInventory = nullptr;
+    std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     Engine::Transform* CameraAnchor = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;

@@ -10,3 +10,14 @@ bool ZombieHits::RequiresLobbedProjectiles(const Enemy::Core::IDamageable&) { re
 void ZombieHits::ApplySlow(Enemy::Core::IDamageable&, float, float) {}
 
 } // namespace Runtime::Plants::Attack
+
+namespace Runtime::Plants::Attack {
+
+// No head exists before the zombie actor joins the field.
+std::weak_ptr<void> ZombieHits::HeadToken(const Enemy::Simple::EnemyHeadTarget*) { return {}; }
+bool ZombieHits::HeadIsAlive(const Enemy::Simple::EnemyHeadTarget&) { return false; }
+glm::vec3 ZombieHits::HeadCenter(const Enemy::Simple::EnemyHeadTarget&) { return glm::vec3(0.0f); }
+float ZombieHits::HeadRadius(const Enemy::Simple::EnemyHeadTarget&) { return 0.0f; }
+Enemy::Core::IDamageable* ZombieHits::HeadOwner(Enemy::Simple::EnemyHeadTarget&) { return nullptr; }
+
+} // namespace Runtime::Plants::Attack

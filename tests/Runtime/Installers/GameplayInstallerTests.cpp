@@ -28,6 +28,12 @@
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Runtime/Enemy/Core/IPlantFieldService.h"
+#include "Runtime/Interactable/Target/PlantPlace/IPlantPlacementPolicy.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
+#include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
+#include "Runtime/UI/PlantInspection/IPlantInspectionService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/PlayerSaves/DeathRecoveryCheckpointService.h"
 #include "Infrastructure/Services/PlayerSaves/IDeathRecoveryCheckpointService.h"
@@ -174,8 +180,8 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         // The shop group opens with the clock, then the calendar twice.
         R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
-        // Seed breeding: the item qualities.
-        R<ItemQualityService>(),
+        // Seed breeding: the item qualities, the plant card.
+        R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
         // Control locks.
         R<Inputs::IPlayerControlLockService>(),
         // Cameras, the quest controller, the player's inventory twice.
@@ -185,6 +191,14 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         // Enemy door target, then the object factory.
         R<Engine::Transform>(GameplayInstaller::DoorTargetId),
         R<Runtime::Factory::ISceneObjectFactory>(),
+        // The two projectile pools, the watermelon's disposed with the scene.
+        R<Runtime::Plants::Attack::PeaProjectilePool>(), R<Runtime::Plants::Attack::IPeaProjectilePool>(),
+        R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
+        // Scene services: the plant places.
+        R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
+        // The plant field and the placement policy.
+        R<Runtime::Enemy::Core::IPlantFieldService>(),
+        R<Runtime::Interactable::Target::PlantPlace::IPlantPlacementPolicy>(),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
@@ -221,7 +235,7 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus"}));
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "WatermelonProjectilePool"}));
 }
 
 TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
