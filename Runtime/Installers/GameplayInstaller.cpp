@@ -45,6 +45,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
 
 namespace Runtime::Installers {
@@ -171,15 +172,18 @@ void GameplayInstaller::BindGameSignals() {
 }
 
 // Zombie discovery, the audio, telemetry and ads bridges (non-lazy), process acceleration.
-void GameplayInstaller::BindSingleServices() {}
+void GameplayInstaller::BindSingleServices() { Enemy::BindZombieDiscovery(GetContainer(), *this); }
 
 // The game clock, wave gate, wallet, trade policy, merchant rolls, placement
 // visualisation, the calendar, the merchant's services and windows, pot and mower placement.
 void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
+    Enemy::BindWaveGate(c, *this);
+    Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
+    Enemy::BindGrassCutterPlacement(c, *this);
 }
 
 void GameplayInstaller::BindGameClock() {
@@ -249,13 +253,17 @@ void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetC
 
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
-void GameplayInstaller::BindSceneServices() { Plants::BindPlantPlaces(GetContainer(), *this); }
+void GameplayInstaller::BindSceneServices() {
+    Enemy::BindEnemiesRegistry(GetContainer(), *this);
+    Enemy::BindGrassCutters(GetContainer(), *this);
+    Plants::BindPlantPlaces(GetContainer(), *this);
+}
 
 void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
 
-void GameplayInstaller::BindEnemySpawner() {}
+void GameplayInstaller::BindEnemySpawner() { Enemy::BindEnemySpawner(GetContainer(), *this); }
 
-void GameplayInstaller::BindWaveDirector() {}
+void GameplayInstaller::BindWaveDirector() { Enemy::BindWaveDirector(GetContainer(), *this); }
 
 void GameplayInstaller::BindDoor() {}
 

@@ -10,6 +10,14 @@ namespace Engine { class Transform; }
 namespace Infrastructure::Services::Quests { class QuestController; }
 namespace Runtime::Environment { class GameCalendar; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
+namespace Runtime::Enemy::Spawning {
+class EnemySpawner;
+class WaveDirector;
+} // namespace Runtime::Enemy::Spawning
+namespace Runtime::GrassCutters {
+class GrassCutter;
+class GrassCutterPlacementService;
+} // namespace Runtime::GrassCutters
 namespace Runtime::Inventory { class Inventory; }
 
 namespace Runtime::Installers {
@@ -31,6 +39,10 @@ public:
     Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
     Inventory::Inventory* PlayerInventory = nullptr;
     std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
+    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
+    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
+    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;

@@ -45,6 +45,9 @@ public:
     glm::vec3 SpawnOffset{0.0f};
     bool UseEnemyRotation = true;
 
+    EnemyDeathDrop();
+    ~EnemyDeathDrop() override;
+
     void OnInject(Engine::DI::Container& container) override;
     // The random source is the engine's uniform one; tests pass a scripted source.
     void Construct(Factory::ISceneObjectFactory* factory, Engine::IRandomValueSource* random);

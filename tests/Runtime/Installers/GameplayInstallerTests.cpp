@@ -28,6 +28,11 @@
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
+#include "Runtime/Enemy/Spawning/EnemiesService.h"
+#include "Runtime/Enemy/Spawning/IWaveAvailabilityGate.h"
+#include "Runtime/GrassCutters/GrassCuttersService.h"
+#include "Runtime/Placement/PlacementVisualizationService.h"
 #include "Runtime/Enemy/Core/IPlantFieldService.h"
 #include "Runtime/Interactable/Target/PlantPlace/IPlantPlacementPolicy.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
@@ -177,8 +182,13 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The shop group opens with the clock, then the calendar twice.
+        // The zombie discovery record.
+        R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(),
+        // The shop group opens with the clock and the wave gate, placement visualisation, then the calendar twice.
         R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
+        R<Runtime::Enemy::Spawning::IWaveAvailabilityGate>(),
+        R<Runtime::Placement::PlacementVisualizationService>(), R<Runtime::Placement::IPlacementVisualizationService>(),
+        R<Engine::DI::IInitializable>(), R<Engine::DI::IDisposable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
         // Seed breeding: the item qualities, the plant card.
         R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
@@ -194,7 +204,8 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         // The two projectile pools, the watermelon's disposed with the scene.
         R<Runtime::Plants::Attack::PeaProjectilePool>(), R<Runtime::Plants::Attack::IPeaProjectilePool>(),
         R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
-        // Scene services: the plant places.
+        // Scene services: the living zombies, the mowers, the plant places.
+        R<Runtime::Enemy::Spawning::EnemiesService>(), R<Runtime::GrassCutters::GrassCuttersService>(),
         R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
         // The plant field and the placement policy.
         R<Runtime::Enemy::Core::IPlantFieldService>(),
@@ -224,18 +235,20 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
         EXPECT_NE(binding->Source->Instance, nullptr) << binding->ContractName << " is made at install end";
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
-                                                 TypeNameOf<Inputs::DesktopInputRuntime>()}));
+                                                 TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 TypeNameOf<Runtime::Placement::PlacementVisualizationService>()}));
 
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{"PlacementVisualizationService"});
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "WatermelonProjectilePool"}));
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+                                        "WatermelonProjectilePool"}));
 }
 
 TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
