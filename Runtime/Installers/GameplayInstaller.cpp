@@ -47,6 +47,12 @@
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
+#include "Runtime/Door/DoorBindings.h"
+#include "Runtime/GameOver/GameOverBindings.h"
+#include "Runtime/Interactable/Items/WorldItemBindings.h"
+#include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
 
@@ -180,6 +186,7 @@ void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
     Enemy::BindWaveGate(c, *this);
+    Shop::BindWallet(c, *this);
     Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
@@ -217,6 +224,7 @@ void GameplayInstaller::BindControlLocks() {
 
 // The player and UI cameras and the camera anchor, by id.
 void GameplayInstaller::BindCameras() {
+    Player::BindPlayerCamera(GetContainer(), *this);
     if (CameraAnchor) GetContainer().Bind<Engine::Transform>().FromInstance(*CameraAnchor).WithId(CameraAnchorId).AsTransient();
 }
 
@@ -234,9 +242,9 @@ void GameplayInstaller::BindPlayerInventory() {
     c.Bind<Inventory::IInventoryTransactionStore>().FromInstance(*PlayerInventory);
 }
 
-void GameplayInstaller::BindPlayerInteraction() {}
+void GameplayInstaller::BindPlayerInteraction() { Player::BindPlayerInteraction(GetContainer(), *this); }
 
-void GameplayInstaller::BindPlayerSaveTarget() {}
+void GameplayInstaller::BindPlayerSaveTarget() { Player::BindPlayerSaveTarget(GetContainer(), *this); }
 
 void GameplayInstaller::BindEnemyDoorTarget() {
     if (EnemyDoorTarget) {
@@ -254,9 +262,12 @@ void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetC
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
 void GameplayInstaller::BindSceneServices() {
-    Enemy::BindEnemiesRegistry(GetContainer(), *this);
-    Enemy::BindGrassCutters(GetContainer(), *this);
-    Plants::BindPlantPlaces(GetContainer(), *this);
+    Engine::DI::Container& c = GetContainer();
+    Enemy::BindEnemiesRegistry(c, *this);
+    Enemy::BindGrassCutters(c, *this);
+    Plants::BindPlantPlaces(c, *this);
+    Interactable::Items::BindWorldItems(c, *this);
+    Doors::BindSimpleDoors(c, *this);
 }
 
 void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
@@ -265,14 +276,16 @@ void GameplayInstaller::BindEnemySpawner() { Enemy::BindEnemySpawner(GetContaine
 
 void GameplayInstaller::BindWaveDirector() { Enemy::BindWaveDirector(GetContainer(), *this); }
 
-void GameplayInstaller::BindDoor() {}
+void GameplayInstaller::BindDoor() { Doors::BindDoor(GetContainer(), *this); }
 
-void GameplayInstaller::BindWindowsController() {}
+void GameplayInstaller::BindWindowsController() { UI::Windows::BindWindowsController(GetContainer(), *this); }
 
 // The game-over service (non-lazy), the first save blocker.
-void GameplayInstaller::BindGameOver() {}
+void GameplayInstaller::BindGameOver() { GameOver::BindGameOver(GetContainer(), *this); }
 
-void GameplayInstaller::BindWorldInspectCloseButton() {}
+void GameplayInstaller::BindWorldInspectCloseButton() {
+    UI::Windows::BindWorldInspectCloseButton(GetContainer(), *this);
+}
 
 // The inventory drag service (the second save blocker) and the inventory windows.
 void GameplayInstaller::BindInventoryUi() {}
