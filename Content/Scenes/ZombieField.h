@@ -19,7 +19,7 @@ struct GardenField {
     static constexpr float ColumnZeroZ = -2.0f;
     static constexpr float ColumnSpacing = 1.5f;
     static constexpr float LaneEndZ = -3.0f;
-    static constexpr float MowerZ = -3.4f;
+    static constexpr float MowerZ = -2.9f;
     static float LaneX(int lane) { return -9.0f + 4.5f * static_cast<float>(lane); }
     static glm::vec3 PlaceCentre(int lane, int column) {
         return {LaneX(lane), 0.0f, ColumnZeroZ + ColumnSpacing * static_cast<float>(column)};
