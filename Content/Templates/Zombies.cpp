@@ -125,7 +125,7 @@ Body BuildBody(GameObject& root, const glm::vec4& skin, bool low) {
         Shape(model, PrimitiveType::Cube, "Arm R", skinMaterial, {0.3f, 0.2f, 0.5f}, {0.12f, 0.12f, 0.6f});
     } else {
         Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, 0.9f, 0}, {0.6f, 0.9f, 0.45f});
-        body.Head = &Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, 1.62f, 0.05f}, glm::vec3(0.36f));
+        body.Head = &Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, 1.98f, 0.05f}, glm::vec3(0.4f));
         for (const char* side : {"Arm L", "Arm R"}) {
             const float x = std::string(side) == "Arm L" ? -0.38f : 0.38f;
             GameObject& pivot = model.CreateChild(side);
@@ -192,7 +192,7 @@ const Engine::Template& Corpse(Engine::TemplateLibrary& library, Engine::IResour
         const auto skinMaterial = Lit("Corpse Skin", skin);
         const auto shirt = Lit("Corpse Shirt", Shirt);
         Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, low ? 0.32f : 0.9f, 0}, {0.6f, low ? 0.45f : 0.9f, 0.45f});
-        Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, low ? 0.4f : 1.62f, 0.05f}, glm::vec3(0.36f));
+        Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, low ? 0.4f : 1.98f, 0.05f}, glm::vec3(0.4f));
         auto& animator = model.AddComponent<Engine::Animator>(CorpseController());
         auto& corpse = root.AddComponent<Runtime::Enemy::Drops::CorpseAnimator>();
         corpse.animator = &animator;
