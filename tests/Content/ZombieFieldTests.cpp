@@ -29,6 +29,10 @@
 #include "Runtime/Enemy/Spawning/WaveScheduleConfig.h"
 #include "Runtime/GrassCutters/GrassCutter.h"
 #include "Runtime/GrassCutters/GrassCuttersService.h"
+#include "Runtime/GameOver/IGameOverService.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -208,6 +212,26 @@ TEST_F(ZombieFieldTest, AMidWaveCaptureIsValidAndRestoresTheSame) {
     EXPECT_FLOAT_EQ(restoredCarrier->GetComponent<Runtime::Enemy::Simple::EnemyDoorShield>()->CurrentDurability(), durability);
     EXPECT_EQ(everyLane->LaneIndex, -1) << "the restore keeps the scene's lane";
     EXPECT_TRUE(everyLane->IsMoving() || everyLane->IsConsumed()) << "the driving mower drives on";
+}
+
+TEST_F(ZombieFieldTest, AnEmptyFieldWithoutMowersLosesAtTheDoorAndTheFileSaysSo) {
+    for (GrassCutter* mower : mowers) mower->Consume();
+    Engine::DI::Container& c = *host->Scenes().ActiveScene()->Container();
+    auto& gameOver = c.Resolve<Runtime::GameOver::IGameOverService>();
+    ASSERT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave);
+    int frames = 0;
+    while (!gameOver.IsGameOver() && frames < 60 * 180) {
+        host->RunFrames(1, Frame);
+        ++frames;
+    }
+    ASSERT_TRUE(gameOver.IsGameOver()) << "the first wave reached the door";
+    EXPECT_GT(frames, 60 * 60) << "not before the 60 s countdown";
+    std::ifstream file(c.Resolve<Infrastructure::Services::PlayerSaves::IPlayerSaveService>().SavePath());
+    ASSERT_TRUE(file.good());
+    const nlohmann::json saved = nlohmann::json::parse(file);
+    EXPECT_TRUE(saved.at("RunState").at("IsGameOver").get<bool>());
+    const auto& discovered = saved.at("DiscoveredZombieIds");
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), "basic"), discovered.end()) << discovered.dump();
 }
 
 } // namespace
