@@ -58,6 +58,11 @@ Engine::IResources& ProvideResources(Engine::Host& host) {
     return host.Get<Engine::IResources>();
 }
 
+// Logs every scene load for as long as the host keeps it.
+struct SceneLoadLog {
+    Engine::Subscription Loaded;
+};
+
 void RegisterLoadHooks() {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
                                    &Runtime::Environment::SimulationPause::Reset);
@@ -82,9 +87,9 @@ void RegisterGameContent(Engine::Host& host) {
         BuildGameplayScene(scene, resources);
         BuildZombieField(scene, resources, zombies);
     });
-    scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
+    host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
-    });
+    })}));
 }
 
 } // namespace Content

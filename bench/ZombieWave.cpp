@@ -217,7 +217,7 @@ FrameStats RunWave(bool withSaves) {
 
         Infrastructure::Services::Save::SaveRuntimeService runtime(withSaves ? &saves : nullptr, &state, 30.0f, 0.0f, {}, 0.0f);
         // The coordinator's request handling: a regular request marks dirty, the other two an immediate save.
-        requests.Requested().Add([&](Infrastructure::Services::Save::SaveRequestKind kind) {
+        const Engine::Subscription kept220 = requests.Requested().Add([&](Infrastructure::Services::Save::SaveRequestKind kind) {
             if (kind == Infrastructure::Services::Save::SaveRequestKind::Regular) runtime.MarkDirty(static_cast<float>(Engine::Time::TimeSinceLevelLoad()));
             else runtime.RequestImmediateSave();
         });

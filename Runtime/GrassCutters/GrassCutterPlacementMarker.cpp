@@ -36,8 +36,7 @@ void GrassCutterPlacementMarker::OnDisable() { Unregister(); }
 
 void GrassCutterPlacementMarker::OnDestroy() {
     Unregister();
-    if (GrassCutter* cutter = subscribedCutter_.Get()) cutter->StateChanged.Remove(cutterToken_);
-    cutterToken_ = 0;
+    cutterSubscription_.Reset();
 }
 
 void GrassCutterPlacementMarker::Register() {
@@ -55,7 +54,7 @@ void GrassCutterPlacementMarker::Unregister() {
 void GrassCutterPlacementMarker::SubscribeCutter() {
     if (Cutter == nullptr || subscribedCutter_.Get() == Cutter) return;
     subscribedCutter_ = Engine::WeakRef<GrassCutter>(Cutter);
-    cutterToken_ = Cutter->StateChanged.Add([this](GrassCutter&) {
+    cutterSubscription_ = Cutter->StateChanged.Add([this](GrassCutter&) {
         if (visualizationService_ && registered_) visualizationService_->Refresh(this);
     });
 }

@@ -20,13 +20,11 @@ void BreakableEnemyAccessory::Start() { RefreshFromHealth(true); }
 void BreakableEnemyAccessory::Subscribe() {
     Unsubscribe();
     if (SimpleEnemy* enemy = enemy_.Get())
-        healthToken_ = enemy->HealthChanged.Add([this](SimpleEnemy&, bool restoring) { RefreshFromHealth(restoring); });
+        healthSubscription_ = enemy->HealthChanged.Add([this](SimpleEnemy&, bool restoring) { RefreshFromHealth(restoring); });
 }
 
 void BreakableEnemyAccessory::Unsubscribe() {
-    if (healthToken_ == 0) return;
-    if (SimpleEnemy* enemy = enemy_.Get()) enemy->HealthChanged.Remove(healthToken_);
-    healthToken_ = 0;
+    healthSubscription_.Reset();
 }
 
 void BreakableEnemyAccessory::ResetForSpawn() {
