@@ -172,13 +172,32 @@ const Engine::Template& Debris(Engine::TemplateLibrary& library, const std::stri
     });
 }
 
-std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> Item(Engine::IResources& resources, const std::string& name) {
-    try {
-        return resources.Load<Config::Inventory::Item::InventoryItemConfig>(name);
-    } catch (const std::exception& error) {
-        Engine::Log::Exception(error, "Loading the item of a zombie drop");
-        return nullptr;
+// An item asset loaded when the first copy is built: the sprites its icon names are
+// registered by a load hook that runs after the templates.
+class LazyItem {
+public:
+    LazyItem(Engine::IResources& resources, std::string name) : resources_(resources), name_(std::move(name)) {}
+    std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> Get() {
+        if (!tried_) {
+            tried_ = true;
+            try {
+                item_ = resources_.Load<Config::Inventory::Item::InventoryItemConfig>(name_);
+            } catch (const std::exception& error) {
+                Engine::Log::Exception(error, "Loading the item of a zombie drop");
+            }
+        }
+        return item_;
     }
+
+private:
+    Engine::IResources& resources_;
+    std::string name_;
+    std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> item_;
+    bool tried_ = false;
+};
+
+std::shared_ptr<LazyItem> Item(Engine::IResources& resources, const std::string& name) {
+    return std::make_shared<LazyItem>(resources, name);
 }
 
 const Engine::Template& Corpse(Engine::TemplateLibrary& library, Engine::IResources& resources, const std::string& name,
@@ -186,7 +205,7 @@ const Engine::Template& Corpse(Engine::TemplateLibrary& library, Engine::IResour
     auto item = Item(resources, itemName);
     return library.Register(name, [item, skin, low](GameObject& root) {
         auto& world = root.AddComponent<Runtime::Interactable::Items::WorldItem>();
-        world.Item = item;
+        world.Item = item->Get();
         root.AddComponent<Engine::BoxCollider>(glm::vec3(0.8f, 0.4f, 1.8f), glm::vec3(0, 0.2f, -0.8f)).SetIsTrigger(false);
         GameObject& model = root.CreateChild("Model");
         const auto skinMaterial = Lit("Corpse Skin", skin);
@@ -221,7 +240,7 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
     auto peaShooter = Item(resources, "Items/Plants/PeaShooter");
     t.PeaShooterPickup = &library.Register("Drops/PeaShooterPickup", [peaShooter](GameObject& root) {
         auto& world = root.AddComponent<Runtime::Interactable::Items::WorldItem>();
-        world.Item = peaShooter;
+        world.Item = peaShooter->Get();
         root.AddComponent<Engine::BoxCollider>(glm::vec3(0.4f));
         Shape(root, PrimitiveType::Cylinder, "Pot", Lit("Pickup Pot", {0.6f, 0.32f, 0.2f, 1}), {0, 0.1f, 0}, {0.3f, 0.1f, 0.3f});
         Shape(root, PrimitiveType::Sphere, "Pea Head", Lit("Pickup Leaf", {0.3f, 0.8f, 0.25f, 1}), {0, 0.35f, 0}, glm::vec3(0.25f));
