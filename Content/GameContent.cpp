@@ -6,6 +6,8 @@
 #include "Content/LoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
+#include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
@@ -20,6 +22,7 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
+#include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/UI/Theme/UiThemeConfigTypes.h"
 #include "Runtime/UI/Theme/UiThemeResolver.h"
@@ -35,6 +38,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
+    once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
@@ -101,7 +105,11 @@ void RegisterGameContent(Engine::Host& host) {
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
+    const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
+    scenes.Register("Gameplay", [&resources, zombies](Engine::Scene& scene) {
+        BuildGameplayScene(scene, resources);
+        BuildZombieField(scene, resources, zombies);
+    });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
     })}));

@@ -6,6 +6,7 @@
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
 #include "Runtime/Door/DoorBindings.h"
+#include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
 #include "Runtime/Environment/EnvironmentBindings.h"
 #include "Runtime/Factory/FactoryBindings.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Installers/CameraBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
 #include "Runtime/Inventory/InventoryBindings.h"
+#include "Runtime/Plants/PlantBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
@@ -27,10 +29,15 @@ void GameplayInstaller::InstallBindings() {
     Services::Inputs::BindCursorLock(c, *this);
     Services::PlayerSaves::BindPlayerSave(c, *this);
     Services::GameSignals::BindGameSignals(c, *this);
+    Enemy::BindZombieDiscovery(c, *this);
     Environment::BindGameClock(c, *this);
+    Enemy::BindWaveGate(c, *this);
     Shop::BindWallet(c, *this);
+    Enemy::BindPlacementVisualization(c, *this);
     Environment::BindGameCalendar(c, *this);
+    Enemy::BindGrassCutterPlacement(c, *this);
     Inventory::BindItemQualities(c, *this);
+    Plants::BindPlantInspection(c, *this);
     Services::Inputs::BindControlLocks(c, *this);
     Player::BindPlayerCamera(c, *this);
     BindCameras(c, *this);
@@ -40,8 +47,15 @@ void GameplayInstaller::InstallBindings() {
     Player::BindPlayerSaveTarget(c, *this);
     Enemy::Spawning::BindEnemyDoorTarget(c, *this);
     Factory::BindObjectFactory(c, *this);
+    Plants::BindProjectilePools(c, *this);
+    Enemy::BindEnemiesRegistry(c, *this);
+    Enemy::BindGrassCutters(c, *this);
+    Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
     Doors::BindSimpleDoors(c, *this);
+    Plants::BindPlantField(c, *this);
+    Enemy::BindEnemySpawner(c, *this);
+    Enemy::BindWaveDirector(c, *this);
     Doors::BindDoor(c, *this);
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);

@@ -130,10 +130,15 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
+        "ZombieDiscoveryService",                                                          // zombie discovery
         "GameClock", "IGameClock", "ITickable",                                            // game clock
+        "IWaveAvailabilityGate",                                                           // wave gate
         "WalletService",                                                                   // wallet
+        "PlacementVisualizationService", "IPlacementVisualizationService", "IInitializable",
+        "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
         "ItemQualityService",                                                              // item qualities
+        "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
         "Camera#PlayerCamera", "Transform#CameraAnchor",                                   // cameras
         "QuestController",                                                                 // quests
@@ -141,7 +146,10 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "PlayerInteract", "PlayerSaveTarget",                                              // player
         "Transform#EnemyDoorTarget",                                                       // door target
         "ISceneObjectFactory",                                                             // object factory
-        "WorldItemsService", "SimpleDoorsService",                                         // scene services
+        "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
+        "EnemiesService", "GrassCuttersService", "PlantPlacesService", "WorldItemsService",
+        "SimpleDoorsService",                                                              // scene services
+        "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
@@ -278,16 +286,18 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{Engine::TypeNameOf<Settings::GameSettingsService>(),
                                                  Engine::TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 "Runtime::Placement::PlacementVisualizationService",
                                                  Engine::TypeNameOf<Runtime::GameOver::GameOverService>()}));
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{"GameOverService"});
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus"}));
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+                                        "WatermelonProjectilePool"}));
 }
 
 TEST_F(GameplaySceneTest, TheClockIsBuiltFromTheCalendarsValuesAtInstallTime) {
