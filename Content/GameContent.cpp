@@ -5,6 +5,7 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
+#include "Content/Templates/Defenders.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
@@ -69,6 +70,7 @@ void RegisterGameContent(Engine::Host& host) {
     RegisterLoadHooks();
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+    RegisterDefenderTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
