@@ -20,6 +20,11 @@
 #include "Runtime/Plants/Animation/PeaShooterAttackAnimator.h"
 #include "Runtime/Plants/Attack/FrostPeaProjectile.h"
 #include "Runtime/Plants/Attack/PeaProjectile.h"
+#include "Runtime/Plants/Attack/WatermelonProjectile.h"
+#include "Runtime/Plants/Attack/WindPulseVfx.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Runtime/Plants/Power/MushroomGustPower.h"
+#include "Runtime/Plants/Power/WatermelonLobPower.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Power/PeaShootPower.h"
 
@@ -150,6 +155,126 @@ void BuildPea(GameObject& root, const MaterialPtr& color, bool frost) {
     }
 }
 
+void AddPlant(GameObject& root, float health, const glm::vec3& colliderSize) {
+    auto& plant = root.AddComponent<Runtime::Plants::Core::BasePlant>();
+    plant.MaxHealth = health;
+    plant.OnValidate();
+    root.AddComponent<Engine::BoxCollider>(colliderSize, glm::vec3(0.0f, colliderSize.y * 0.5f, 0.0f));
+}
+
+Runtime::Plants::Animation::PeaShooterAttackAnimator& AddAnimator(
+    GameObject& root, const std::shared_ptr<const Engine::AnimatorController>& controller, Engine::Transform& muzzle,
+    Engine::Transform& shootPoint, const glm::vec3& offset) {
+    root.AddComponent<Engine::Animator>(controller);
+    auto& animator = root.AddComponent<Runtime::Plants::Animation::PeaShooterAttackAnimator>();
+    animator.MuzzleAnchor = &muzzle;
+    animator.ShootPoint = &shootPoint;
+    animator.MuzzleLocalOffset = offset;
+    return animator;
+}
+
+void AddPickup(GameObject& root, std::shared_ptr<const Config::Inventory::Item::PlantItemConfig> item) {
+    root.AddComponent<Runtime::Interactable::Items::Plants::PlantPickup>().Item = std::move(item);
+}
+
+struct MelonPalette {
+    MaterialPtr Leaf, Arm, Rind, Stripe;
+};
+
+void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine::Template* shell,
+                     const std::shared_ptr<const Engine::AnimatorController>& controller,
+                     std::shared_ptr<const Config::Inventory::Item::PlantItemConfig> item) {
+    AddPlant(root, 30.0f, {0.9f, 1.0f, 0.9f});
+    GameObject& leaves = root.CreateChild("Leaves");
+    for (int i = 0; i < 4; ++i) {
+        const float angle = 45.0f + 90.0f * static_cast<float>(i);
+        GameObject& pivot = leaves.CreateChild("Leaf " + std::to_string(i));
+        pivot.GetTransform().SetLocalEulerAngles({0, angle, 0});
+        Shape(pivot, PrimitiveType::Sphere, "Blade", colors.Leaf, {0, 0.06f, 0.38f}, {0.42f, 0.05f, 0.6f});
+    }
+    GameObject& arm = root.CreateChild("Arm");
+    arm.GetTransform().SetLocalPosition({0, 0.35f, -0.1f});
+    Shape(arm, PrimitiveType::Cube, "Beam", colors.Arm, {0, 0.25f, -0.15f}, {0.1f, 0.1f, 0.7f}, {-30.0f, 0, 0});
+    GameObject& cup = Shape(arm, PrimitiveType::Cylinder, "Cup", colors.Arm, {0, 0.45f, -0.45f}, {0.34f, 0.05f, 0.34f});
+    GameObject& loaded = Shape(cup, PrimitiveType::Sphere, "LoadedWatermelon", colors.Rind, {0, 4.0f, 0},
+                               {0.8f, 5.4f, 0.8f});
+    loaded.SetActive(false);
+    GameObject& shootPoint = root.CreateChild("ShootPoint");
+    shootPoint.GetTransform().SetLocalPosition({0, 0.9f, -0.5f});
+
+    auto& animator = AddAnimator(root, controller, cup.GetTransform(), shootPoint.GetTransform(), {0, 4.0f, 0});
+    animator.SetProjectileReleaseNormalizedTime(0.4375f);
+    auto& power = root.AddComponent<Runtime::Plants::Power::WatermelonLobPower>();
+    power.ShootPoint = &shootPoint.GetTransform();
+    power.LoadedWatermelon = &loaded.GetTransform();
+    power.ProjectileTemplate = shell;
+    power.EnemyMask = EnemyMask();
+    power.SetAttackAnimator(&animator);
+    AddPickup(root, std::move(item));
+}
+
+struct MushroomPalette {
+    MaterialPtr Stem, Cap, Spots;
+};
+
+void BuildMushroom(GameObject& root, const MushroomPalette& colors,
+                   const std::shared_ptr<const Engine::AnimatorController>& controller,
+                   std::shared_ptr<const Config::Inventory::Item::PlantItemConfig> item) {
+    AddPlant(root, 25.0f, {0.9f, 1.0f, 0.9f});
+    Shape(root, PrimitiveType::Cylinder, "Stem", colors.Stem, {0, 0.35f, 0}, {0.26f, 0.35f, 0.26f});
+    GameObject& cap = Shape(root, PrimitiveType::Sphere, "Cap", colors.Cap, {0, 0.75f, 0}, {1.0f, 0.42f, 1.0f});
+    Shape(cap, PrimitiveType::Sphere, "Spot", colors.Spots, {0.2f, 0.35f, 0.2f}, {0.18f, 0.3f, 0.18f});
+    Shape(cap, PrimitiveType::Sphere, "Spot", colors.Spots, {-0.25f, 0.3f, -0.1f}, {0.15f, 0.3f, 0.15f});
+    GameObject& shootPoint = root.CreateChild("ShootPoint");
+    shootPoint.GetTransform().SetLocalPosition({0, 0.8f, 0.45f});
+    GameObject& wind = root.CreateChild("Wind");
+    auto& vfx = wind.AddComponent<Runtime::Plants::Attack::WindPulseVfx>();
+
+    auto& animator = AddAnimator(root, controller, cap.GetTransform(), shootPoint.GetTransform(), {0, 0, 0.45f});
+    auto& power = root.AddComponent<Runtime::Plants::Power::MushroomGustPower>();
+    power.ShootPoint = &shootPoint.GetTransform();
+    power.PulseVfx = &vfx;
+    power.EnemyMask = EnemyMask();
+    power.SetAttackAnimator(&animator);
+    AddPickup(root, std::move(item));
+}
+
+void BuildShell(GameObject& root, const MelonPalette& colors, const Engine::Template* burst) {
+    GameObject& visual = root.CreateChild("Visual");
+    // A striped melon: the rind with three dark bands around it.
+    Shape(visual, PrimitiveType::Sphere, "Rind", colors.Rind, {0, 0, 0}, {0.27f, 0.27f, 0.27f});
+    for (int i = 0; i < 3; ++i) {
+        Shape(visual, PrimitiveType::Cylinder, "Stripe", colors.Stripe, {0, 0, 0}, {0.275f, 0.004f, 0.275f},
+              {0, 0, 60.0f * static_cast<float>(i)});
+    }
+    auto& shell = root.AddComponent<Runtime::Plants::Attack::WatermelonProjectile>();
+    shell.visual = &visual.GetTransform();
+    shell.impactEffect = burst;
+    shell.modelRadius = 0.135f;
+}
+
+void BuildBurst(GameObject& root, const MaterialPtr& particles) {
+    const auto configure = [&](Engine::ParticleSystem& system, const glm::vec4& color) {
+        system.Looping = false;
+        system.PlayOnAwake = false;
+        system.Duration = 0.4f;
+        system.StartLifetime = 0.6f;
+        system.StartSpeed = 3.5f;
+        system.StartSize = 0.18f;
+        system.StartColor = color;
+        system.GravityModifier = 1.0f;
+        system.RateOverTime = 0.0f;
+        system.Bursts = {{0.0f, 24}};
+        system.Shape = Engine::ParticleShape::Sphere;
+        system.ShapeRadius = 0.15f;
+        system.SimulationSpace = Engine::ParticleSimulationSpace::World;
+        system.SetMaterial(particles);
+    };
+    // The flesh and the rind.
+    configure(root.AddComponent<Engine::ParticleSystem>(), {1.0f, 0.42f, 0.55f, 1.0f});
+    configure(root.CreateChild("Rind").AddComponent<Engine::ParticleSystem>(), {0.25f, 0.7f, 0.25f, 1.0f});
+}
+
 } // namespace
 
 void RegisterDefenderTemplates(Engine::TemplateLibrary& templates, Engine::IResources& resources) {
@@ -179,6 +304,30 @@ void RegisterDefenderTemplates(Engine::TemplateLibrary& templates, Engine::IReso
     });
     templates.Register(FrostPeaShooterTemplateName, [=, &frostPea](GameObject& root) {
         BuildPeaShooter(root, ice, &frostPea, peaController, PickupItem(*source, "Items/Plants/FrostPeaShooter"));
+    });
+
+    const MelonPalette melon{Lit("Watermelon Leaves", {0.18f, 0.5f, 0.16f, 1.0f}),
+                             Lit("Watermelon Arm", {0.5f, 0.36f, 0.2f, 1.0f}),
+                             Lit("Watermelon Rind", {0.3f, 0.72f, 0.25f, 1.0f}),
+                             Lit("Watermelon Stripe", {0.08f, 0.32f, 0.1f, 1.0f})};
+    auto burstParticles = Material::Create("Watermelon Burst", Engine::MaterialShader::Particle);
+    const Engine::Template& burst = templates.Register(WatermelonBurstTemplateName, [burstParticles](GameObject& root) {
+        BuildBurst(root, burstParticles);
+    });
+    const Engine::Template& shell = templates.Register(WatermelonShellTemplateName, [melon, &burst](GameObject& root) {
+        BuildShell(root, melon, &burst);
+    });
+    const auto armController = HeadController("watermelon", "Arm", {0, 0.35f, -0.1f}, -0.25f);
+    templates.Register(WatermelonTemplateName, [=, &shell](GameObject& root) {
+        BuildWatermelon(root, melon, &shell, armController, PickupItem(*source, "Items/Plants/Watermelon"));
+    });
+
+    const MushroomPalette mushroom{Lit("Mushroom Stem", {0.92f, 0.88f, 0.78f, 1.0f}),
+                                   Lit("Mushroom Cap", {0.55f, 0.3f, 0.75f, 1.0f}),
+                                   Lit("Mushroom Spots", {0.95f, 0.95f, 0.98f, 1.0f})};
+    const auto capController = HeadController("gust_mushroom", "Cap", {0, 0.75f, 0}, 0.15f);
+    templates.Register(GustMushroomTemplateName, [=](GameObject& root) {
+        BuildMushroom(root, mushroom, capController, PickupItem(*source, "Items/Plants/GustMushroom"));
     });
 }
 
