@@ -15,6 +15,7 @@
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
