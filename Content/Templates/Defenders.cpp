@@ -196,8 +196,10 @@ void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine:
     arm.GetTransform().SetLocalPosition({0, 0.35f, -0.1f});
     Shape(arm, PrimitiveType::Cube, "Beam", colors.Arm, {0, 0.25f, -0.15f}, {0.1f, 0.1f, 0.7f}, {-30.0f, 0, 0});
     GameObject& cup = Shape(arm, PrimitiveType::Cylinder, "Cup", colors.Arm, {0, 0.45f, -0.45f}, {0.34f, 0.05f, 0.34f});
-    GameObject& loaded = Shape(cup, PrimitiveType::Sphere, "LoadedWatermelon", colors.Rind, {0, 4.0f, 0},
-                               {0.8f, 5.4f, 0.8f});
+    // At the shell's own scale, so the shell leaves looking as large as it grew.
+    GameObject& loaded = arm.CreateChild("LoadedWatermelon");
+    loaded.GetTransform().SetLocalPosition({0, 0.6f, -0.45f});
+    Shape(loaded, PrimitiveType::Sphere, "Rind", colors.Rind, {0, 0, 0}, {0.27f, 0.27f, 0.27f});
     loaded.SetActive(false);
     GameObject& shootPoint = root.CreateChild("ShootPoint");
     shootPoint.GetTransform().SetLocalPosition({0, 0.9f, -0.5f});
