@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/StartupChecks.h"
 #include "Content/GameContent.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Backends/GL/GlRenderer.h"
@@ -20,6 +22,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Input/DesktopInputMode.h"
+#include "Engine/Platform/Application.h"
+#include "Engine/Platform/ContentLocation.h"
 #include "Engine/Render/FrameRate.h"
 #include "Engine/Render/Overlay2D.h"
 #include "Engine/Render/QualitySettings.h"
@@ -114,6 +118,42 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // What would stop the run later is checked before any window or frame.
+    if (!options.Screenshot.empty()) {
+        if (const std::string problem = App::ScreenshotProblem(options.Screenshot); !problem.empty()) {
+            std::cerr << "garden: the screenshot file '" << options.Screenshot << "' " << problem << "\n";
+            return 2;
+        }
+    }
+    std::string dataFolder = options.DataDirectory;
+    if (dataFolder.empty()) {
+        try {
+            dataFolder = Engine::Application::DefaultDataFolder(Engine::Application::ProcessEnvironment());
+        } catch (const std::exception& e) {
+            std::cerr << "garden: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::error_code absoluteError;
+    const std::filesystem::path absoluteFolder = std::filesystem::absolute(dataFolder, absoluteError);
+    if (!absoluteError) dataFolder = absoluteFolder.lexically_normal().string();
+    if (const std::string problem = App::DataFolderProblem(dataFolder); !problem.empty()) {
+        std::cerr << "garden: the data folder '" << dataFolder << "' " << problem << ".\n"
+                  << "Pass --data-dir DIR to keep saves and settings in another folder.\n";
+        return 2;
+    }
+    const std::optional<std::string> content = Engine::FindContentDirectory();
+    if (!content) {
+        std::cerr << "garden: the game's content is missing: no Content folder with Resources in";
+        const char* separator = " ";
+        for (const std::string& candidate : Engine::ContentDirectoryCandidates(Engine::ExecutableDirectory())) {
+            std::cerr << separator << "'" << candidate << "'";
+            separator = " or ";
+        }
+        std::cerr << "\n";
+        return 3;
+    }
+
     // The window comes first so it outlives the host (input keeps its SDL window) and
     // the renderer (its GL context).
     std::unique_ptr<Engine::SdlWindow> window;
@@ -133,12 +173,15 @@ int main(int argc, char** argv) {
     }
 
     Engine::HostOptions hostOptions;
-    hostOptions.DataDirectory = options.DataDirectory;
+    hostOptions.DataDirectory = dataFolder;
+    hostOptions.ContentDirectory = *content;
     hostOptions.Headless = options.Headless;
     Engine::Host host(hostOptions);
     Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
 
     std::unique_ptr<Engine::GlRenderer> renderer;
+    Engine::Subscription focusChanged;
+    Engine::Subscription minimizedChanged;
     if (window) {
         try {
             renderer = std::make_unique<Engine::GlRenderer>(&overlay);
@@ -149,8 +192,8 @@ int main(int argc, char** argv) {
         const auto mode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
         auto input = Engine::SdlInputBackend::Install(host, mode, window->Native());
         window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
-        window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
-        window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
+        focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
+        minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
     // A headless host gets the null sound backend; the desktop the default device or,
     // failing that, the null one with a warning.

@@ -55,6 +55,11 @@ Engine::IResources& ProvideResources(Engine::Host& host) {
     return host.Get<Engine::IResources>();
 }
 
+// Logs every scene load for as long as the host keeps it.
+struct SceneLoadLog {
+    Engine::Subscription Loaded;
+};
+
 void RegisterLoadHooks() {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
                                    &Runtime::Environment::SimulationPause::Reset);
@@ -76,9 +81,9 @@ void RegisterGameContent(Engine::Host& host) {
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
     scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
-    scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
+    host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
-    });
+    })}));
 }
 
 } // namespace Content

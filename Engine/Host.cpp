@@ -7,6 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Platform/ContentLocation.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Routines/RoutineScheduler.h"
 #include "Engine/Scene/SceneManager.h"
@@ -40,7 +41,7 @@ Host::Host(HostOptions options)
     : options_(std::move(options)),
       routines_(std::make_unique<RoutineScheduler>()),
       templates_(std::make_unique<TemplateLibrary>()) {
-    if (options_.ContentDirectory.empty()) options_.ContentDirectory = GARDEN_CONTENT_DIR;
+    if (options_.ContentDirectory.empty()) options_.ContentDirectory = ContentDirectoryOrFirstCandidate();
     previous_ = current;
     current = this;
     Time::Reset();

@@ -24,7 +24,8 @@ enum class FramePhase { BeginFrame, Physics, Animation, PostLateUpdate, Render }
 struct HostOptions {
     // Persistent data folder; empty means the platform default.
     std::string DataDirectory;
-    // Authored content (Resources/ inside it); empty means the source tree's Content folder.
+    // Authored content (Resources/ inside it); empty means the Content folder found beside
+    // the executable (see Engine/Platform/ContentLocation.h).
     std::string ContentDirectory;
     bool Headless = true;
     // Leave out the default platform services (file system, settings, application, resources...).

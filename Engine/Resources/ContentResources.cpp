@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Platform/ContentLocation.h"
 
 namespace Engine {
 namespace {
@@ -47,7 +48,7 @@ ContentResources::ContentResources(IFileSystem& fileSystem, std::string root, co
     if (root_.empty()) throw ArgumentError("The content folder cannot be empty. (Parameter 'root')");
 }
 
-std::string ContentResources::DefaultRoot() { return CombinePath(GARDEN_CONTENT_DIR, "Resources"); }
+std::string ContentResources::DefaultRoot() { return CombinePath(ContentDirectoryOrFirstCandidate(), "Resources"); }
 
 std::optional<std::string> ContentResources::FindFile(const std::string& name,
                                                       std::initializer_list<const char*> extensions) const {

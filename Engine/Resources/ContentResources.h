@@ -24,7 +24,7 @@ public:
     ContentResources(IFileSystem& fileSystem, std::string root, const AssetTypeRegistry& registry,
                      TemplateResolver templates = {});
 
-    // The source tree's Content/Resources folder.
+    // The Resources folder of the content found beside the executable.
     static std::string DefaultRoot();
 
     const std::string& Root() const { return root_; }

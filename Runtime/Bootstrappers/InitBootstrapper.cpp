@@ -21,17 +21,22 @@ void InitBootstrapper::Start() {
     const DefaultSceneLoader loader;
     std::shared_ptr<Engine::AsyncOperation> load = loader.LoadScene(SceneName::Gameplay);
     load->SetAllowSceneActivation(false);
-    const auto allow = [load] {
-        Engine::Log::Info("Loading curtain done; activating scene '" + load->SceneName() + "'");
-        load->SetAllowSceneActivation(true);
-    };
     if (curtain_ == nullptr) {
         // Never hold start-up on a missing curtain.
         Engine::Log::Error("InitBootstrapper has no SceneLoadCurtain; activating the scene without it.");
-        allow();
+        load->SetAllowSceneActivation(true);
         return;
     }
-    curtain_->Run()->SubscribeOnReady(allow);
+    // A curtain destroyed before its fade ends (the app quitting) still lets the scene
+    // activate, but the log must not claim the curtain finished.
+    const Engine::WeakRef<Curtain::SceneLoadCurtain> curtain(curtain_);
+    curtain_->Run()->SubscribeOnReady([load, curtain] {
+        const Curtain::SceneLoadCurtain* faded = curtain.Get();
+        if (faded != nullptr && faded->FadeFinished()) {
+            Engine::Log::Info("Loading curtain done; activating scene '" + load->SceneName() + "'");
+        }
+        load->SetAllowSceneActivation(true);
+    });
 }
 
 } // namespace Runtime::Bootstrappers

@@ -40,7 +40,8 @@ Engine::Routine SceneLoadCurtain::Fade(std::shared_ptr<SimpleProgressOperation> 
     Finish(*operation, cancellation);
 }
 
-void SceneLoadCurtain::Finish(SimpleProgressOperation& operation, const Engine::CancellationToken& cancellation) const {
+void SceneLoadCurtain::Finish(SimpleProgressOperation& operation, const Engine::CancellationToken& cancellation) {
+    fadeFinished_ = true;
     operation.SetProgress(1.0f);
     operation.Ready();
     // A ready action may have destroyed the curtain.

@@ -23,13 +23,18 @@ public:
 
     // Starts the fade without waiting for it; the operation is ready when it ends.
     std::shared_ptr<Infrastructure::Services::AsyncOperationQueue::IProgressOperation> Run();
+    // True once a fade ran to its end; a curtain destroyed early (the app quitting, the
+    // scene going) reports done without having faded.
+    bool FadeFinished() const { return fadeFinished_; }
 
 private:
     Engine::Routine Fade(std::shared_ptr<Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation> operation,
                          Engine::CancellationToken cancellation);
     void SetOpacity(float alpha) const;
     void Finish(Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation& operation,
-                const Engine::CancellationToken& cancellation) const;
+                const Engine::CancellationToken& cancellation);
+
+    bool fadeFinished_ = false;
 };
 
 } // namespace Runtime::Curtain

@@ -26,14 +26,8 @@ void GameCalendar::Construct(Infrastructure::Services::Save::ISaveRequestService
     Unsubscribe();
     saveRequests_ = saveRequests;
     clock_ = clock;
-    // A calendar freed without waking never unsubscribes; its handlers then do nothing.
-    const std::weak_ptr<void> alive = AliveToken();
-    advancedToken_ = clock_->Advanced().Add([this, alive](const GameTimeAdvance& a) {
-        if (!alive.expired()) OnAdvanced(a);
-    });
-    completedToken_ = clock_->AdvanceCompleted().Add([this, alive](const GameTimeAdvance& a) {
-        if (!alive.expired()) OnAdvanceCompleted(a);
-    });
+    advanced_ = clock_->Advanced().Add([this](const GameTimeAdvance& a) { OnAdvanced(a); });
+    advanceCompleted_ = clock_->AdvanceCompleted().Add([this](const GameTimeAdvance& a) { OnAdvanceCompleted(a); });
 }
 
 void GameCalendar::Awake() {
@@ -45,9 +39,8 @@ void GameCalendar::Awake() {
 void GameCalendar::OnDestroy() { Unsubscribe(); }
 
 void GameCalendar::Unsubscribe() {
-    if (!clock_) return;
-    clock_->Advanced().Remove(advancedToken_);
-    clock_->AdvanceCompleted().Remove(completedToken_);
+    advanced_.Reset();
+    advanceCompleted_.Reset();
     clock_ = nullptr;
 }
 

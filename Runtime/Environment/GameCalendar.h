@@ -76,8 +76,8 @@ private:
     int pendingMorningDay_ = -1;
     bool skipping_ = false;
     bool skipChanged_ = false;
-    Engine::Event<const GameTimeAdvance&>::Token advancedToken_ = 0;
-    Engine::Event<const GameTimeAdvance&>::Token completedToken_ = 0;
+    Engine::Subscription advanced_;
+    Engine::Subscription advanceCompleted_;
 };
 
 } // namespace Runtime::Environment

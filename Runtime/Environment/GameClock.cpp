@@ -16,25 +16,6 @@ namespace {
 
 } // namespace
 
-class GameClock::PauseLease final : public Engine::IDisposableToken {
-public:
-    PauseLease(std::weak_ptr<Leases> clock, const void* owner) : clock_(std::move(clock)), owner_(owner) {}
-
-    const void* Owner() const { return owner_; }
-
-    void Dispose() override {
-        const auto clock = clock_.lock();
-        clock_.reset();
-        if (!clock) return;
-        auto& live = clock->Live;
-        live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    }
-
-private:
-    std::weak_ptr<Leases> clock_;
-    const void* owner_;
-};
-
 GameClock::GameClock(float cycleDurationSeconds, bool advanceAutomatically, float timeScale)
     : leases_(std::make_shared<Leases>()),
       advanceAutomatically_(advanceAutomatically),
@@ -52,9 +33,13 @@ bool GameClock::IsPaused() const { return !leases_->Live.empty(); }
 
 Engine::Lease GameClock::AcquirePause(const void* owner) {
     if (owner == nullptr) throw Engine::ArgumentNullError("owner");
-    auto lease = std::make_shared<PauseLease>(leases_, owner);
-    leases_->Live.push_back(lease.get());
-    return lease;
+    const std::uint64_t id = ++leases_->NextId;
+    leases_->Live.emplace_back(id, owner);
+    return Engine::MakeLease([clock = std::weak_ptr<Leases>(leases_), id] {
+        const auto leases = clock.lock();
+        if (!leases) return;
+        std::erase_if(leases->Live, [id](const auto& live) { return live.first == id; });
+    });
 }
 
 void GameClock::AdvanceRealTime(float realSeconds) {

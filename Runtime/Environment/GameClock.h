@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Engine/DI/Hooks.h"
@@ -37,9 +39,10 @@ public:
     float ToProgressionSeconds(float gameHours) const;
 
 private:
-    class PauseLease;
+    // Shared with the leases, so one released after the clock is gone is harmless.
     struct Leases {
-        std::vector<const PauseLease*> Live;
+        std::vector<std::pair<std::uint64_t, const void*>> Live; // id, owner
+        std::uint64_t NextId = 0;
     };
 
     void Publish(const GameTimeAdvance& advance);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@
 namespace Runtime::Environment {
 namespace {
 
-float NonNegative(float value) { return value < 0.0f ? 0.0f : value; }
+// NaN and infinities count as 0 too: a process must neither finish never nor compare
+// false against every elapsed time.
+float NonNegative(float value) { return !std::isfinite(value) || value < 0.0f ? 0.0f : value; }
 
 float SecondsPerUnit(GameDurationUnit unit) {
     switch (unit) {
@@ -58,17 +61,22 @@ GameDuration::GameDuration(GameDurationMode mode, GameDurationUnit unit, float v
 
 float GameDuration::ToProgressionSeconds(float realSecondsPerGameDay) const {
     RequireDayLength(realSecondsPerGameDay);
-    const float seconds = NonNegative(value_) * SecondsPerUnit(unit_);
-    return mode_ == GameDurationMode::GameTime ? seconds * realSecondsPerGameDay / SecondsPerGameDay : seconds;
+    const double seconds = static_cast<double>(NonNegative(value_)) * SecondsPerUnit(unit_);
+    const double progression =
+        mode_ == GameDurationMode::GameTime ? seconds * realSecondsPerGameDay / SecondsPerGameDay : seconds;
+    // A huge finite value stays the longest finite time rather than overflowing.
+    return static_cast<float>(std::min(progression, static_cast<double>(std::numeric_limits<float>::max())));
 }
 
 GameDuration GameDuration::ConvertDisplay(GameDurationMode targetMode, GameDurationUnit targetUnit,
                                           float realSecondsPerGameDay) const {
-    const float progression = ToProgressionSeconds(realSecondsPerGameDay);
-    const float seconds = targetMode == GameDurationMode::GameTime
-                              ? progression * SecondsPerGameDay / realSecondsPerGameDay
-                              : progression;
-    return GameDuration(targetMode, targetUnit, seconds / SecondsPerUnit(targetUnit));
+    const double progression = ToProgressionSeconds(realSecondsPerGameDay);
+    const double seconds = targetMode == GameDurationMode::GameTime
+                               ? progression * SecondsPerGameDay / realSecondsPerGameDay
+                               : progression;
+    const double converted = seconds / SecondsPerUnit(targetUnit);
+    return GameDuration(targetMode, targetUnit,
+                        static_cast<float>(std::min(converted, static_cast<double>(std::numeric_limits<float>::max()))));
 }
 
 GameDuration GameDuration::WithValue(float nextValue) const { return GameDuration(mode_, unit_, nextValue); }

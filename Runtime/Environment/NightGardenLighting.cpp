@@ -50,14 +50,11 @@ void NightGardenLighting::BindClock() {
     Unsubscribe();
     subscribed_ = target;
     if (!subscribed_) return;
-    const std::weak_ptr<void> alive = AliveToken();
-    token_ = subscribed_->HourChanged.Add([this, alive](float hour) {
-        if (!alive.expired()) ApplyHour(hour);
-    });
+    hourChanged_ = subscribed_->HourChanged.Add([this](float hour) { ApplyHour(hour); });
 }
 
 void NightGardenLighting::Unsubscribe() {
-    if (TimeOfDayController* controller = subscribed_.Get()) controller->HourChanged.Remove(token_);
+    hourChanged_.Reset();
     subscribed_.Reset();
 }
 

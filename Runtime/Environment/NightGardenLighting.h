@@ -55,7 +55,7 @@ private:
     void Unsubscribe();
 
     Engine::WeakRef<TimeOfDayController> subscribed_;
-    Engine::Event<float>::Token token_ = 0;
+    Engine::Subscription hourChanged_;
     float lastWeight_ = std::numeric_limits<float>::quiet_NaN();
     bool wasOn_ = false;
     bool applied_ = false;

@@ -27,26 +27,12 @@ void Restore(const PauseState& state) {
     Engine::AudioListener::SetPause(state.PreviousAudioPause);
 }
 
-class PauseLease final : public Engine::IDisposableToken {
-public:
-    PauseLease(Engine::Lease clockLease, int generation) : clockLease_(std::move(clockLease)), generation_(generation) {}
-
-    void Dispose() override {
-        if (disposed_) return;
-        disposed_ = true;
-        if (clockLease_) clockLease_->Dispose();
-        clockLease_.reset();
-        PauseState& state = State();
-        if (generation_ != state.Generation || state.Owners <= 0) return;
-        --state.Owners;
-        if (state.Owners == 0) Restore(state);
-    }
-
-private:
-    Engine::Lease clockLease_;
-    int generation_;
-    bool disposed_ = false;
-};
+void Release(int generation) {
+    PauseState& state = State();
+    if (generation != state.Generation || state.Owners <= 0) return;
+    --state.Owners;
+    if (state.Owners == 0) Restore(state);
+}
 
 } // namespace
 
@@ -61,7 +47,11 @@ Engine::Lease SimulationPause::Acquire(IGameClock* clock, const void* owner) {
         Engine::Time::SetTimeScale(0.0f);
         Engine::AudioListener::SetPause(true);
     }
-    return std::make_shared<PauseLease>(std::move(clockLease), state.Generation);
+    return Engine::MakeLease([clockLease = std::move(clockLease), generation = state.Generation]() mutable {
+        if (clockLease) clockLease->Dispose();
+        clockLease.reset();
+        Release(generation);
+    });
 }
 
 void SimulationPause::Reset() {

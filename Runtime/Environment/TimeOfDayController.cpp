@@ -63,6 +63,8 @@ void TimeOfDayController::Awake() {
     if (!Config || !Sun) {
         Engine::Log::Error("TimeOfDayController requires a config and directional light. (" + Describe() + ")");
         SetEnabled(false);
+        // The calendar keeps time through this controller whether it lights the scene or not.
+        if (Config) SetHour(Config->InitialHour, true);
         return;
     }
     sceneSky_ = Engine::RenderSettings::Skybox();
@@ -87,16 +89,21 @@ void TimeOfDayController::OnDestroy() {
 }
 
 void TimeOfDayController::SetHour(float hour, bool forcePhaseNotification) {
-    if (!Config || !Sun) return;
+    // The hour is stored even without a sun or config: the calendar's days, mornings and
+    // checkpoints follow it. Only the lighting needs both.
     const float previous = currentHour_;
     currentHour_ = TimeOfDayConfig::WrapHour(hour);
+    if (!Config) {
+        if (!Approximately(previous, currentHour_)) HourChanged.Raise(currentHour_);
+        return;
+    }
     const TimeOfDayEvaluation evaluation = Config->Evaluate(currentHour_);
-    Apply(evaluation);
+    if (Sun) Apply(evaluation);
     if (!Approximately(previous, currentHour_)) HourChanged.Raise(currentHour_);
     const TimeOfDayPhase phase = evaluation.Current->Phase;
     if (forcePhaseNotification || phase != currentPhase_) {
         currentPhase_ = phase;
-        Engine::RenderSettings::RefreshEnvironmentLighting();
+        if (Sun) Engine::RenderSettings::RefreshEnvironmentLighting();
         PhaseChanged.Raise(phase);
     }
 }

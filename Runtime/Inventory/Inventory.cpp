@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Runtime/GameSignals/InventoryItemAddedSignal.h"
 
@@ -367,48 +366,48 @@ bool Inventory::TryMoveSlotTo(int sourceSlotIndex, int targetSlotIndex) {
     return true;
 }
 
-void Inventory::PutBack(int slotIndex, const ItemStack& taken) {
-    if (taken.IsEmpty()) return;
-    if (InRange(slotIndex)) {
-        auto& slot = slots_[static_cast<std::size_t>(slotIndex)];
-        if (slot.IsEmpty() || slot.Stack().CanStackWith(taken)) {
-            if (slot.IsEmpty()) {
-                slot.SetStack(taken);
-            } else {
-                slot.MutableStack().AddAmount(taken.Amount());
-            }
-            RaiseSlotEvents(slotIndex);
-            return;
-        }
-    }
-    // A handler filled the slot with something else in the meantime: keep the units anyway.
-    if (TryAddStack(taken)) return;
-    Engine::Log::Error("Inventory: " + std::to_string(taken.Amount()) + " of '" + taken.Item()->RuntimeId() +
-                       "' could not be put back into slot " + std::to_string(slotIndex) + ".");
+// A transfer takes the units out of the source slot without events, hands them to the target
+// and only then raises the source's slot events. Were the source's handlers to run between the
+// take and the add (they may fill the target, or refill the emptied slot while every other slot
+// is full), a refused add would leave the taken units nowhere to go.
+ItemStack Inventory::TakeQuietly(int slotIndex, int amount) {
+    auto& slot = slots_[static_cast<std::size_t>(slotIndex)];
+    const int taken = std::min(amount, slot.Stack().Amount());
+    ItemStack takenStack(slot.Stack().Item(), taken, slot.Stack().Quality());
+    slot.MutableStack().AddAmount(-taken);
+    if (slot.Stack().Amount() <= 0) slot.SetStack(ItemStack());
+    return takenStack;
 }
 
 bool Inventory::TryTransferSlotTo(Inventory* target, int slotIndex) {
     if (target == nullptr || !InRange(slotIndex)) return false;
-    const ItemStack stack = slots_[static_cast<std::size_t>(slotIndex)].Stack();
+    const InventorySlot before = slots_[static_cast<std::size_t>(slotIndex)];
+    const ItemStack stack = before.Stack();
     if (stack.IsEmpty() || !target->CanAddStack(stack)) return false;
-    ItemStack taken;
-    if (!TryTakeFromSlot(slotIndex, stack.Amount(), taken)) return false;
-    if (target->TryAddStack(taken)) return true;
-    PutBack(slotIndex, taken);
-    return false;
+    const ItemStack taken = TakeQuietly(slotIndex, stack.Amount());
+    if (!target->TryAddStack(taken)) {
+        // No handler has run since the check, so the slot is as it was.
+        slots_[static_cast<std::size_t>(slotIndex)] = before;
+        return false;
+    }
+    RaiseSlotEvents(slotIndex);
+    return true;
 }
 
 bool Inventory::TryTransferSlotTo(Inventory* target, int sourceSlotIndex, int targetSlotIndex, int amount) {
     if (target == nullptr || !InRange(sourceSlotIndex) || amount <= 0) return false;
-    const ItemStack held = slots_[static_cast<std::size_t>(sourceSlotIndex)].Stack();
+    const InventorySlot before = slots_[static_cast<std::size_t>(sourceSlotIndex)];
+    const ItemStack held = before.Stack();
     if (held.IsEmpty()) return false;
     const ItemStack stack(held.Item(), std::min(amount, held.Amount()), held.Quality());
     if (!target->CanAddStackToSlot(targetSlotIndex, stack)) return false;
-    ItemStack taken;
-    if (!TryTakeFromSlot(sourceSlotIndex, stack.Amount(), taken)) return false;
-    if (target->TryAddStackToSlot(targetSlotIndex, taken)) return true;
-    PutBack(sourceSlotIndex, taken);
-    return false;
+    const ItemStack taken = TakeQuietly(sourceSlotIndex, stack.Amount());
+    if (!target->TryAddStackToSlot(targetSlotIndex, taken)) {
+        slots_[static_cast<std::size_t>(sourceSlotIndex)] = before;
+        return false;
+    }
+    RaiseSlotEvents(sourceSlotIndex);
+    return true;
 }
 
 bool Inventory::TryTransferAllTo(Inventory* target) {

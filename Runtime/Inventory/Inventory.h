@@ -97,7 +97,7 @@ private:
     void RaiseSlotEvents(int index);
     void NotifyAdded(const InventoryItemConfig* item, int amount, ItemQuality quality);
     void PublishItemAdded(const InventoryItemConfig* item, int amount);
-    void PutBack(int slotIndex, const ItemStack& taken);
+    ItemStack TakeQuietly(int slotIndex, int amount);
     template <class Match> bool TakeMatching(int amount, Match match);
 
     int slotsCount_ = DefaultSlotsCount;

@@ -114,7 +114,7 @@ void AnalyticsRuntime::Initialize(std::shared_ptr<const TelemetryConfig> value) 
     GameTelemetry::Install(this);
     if (Engine::Host::HasCurrent() && !scenes) {
         scenes = &Engine::Host::Current().Scenes();
-        sceneLoadedToken =
+        sceneLoaded =
             scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
     if (editor || !Engine::Host::HasCurrent()) return;
@@ -244,7 +244,7 @@ void AnalyticsRuntime::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode
 void AnalyticsRuntime::OnDestroy() {
     stopped = true;
     if (Statics().instance == this) Statics().instance = nullptr;
-    if (scenes) scenes->SceneLoaded.Remove(sceneLoadedToken);
+    sceneLoaded.Reset();
     scenes = nullptr;
     GameTelemetry::Remove(this);
     buffer.Disable();

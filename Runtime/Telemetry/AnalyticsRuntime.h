@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Routines/Routine.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Runtime/Telemetry/ITelemetrySink.h"
@@ -91,7 +92,7 @@ private:
     TelemetryBuffer buffer{BufferCapacity};
     std::map<std::string, std::string> context;
     Engine::SceneManager* scenes = nullptr;
-    std::uint64_t sceneLoadedToken = 0;
+    Engine::Subscription sceneLoaded;
 };
 
 } // namespace Runtime::Telemetry

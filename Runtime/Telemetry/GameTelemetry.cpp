@@ -27,11 +27,26 @@ bool IsDebugBuild() {
     return application && application->IsDebugBuild();
 }
 
-void ReportFailure(const std::string& what, const std::exception& error) {
+void ReportFailure(const std::string& what, const std::string& failure) {
     if (!IsDebugBuild() || State().reportedFailure) return;
     State().reportedFailure = true;
-    Engine::Log::Warning("[Telemetry] " + what + " failed: " + Engine::ShortTypeName(typeid(error)) + ": " +
-                         error.what());
+    Engine::Log::Warning("[Telemetry] " + what + " failed: " + failure);
+}
+
+// Runs a sink call; nothing it throws, standard error or not, reaches the caller.
+template <class Call>
+void Guarded(const std::string& what, Call call) {
+    try {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            ReportFailure(what, Engine::ShortTypeName(typeid(error)) + ": " + error.what());
+        } catch (...) {
+            ReportFailure(what, "an exception that is not a standard error");
+        }
+    } catch (...) {
+        // Reporting failed too (no memory for the text, a broken log): stay silent.
+    }
 }
 
 } // namespace
@@ -39,21 +54,13 @@ void ReportFailure(const std::string& what, const std::exception& error) {
 void GameTelemetry::Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) {
     ITelemetrySink* sink = State().sink;
     if (!sink) return;
-    try {
-        sink->Track(name, parameters);
-    } catch (const std::exception& error) {
-        ReportFailure("Track " + name, error);
-    }
+    Guarded("Track " + name, [&] { sink->Track(name, parameters); });
 }
 
 void GameTelemetry::Context(const std::string& key, const std::string& value) {
     ITelemetrySink* sink = State().sink;
     if (!sink) return;
-    try {
-        sink->Context(key, value);
-    } catch (const std::exception& error) {
-        ReportFailure("Context " + key, error);
-    }
+    Guarded("Context " + key, [&] { sink->Context(key, value); });
 }
 
 void GameTelemetry::Install(ITelemetrySink* sink) { State().sink = sink; }

@@ -43,22 +43,18 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 ScrollRect::ScrollRect() = default;
 
-ScrollRect::~ScrollRect() {
-    if (Scrollbar* bar = verticalScrollbar_.Get()) bar->OnValueChanged().Remove(verticalToken_);
-    if (Scrollbar* bar = horizontalScrollbar_.Get()) bar->OnValueChanged().Remove(horizontalToken_);
-}
+ScrollRect::~ScrollRect() = default;
 
-void ScrollRect::BindScrollbar(WeakRef<Scrollbar>& slot, Scrollbar* scrollbar, std::uint64_t& token, int axis) {
-    if (Scrollbar* old = slot.Get()) old->OnValueChanged().Remove(token);
+void ScrollRect::BindScrollbar(WeakRef<Scrollbar>& slot, Scrollbar* scrollbar, Subscription& subscription, int axis) {
+    subscription.Reset();
     slot = scrollbar;
-    token = 0;
-    if (scrollbar) token = scrollbar->OnValueChanged().Add([this, axis](float value) { SetNormalizedPosition(value, axis); });
+    if (scrollbar) subscription = scrollbar->OnValueChanged().Add([this, axis](float value) { SetNormalizedPosition(value, axis); });
 }
 
-void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) { BindScrollbar(verticalScrollbar_, scrollbar, verticalToken_, 1); }
+void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) { BindScrollbar(verticalScrollbar_, scrollbar, verticalChanged_, 1); }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
-    BindScrollbar(horizontalScrollbar_, scrollbar, horizontalToken_, 0);
+    BindScrollbar(horizontalScrollbar_, scrollbar, horizontalChanged_, 0);
 }
 
 RectTransform* ScrollRect::ViewRect() const {

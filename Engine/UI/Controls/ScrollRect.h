@@ -97,7 +97,7 @@ private:
     void UpdateScrollbars(const glm::vec2& offset);
     void UpdateScrollbarVisibility();
     void UpdatePrevData();
-    void BindScrollbar(WeakRef<Scrollbar>& slot, Scrollbar* scrollbar, std::uint64_t& token, int axis);
+    void BindScrollbar(WeakRef<Scrollbar>& slot, Scrollbar* scrollbar, Subscription& subscription, int axis);
 
     WeakRef<RectTransform> content_;
     WeakRef<RectTransform> viewport_;
@@ -110,8 +110,8 @@ private:
     float scrollSensitivity_ = 1.0f;
     WeakRef<Scrollbar> verticalScrollbar_;
     WeakRef<Scrollbar> horizontalScrollbar_;
-    std::uint64_t verticalToken_ = 0;
-    std::uint64_t horizontalToken_ = 0;
+    Subscription verticalChanged_;
+    Subscription horizontalChanged_;
     ScrollbarVisibility verticalVisibility_ = ScrollbarVisibility::Permanent;
     ScrollbarVisibility horizontalVisibility_ = ScrollbarVisibility::Permanent;
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Platform/ContentLocation.h"
 
 namespace Engine::UI {
 
@@ -27,7 +28,7 @@ std::string PackageHint(const std::string& fileName) {
 
 std::vector<std::string> FontLocator::SearchDirectories() {
     std::vector<std::string> dirs = Added();
-    dirs.push_back(std::string(GARDEN_CONTENT_DIR) + "/Fonts");
+    dirs.push_back(ContentDirectoryOrFirstCandidate() + "/Fonts");
     dirs.push_back("/usr/share/fonts/truetype/dejavu");
     dirs.push_back("/usr/share/fonts/truetype/wqy");
     dirs.push_back("/usr/share/fonts");

@@ -20,9 +20,9 @@ void ProgressOperationFromEngineAsyncOperation::SubscribeOnReady(std::function<v
         if (action) action();
         return;
     }
-    operation_->Completed.Add([action = std::move(action)](Engine::AsyncOperation&) {
+    ready_.push_back(operation_->Completed.Add([action = std::move(action)](Engine::AsyncOperation&) {
         if (action) action();
-    });
+    }));
 }
 
 } // namespace Infrastructure::Services::AsyncOperationQueue

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <vector>
+
+#include "Engine/Core/Event.h"
 
 #include "Infrastructure/Services/AsyncOperationQueue/IProgressOperation.h"
 
@@ -19,6 +22,8 @@ public:
 
 private:
     std::shared_ptr<Engine::AsyncOperation> operation_;
+    // Waiting actions are dropped with this view of the operation.
+    std::vector<Engine::Subscription> ready_;
 };
 
 } // namespace Infrastructure::Services::AsyncOperationQueue

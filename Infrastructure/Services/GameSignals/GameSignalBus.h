@@ -29,15 +29,15 @@ public:
     bool IsDisposed() const;
 
 protected:
-    Engine::Lease SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) override;
+    Engine::Subscription SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) override;
     void PublishRaw(std::type_index type, const std::string& typeName,
                     std::shared_ptr<const IGameSignal> signal) override;
 
 private:
-    class Subscription;
-    // Shared with the subscriptions, so one disposed after the bus is gone stays harmless.
+    using SignalEvent = Engine::Event<const IGameSignal&>;
+    // Shared with a publish under way, so a handler that ends the bus does not pull it away.
     struct State {
-        std::map<std::type_index, std::vector<std::shared_ptr<Subscription>>> Subscriptions;
+        std::map<std::type_index, std::unique_ptr<SignalEvent>> Subscriptions;
         std::deque<GameSignalHistoryEntry> History;
         bool Disposed = false;
     };

@@ -20,9 +20,9 @@ public:
     virtual ~IGameSignalBus() = default;
 
     // The handler receives every signal published as exactly T until the returned
-    // subscription is disposed.
+    // subscription is reset or destroyed.
     template <class T>
-    Engine::Lease Subscribe(std::function<void(const T&)> handler) {
+    [[nodiscard]] Engine::Subscription Subscribe(std::function<void(const T&)> handler) {
         static_assert(std::is_base_of_v<IGameSignal, T>, "signals implement IGameSignal");
         if (!handler) throw Engine::ArgumentNullError("handler");
         return SubscribeRaw(typeid(T), Engine::TypeNameOf<T>(),
@@ -49,7 +49,7 @@ public:
 
 protected:
     using RawHandler = std::function<void(const IGameSignal&)>;
-    virtual Engine::Lease SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) = 0;
+    virtual Engine::Subscription SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) = 0;
     virtual void PublishRaw(std::type_index type, const std::string& typeName,
                             std::shared_ptr<const IGameSignal> signal) = 0;
 };

@@ -6,22 +6,6 @@
 
 namespace Infrastructure::Services::Inputs {
 
-class PCCursorLockService::CursorScope final : public Engine::IDisposableToken {
-public:
-    explicit CursorScope(std::weak_ptr<State> owner) : owner(std::move(owner)) {}
-
-    void Dispose() override {
-        const auto service = owner.lock();
-        owner.reset();
-        if (!service) return;
-        --service->uiScopes;
-        service->Apply();
-    }
-
-private:
-    std::weak_ptr<State> owner;
-};
-
 void PCCursorLockService::State::Apply() const {
     if (applyCapture) applyCapture(gameplayRequested && gameplayAllowed && uiScopes == 0);
 }
@@ -41,7 +25,12 @@ void PCCursorLockService::LockGameplayCursor() {
 Engine::Lease PCCursorLockService::UnlockCursorForUi() {
     ++state->uiScopes;
     state->Apply();
-    return std::make_shared<CursorScope>(state);
+    return Engine::MakeLease([owner = std::weak_ptr<State>(state)] {
+        const auto service = owner.lock();
+        if (!service) return;
+        --service->uiScopes;
+        service->Apply();
+    });
 }
 
 void PCCursorLockService::Refresh(bool allowGameplay) {

@@ -21,7 +21,6 @@ public:
     int OpenScopes() const { return state->uiScopes; }
 
 private:
-    class CursorScope;
     struct State {
         std::function<void(bool)> applyCapture;
         int uiScopes = 0;

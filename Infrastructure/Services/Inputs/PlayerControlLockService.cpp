@@ -7,29 +7,8 @@
 
 namespace Infrastructure::Services::Inputs {
 
-class PlayerControlLockService::PlayerControlLock final : public Engine::IDisposableToken {
-public:
-    PlayerControlLock(std::weak_ptr<LockMap> service, int id) : service(std::move(service)), id(id) {}
-
-    void Dispose() override {
-        if (isDisposed) return;
-        isDisposed = true;
-        if (const auto locks = service.lock()) locks->erase(id);
-    }
-
-private:
-    std::weak_ptr<LockMap> service;
-    int id;
-    bool isDisposed = false;
-};
-
-class PlayerControlLockService::EmptyLock final : public Engine::IDisposableToken {
-public:
-    void Dispose() override {}
-};
-
 PlayerControlLockService::PlayerControlLockService(IInput& input, IWorldTapInput* worldTap)
-    : emptyLock(std::make_shared<EmptyLock>()), input(input), worldTap(worldTap) {}
+    : emptyLock(Engine::MakeLease([] {})), input(input), worldTap(worldTap) {}
 
 bool PlayerControlLockService::IsLocked(PlayerControlLockFlags flag) const {
     for (const auto& [id, flags] : *locks) {
@@ -55,7 +34,9 @@ Engine::Lease PlayerControlLockService::Lock(PlayerControlLockFlags flags) {
     }
     ++nextId;
     locks->emplace(nextId, flags);
-    return std::make_shared<PlayerControlLock>(locks, nextId);
+    return Engine::MakeLease([service = std::weak_ptr<LockMap>(locks), id = nextId] {
+        if (const auto live = service.lock()) live->erase(id);
+    });
 }
 
 } // namespace Infrastructure::Services::Inputs

@@ -27,14 +27,13 @@ public:
     int LockCount() const { return static_cast<int>(locks->size()); }
 
 private:
-    class PlayerControlLock;
-    class EmptyLock;
     using LockMap = std::map<int, PlayerControlLockFlags>;
 
     bool IsLocked(PlayerControlLockFlags flag) const;
 
-    // Shared with the tokens, so a token disposed after the service is gone is harmless.
+    // Shared with the leases, so one released after the service is gone is harmless.
     std::shared_ptr<LockMap> locks = std::make_shared<LockMap>();
+    // Handed out for an empty set of flags; releasing it does nothing.
     Engine::Lease emptyLock;
     int nextId = 0;
     IInput& input;

@@ -184,7 +184,14 @@ DeathRecoveryOutcome DeathRecoveryCheckpointService::RecoverOrStartNew(int curre
         if (!run) run.emplace();
         run->IsGameOver = false;
         run->DefeatDayIndex = 0;
-        mainStorage_.ReplaceAllTextAtomic(serializer_.Serialize(checkpoint->Data));
+        const std::string restored = serializer_.Serialize(checkpoint->Data);
+        // The abandoned timeline's later mornings go first: left on disk they would block
+        // those days' checkpoints and could be restored later. If they cannot be deleted,
+        // the recovery fails before the active save is touched.
+        for (const int day : StoredDays()) {
+            if (day > targetDay) DeleteDay(day);
+        }
+        mainStorage_.ReplaceAllTextAtomic(restored);
         playerSaveService_.Reload();
     } catch (const std::exception& error) {
         Report(PlayerSaveDiagnosticSeverity::Error, "DEATH_CHECKPOINT_RESTORE_FAILED",
@@ -193,8 +200,6 @@ DeathRecoveryOutcome DeathRecoveryCheckpointService::RecoverOrStartNew(int curre
         return StartNewGame("Recovery failed, so a new run was started.");
     }
 
-    // The save is restored; stale later mornings that cannot be deleted are reported alone.
-    DeleteDaysWhere([&](int day) { return day > targetDay; });
     Report(PlayerSaveDiagnosticSeverity::Info, "DEATH_CHECKPOINT_RESTORED",
            "The run was restored from day " + Day(targetDay) + " after death on day " + Day(currentDayIndex) + ".",
            checkpoint->Path);

@@ -4,9 +4,17 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 
 // The members of every save record, by their JSON name and in the order they are written.
-// The serializer reads and writes through these lists, so names and order live in one place.
-// A visitor is called as visitor("Name", record.Name) for each member.
+// The serializer reads and writes through these lists and the validator takes from them
+// which members must be present, so names, order and presence live in one place.
+// A visitor is called as visitor("Name", record.Name) for each member, and as
+// visitor("Name", record.Name, presence) for a member the validator requires.
 namespace Infrastructure::Services::PlayerSaves::Fields {
+
+// What a valid tree must hold in a member: the record or list itself, or a list without
+// missing entries too. Other nullable members may be null.
+enum class Presence { Required, RequiredWithEntries };
+constexpr Presence Required = Presence::Required;
+constexpr Presence WithEntries = Presence::RequiredWithEntries;
 
 #define GARDEN_SAVE_FIELDS(Type)                                                                   \
     template <class R, class V>                                                                    \
@@ -60,7 +68,7 @@ GARDEN_SAVE_FIELDS(InventorySlotSaveData) {
 
 GARDEN_SAVE_FIELDS(InventorySaveData) {
     v("SelectedSlotIndex", r.SelectedSlotIndex);
-    v("Slots", r.Slots);
+    v("Slots", r.Slots, WithEntries);
 }
 
 GARDEN_SAVE_FIELDS(PlantPotSaveData) {
@@ -114,8 +122,8 @@ GARDEN_SAVE_FIELDS(BioRootProcessingJobSaveData) {
 GARDEN_SAVE_FIELDS(BioRootSaveData) {
     v("ObjectId", r.ObjectId);
     v("ProcessingCapacity", r.ProcessingCapacity);
-    v("ProcessingJobs", r.ProcessingJobs);
-    v("OutputStorage", r.OutputStorage);
+    v("ProcessingJobs", r.ProcessingJobs, WithEntries);
+    v("OutputStorage", r.OutputStorage, Required);
 }
 
 GARDEN_SAVE_FIELDS(BioRootDropPitySaveData) {
@@ -163,7 +171,7 @@ GARDEN_SAVE_FIELDS(WaveDirectorSaveData) {
     v("WaveElapsedTime", r.WaveElapsedTime);
     v("RecoveryNotBeforeAbsoluteHour", r.RecoveryNotBeforeAbsoluteHour);
     v("CalendarDayOffset", r.CalendarDayOffset);
-    v("EntryProgress", r.EntryProgress);
+    v("EntryProgress", r.EntryProgress, WithEntries);
 }
 
 GARDEN_SAVE_FIELDS(EnemySaveData) {
@@ -191,7 +199,7 @@ GARDEN_SAVE_FIELDS(WaveSaveData) {
     v("IsWaveInProgress", r.IsWaveInProgress);
     v("IsCountdownInProgress", r.IsCountdownInProgress);
     v("CountdownRemainingTime", r.CountdownRemainingTime);
-    v("Enemies", r.Enemies);
+    v("Enemies", r.Enemies, WithEntries);
 }
 
 GARDEN_SAVE_FIELDS(PlayerTransformSaveData) {
@@ -220,16 +228,16 @@ GARDEN_SAVE_FIELDS(ShopSaveData) {
     v("LastRestockDay", r.LastRestockDay);
     v("ScheduledDeliveryDay", r.ScheduledDeliveryDay);
     v("InitializedDayGatedItems", r.InitializedDayGatedItems);
-    v("Stock", r.Stock);
-    v("PendingDelivery", r.PendingDelivery);
-    v("DeliveredCargo", r.DeliveredCargo);
+    v("Stock", r.Stock, WithEntries);
+    v("PendingDelivery", r.PendingDelivery, WithEntries);
+    v("DeliveredCargo", r.DeliveredCargo, WithEntries);
 }
 
 GARDEN_SAVE_FIELDS(PlacedPotSaveData) {
     v("ObjectId", r.ObjectId);
     v("Position", r.Position);
     v("Rotation", r.Rotation);
-    v("PotState", r.PotState);
+    v("PotState", r.PotState, Required);
 }
 
 // The process members, shared by a process and the workbench record that derives from it.
@@ -257,34 +265,34 @@ GARDEN_SAVE_FIELDS(SeedBreedingSaveData) {
     VisitProcessFields(r, v);
     v("UnlockedSlots", r.UnlockedSlots);
     v("Processes", r.Processes);
-    v("DiscoveredSeedIds", r.DiscoveredSeedIds);
-    v("DiscoveredSeedQualities", r.DiscoveredSeedQualities);
+    v("DiscoveredSeedIds", r.DiscoveredSeedIds, Required);
+    v("DiscoveredSeedQualities", r.DiscoveredSeedQualities, Required);
     v("FailedPairs", r.FailedPairs);
 }
 
 GARDEN_SAVE_FIELDS(PlayerSaveData) {
     v("Version", r.Version);
-    v("DiscoveredZombieIds", r.DiscoveredZombieIds);
-    v("RunState", r.RunState);
-    v("QuestProgress", r.QuestProgress);
-    v("Inventory", r.Inventory);
-    v("PlantPots", r.PlantPots);
-    v("PlantPlaces", r.PlantPlaces);
-    v("WorldItems", r.WorldItems);
-    v("GrassCutters", r.GrassCutters);
-    v("BioRoots", r.BioRoots);
+    v("DiscoveredZombieIds", r.DiscoveredZombieIds, Required);
+    v("RunState", r.RunState, Required);
+    v("QuestProgress", r.QuestProgress, WithEntries);
+    v("Inventory", r.Inventory, Required);
+    v("PlantPots", r.PlantPots, WithEntries);
+    v("PlantPlaces", r.PlantPlaces, WithEntries);
+    v("WorldItems", r.WorldItems, WithEntries);
+    v("GrassCutters", r.GrassCutters, WithEntries);
+    v("BioRoots", r.BioRoots, WithEntries);
     v("BioRootDropPity", r.BioRootDropPity);
     v("BioRootProgressiveRewards", r.BioRootProgressiveRewards);
     v("EnemyDropPity", r.EnemyDropPity);
-    v("SimpleDoors", r.SimpleDoors);
-    v("MainDoor", r.MainDoor);
-    v("WaveDirector", r.WaveDirector);
-    v("Wave", r.Wave);
-    v("Player", r.Player);
-    v("Calendar", r.Calendar);
-    v("Shop", r.Shop);
-    v("PlacedPots", r.PlacedPots);
-    v("SeedBreeding", r.SeedBreeding);
+    v("SimpleDoors", r.SimpleDoors, WithEntries);
+    v("MainDoor", r.MainDoor, Required);
+    v("WaveDirector", r.WaveDirector, Required);
+    v("Wave", r.Wave, Required);
+    v("Player", r.Player, Required);
+    v("Calendar", r.Calendar, Required);
+    v("Shop", r.Shop, Required);
+    v("PlacedPots", r.PlacedPots, WithEntries);
+    v("SeedBreeding", r.SeedBreeding, Required);
 }
 
 #undef GARDEN_SAVE_FIELDS

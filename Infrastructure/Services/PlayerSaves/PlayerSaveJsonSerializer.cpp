@@ -60,6 +60,10 @@ public:
 
     // A record member: its key, then its value.
     template <class T>
+    void operator()(const char* name, const T& value, Fields::Presence) {
+        (*this)(name, value);
+    }
+    template <class T>
     void operator()(const char* name, const T& value) {
         Separate();
         out_ += '"';
@@ -198,6 +202,10 @@ private:
 class Reader {
 public:
     // A record member: read it when the object has it, else keep the default.
+    template <class T>
+    void operator()(const char* name, T& field, Fields::Presence) {
+        (*this)(name, field);
+    }
     template <class T>
     void operator()(const char* name, T& field) {
         const auto it = object_->find(name);

@@ -106,9 +106,13 @@ void PrimeRepeaterBecomesQuality(json& root) {
                 }
             }
             for (const auto& key : renamedKeys) {
-                if (const char* qualityKey = QualityMemberFor(key)) RaiseToRare(node, qualityKey);
+                // Raising an earlier id's quality may already have replaced this member (a
+                // quality member that held an item id), so it is renamed only if still a string.
                 json& value = node[key];
-                value = RenamedRepeater(value.get_ref<const std::string&>());
+                if (!value.is_string()) continue;
+                const char* renamed = RenamedRepeater(value.get_ref<const std::string&>());
+                if (const char* qualityKey = QualityMemberFor(key)) RaiseToRare(node, qualityKey);
+                node[key] = renamed;
             }
         } else if (node.is_array()) {
             for (json& element : node) {
@@ -308,7 +312,14 @@ PlayerSaveMigrationResult PlayerSaveMigrator::Migrate(const std::string& text) c
             throw Engine::InvalidDataError("Player save migration " + std::to_string(k) + " -> " +
                                            std::to_string(k + 1) + " is not registered.");
         }
-        step->second(root);
+        try {
+            step->second(root);
+        } catch (const nlohmann::json::exception& error) {
+            // A step meant to skip members of unexpected kinds; should one still trip, the
+            // save is refused like any other unreadable one rather than escaping as a JSON error.
+            throw Engine::InvalidDataError("Player save migration " + std::to_string(k) + " -> " +
+                                           std::to_string(k + 1) + " failed: " + error.what());
+        }
         root["Version"] = k + 1;
     }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Engine/Core/Errors.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveFields.h"
@@ -30,15 +32,6 @@ std::string Entry(const std::string& list, std::size_t index) { return list + "[
 template <class T>
 void Required(const std::optional<T>& value, const std::string& path) {
     if (!value) FailRequired(path);
-}
-
-template <class T>
-void NoMissingEntries(const NullableList<T>& list, const std::string& path) {
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if (!(*list)[i]) {
-            throw Engine::InvalidDataError("Player save required entry '" + Entry(path, i) + "' is null.");
-        }
-    }
 }
 
 void AtLeast(int value, int minimum, const std::string& path) {
@@ -88,16 +81,73 @@ void Rotation(const SerializableQuaternion& value, const std::string& path) {
     Finite(value.W, path + ".W");
 }
 
+// The members the field list marks as required, checked on one record: each is present,
+// and a list marked with entries has none missing. Walks only the record's own members
+// unless descending, in which case present required records are walked too (the structure
+// pass of the root). Lists are never entered: their entries are the rules' business.
+class RequiredMembers {
+public:
+    enum class Pass { Presence, Entries, Both };
+
+    RequiredMembers(Pass pass, bool descend) : pass_(pass), descend_(descend) {}
+
+    template <class R>
+    void Check(const R& record, const std::string& path) {
+        base_ = path;
+        Fields::Visit(record, *this);
+    }
+
+    template <class T>
+    void operator()(const char*, const T&) {}
+
+    template <class T>
+    void operator()(const char* name, const std::optional<T>& member, Fields::Presence presence) {
+        SavePathScope scope(path_, name);
+        if (pass_ != Pass::Entries && !member) FailRequired(Path());
+        if (!member) return;
+        if constexpr (IsList<T>::value) {
+            if (pass_ != Pass::Presence && presence == Fields::WithEntries) {
+                for (std::size_t i = 0; i < member->size(); ++i) {
+                    if (!(*member)[i]) {
+                        throw Engine::InvalidDataError("Player save required entry '" + Entry(Path(), i) + "' is null.");
+                    }
+                }
+            }
+        } else if (descend_) {
+            Fields::Visit(*member, *this);
+        }
+    }
+
+private:
+    template <class T>
+    struct IsList : std::false_type {};
+    template <class T>
+    struct IsList<std::vector<T>> : std::true_type {};
+
+    std::string Path() const {
+        const std::string inner = path_.ToString();
+        if (base_.empty()) return inner;
+        return inner.empty() ? base_ : base_ + "." + inner;
+    }
+
+    Pass pass_;
+    bool descend_;
+    std::string base_;
+    SavePath path_;
+};
+
+template <class R>
+void RequireMembers(const R& record, const std::string& path) {
+    RequiredMembers(RequiredMembers::Pass::Both, false).Check(record, path);
+}
+
 // The inventory rules; the slot list's path is P.Slots whatever the list is called.
 void ValidateSlots(int selectedSlotIndex, const NullableList<InventorySlotSaveData>& slots, const std::string& path) {
-    const std::string slotsPath = path + ".Slots";
-    Required(slots, slotsPath);
-    NoMissingEntries(slots, slotsPath);
     AtLeast(selectedSlotIndex, 0, path + ".SelectedSlotIndex");
     std::set<int> indexes;
     for (std::size_t i = 0; i < slots->size(); ++i) {
         const auto& slot = *(*slots)[i];
-        const std::string entry = Entry(slotsPath, i);
+        const std::string entry = Entry(path + ".Slots", i);
         AtLeast(slot.SlotIndex, 0, entry + ".SlotIndex");
         if (!indexes.insert(slot.SlotIndex).second) {
             Fail(entry + ".SlotIndex", "duplicates slot index " + Text(slot.SlotIndex));
@@ -110,7 +160,19 @@ void ValidateSlots(int selectedSlotIndex, const NullableList<InventorySlotSaveDa
 
 void ValidateInventory(const Nullable<InventorySaveData>& inventory, const std::string& path) {
     Required(inventory, path);
+    RequireMembers(*inventory, path);
     ValidateSlots(inventory->SelectedSlotIndex, inventory->Slots, path);
+}
+
+// A bioroot job's pending outputs are a bare slot list checked as an inventory's would be,
+// so its paths read ...PendingOutputs.Slots; the field list cannot say that for it.
+void ValidatePendingOutputs(const NullableList<InventorySlotSaveData>& slots, const std::string& path) {
+    const std::string slotsPath = path + ".Slots";
+    Required(slots, slotsPath);
+    for (std::size_t i = 0; i < slots->size(); ++i) {
+        if (!(*slots)[i]) throw Engine::InvalidDataError("Player save required entry '" + Entry(slotsPath, i) + "' is null.");
+    }
+    ValidateSlots(0, slots, path);
 }
 
 bool IsWavePhase(int phase) {
@@ -156,6 +218,10 @@ void ValidateProcess(const SeedBreedingProcessSaveData& process, const std::stri
 class FiniteSweep {
 public:
     template <class T>
+    void operator()(const char* name, const T& value, Fields::Presence) {
+        (*this)(name, value);
+    }
+    template <class T>
     void operator()(const char* name, const T& value) {
         SavePathScope scope(path_, name);
         Value(value);
@@ -198,66 +264,14 @@ private:
     SavePath path_;
 };
 
-} // namespace
+// Structure: every record and list the field list marks as required, in its order, then
+// every list marked with entries for missing entries, before any rule reads them.
+void ValidateStructure(const PlayerSaveData& data) {
+    RequiredMembers(RequiredMembers::Pass::Presence, true).Check(data, "");
+    RequiredMembers(RequiredMembers::Pass::Entries, true).Check(data, "");
+}
 
-PlayerSaveValidator::PlayerSaveValidator()
-    : ownedSchema_(std::make_unique<PlayerSaveSchema>()), schema_(*ownedSchema_) {}
-
-PlayerSaveValidator::PlayerSaveValidator(PlayerSaveSchema& schema) : schema_(schema) {}
-
-PlayerSaveValidator::~PlayerSaveValidator() = default;
-
-void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
-    // 1. Structure.
-    if (data.Version != schema_.CurrentVersion) {
-        Fail("Version", "must be " + Text(schema_.CurrentVersion) + ", but was " + Text(data.Version));
-    }
-    Required(data.QuestProgress, "QuestProgress");
-    Required(data.DiscoveredZombieIds, "DiscoveredZombieIds");
-    Required(data.RunState, "RunState");
-    Required(data.Inventory, "Inventory");
-    Required(data.Inventory->Slots, "Inventory.Slots");
-    Required(data.PlantPots, "PlantPots");
-    Required(data.PlantPlaces, "PlantPlaces");
-    Required(data.WorldItems, "WorldItems");
-    Required(data.GrassCutters, "GrassCutters");
-    Required(data.BioRoots, "BioRoots");
-    Required(data.SimpleDoors, "SimpleDoors");
-    Required(data.MainDoor, "MainDoor");
-    Required(data.WaveDirector, "WaveDirector");
-    Required(data.WaveDirector->EntryProgress, "WaveDirector.EntryProgress");
-    Required(data.Wave, "Wave");
-    Required(data.Wave->Enemies, "Wave.Enemies");
-    Required(data.Player, "Player");
-    Required(data.Calendar, "Calendar");
-    Required(data.Shop, "Shop");
-    Required(data.Shop->Stock, "Shop.Stock");
-    Required(data.Shop->PendingDelivery, "Shop.PendingDelivery");
-    Required(data.Shop->DeliveredCargo, "Shop.DeliveredCargo");
-    Required(data.PlacedPots, "PlacedPots");
-    Required(data.SeedBreeding, "SeedBreeding");
-    Required(data.SeedBreeding->DiscoveredSeedIds, "SeedBreeding.DiscoveredSeedIds");
-    Required(data.SeedBreeding->DiscoveredSeedQualities, "SeedBreeding.DiscoveredSeedQualities");
-
-    NoMissingEntries(data.QuestProgress, "QuestProgress");
-    NoMissingEntries(data.Inventory->Slots, "Inventory.Slots");
-    NoMissingEntries(data.PlantPots, "PlantPots");
-    NoMissingEntries(data.PlantPlaces, "PlantPlaces");
-    NoMissingEntries(data.WorldItems, "WorldItems");
-    NoMissingEntries(data.GrassCutters, "GrassCutters");
-    NoMissingEntries(data.BioRoots, "BioRoots");
-    NoMissingEntries(data.SimpleDoors, "SimpleDoors");
-    NoMissingEntries(data.WaveDirector->EntryProgress, "WaveDirector.EntryProgress");
-    NoMissingEntries(data.Wave->Enemies, "Wave.Enemies");
-    NoMissingEntries(data.Shop->Stock, "Shop.Stock");
-    NoMissingEntries(data.Shop->PendingDelivery, "Shop.PendingDelivery");
-    NoMissingEntries(data.Shop->DeliveredCargo, "Shop.DeliveredCargo");
-    NoMissingEntries(data.PlacedPots, "PlacedPots");
-
-    // 2. One id set for every saved world object.
-    IdSet worldIds;
-
-    // 3. Quests.
+void ValidateQuests(const PlayerSaveData& data) {
     IdSet questIds;
     for (std::size_t i = 0; i < data.QuestProgress->size(); ++i) {
         const auto& quest = *(*data.QuestProgress)[i];
@@ -267,11 +281,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         AtLeast(quest.CurrentStepProgress, 0, entry + ".CurrentStepProgress");
         if (quest.IsCompleted && !quest.IsStarted) Fail(entry, "cannot be completed when it was never started");
     }
+}
 
-    // 4. Player inventory.
-    ValidateInventory(data.Inventory, "Inventory");
-
-    // 5. Plant pots.
+void ValidatePlantPots(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.PlantPots->size(); ++i) {
         const auto& pot = *(*data.PlantPots)[i];
         const std::string entry = Entry("PlantPots", i);
@@ -281,8 +293,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         if (pot.HasSeed) NotBlank(pot.GrownPlantItemId, entry + ".GrownPlantItemId");
         if (pot.IsReadyToHarvest && !pot.HasSeed) Fail(entry, "cannot be ready to harvest without a seed");
     }
+}
 
-    // 6. Plant places.
+void ValidatePlantPlaces(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.PlantPlaces->size(); ++i) {
         const auto& place = *(*data.PlantPlaces)[i];
         const std::string entry = Entry("PlantPlaces", i);
@@ -291,8 +304,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         Quality(place.PlantQuality, entry + ".PlantQuality");
         if (place.IsOccupied) NotBlank(place.PlantItemId, entry + ".PlantItemId");
     }
+}
 
-    // 7. World items.
+void ValidateWorldItems(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.WorldItems->size(); ++i) {
         const auto& item = *(*data.WorldItems)[i];
         const std::string entry = Entry("WorldItems", i);
@@ -303,8 +317,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         Position(item.Position, entry + ".Position");
         Rotation(item.Rotation, entry + ".Rotation");
     }
+}
 
-    // 8. Grass cutters.
+void ValidateGrassCutters(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.GrassCutters->size(); ++i) {
         const auto& cutter = *(*data.GrassCutters)[i];
         const std::string entry = Entry("GrassCutters", i);
@@ -313,16 +328,16 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         Position(cutter.Position, entry + ".Position");
         Rotation(cutter.Rotation, entry + ".Rotation");
     }
+}
 
-    // 9. Bioroot machines.
+void ValidateBioRoots(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.BioRoots->size(); ++i) {
         const auto& machine = *(*data.BioRoots)[i];
         const std::string entry = Entry("BioRoots", i);
         UniqueId(machine.ObjectId, worldIds, entry + ".ObjectId");
         AtLeast(machine.ProcessingCapacity, 1, entry + ".ProcessingCapacity");
+        RequireMembers(machine, entry);
         const std::string jobsPath = entry + ".ProcessingJobs";
-        Required(machine.ProcessingJobs, jobsPath);
-        NoMissingEntries(machine.ProcessingJobs, jobsPath);
         if (machine.ProcessingJobs->size() > static_cast<std::size_t>(machine.ProcessingCapacity)) {
             Fail(jobsPath, "contains more jobs than the saved processing capacity");
         }
@@ -337,23 +352,25 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
             if (job.RemainingTime > job.Duration) {
                 Fail(jobPath + ".RemainingTime", "cannot exceed the processing duration");
             }
-            ValidateSlots(0, job.PendingOutputs, jobPath + ".PendingOutputs");
+            ValidatePendingOutputs(job.PendingOutputs, jobPath + ".PendingOutputs");
         }
     }
+}
 
-    // 10. Simple doors.
+void ValidateSimpleDoors(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.SimpleDoors->size(); ++i) {
         UniqueId((*data.SimpleDoors)[i]->ObjectId, worldIds, Entry("SimpleDoors", i) + ".ObjectId");
     }
+}
 
-    // 11. House door.
+void ValidateHouseDoor(const PlayerSaveData& data) {
     const auto& door = *data.MainDoor;
-    if (door.HasState) {
-        FiniteNonNegative(door.CurrentHealth, "MainDoor.CurrentHealth");
-        if (door.IsBroken && !door.IsOpen) Fail("MainDoor", "cannot be broken while closed");
-    }
+    if (!door.HasState) return;
+    FiniteNonNegative(door.CurrentHealth, "MainDoor.CurrentHealth");
+    if (door.IsBroken && !door.IsOpen) Fail("MainDoor", "cannot be broken while closed");
+}
 
-    // 12. Wave director.
+void ValidateWaveDirector(const PlayerSaveData& data) {
     const auto& director = *data.WaveDirector;
     AtLeast(director.CurrentWaveIndex, -1, "WaveDirector.CurrentWaveIndex");
     AtLeast(director.CalendarDayOffset, 0, "WaveDirector.CalendarDayOffset");
@@ -365,7 +382,7 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
     if (!IsWavePhase(director.Phase)) Fail("WaveDirector.Phase", "contains unknown phase " + Text(director.Phase));
     if (director.HasState) {
         AtLeast(director.CurrentWaveIndex, 0, "WaveDirector.CurrentWaveIndex");
-        if (director.Phase == WavePhaseNone) Fail("WaveDirector.Phase", "cannot be None");
+        if (director.Phase == PlayerSaveValidator::WavePhaseNone) Fail("WaveDirector.Phase", "cannot be None");
     }
     std::set<int> entryIndexes;
     for (std::size_t i = 0; i < director.EntryProgress->size(); ++i) {
@@ -377,8 +394,9 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         }
         AtLeast(progress.SpawnedCount, 0, entry + ".SpawnedCount");
     }
+}
 
-    // 13. Wave spawner.
+void ValidateWaveSpawner(const PlayerSaveData& data) {
     const auto& wave = *data.Wave;
     AtLeast(wave.CurrentWaveIndex, -1, "Wave.CurrentWaveIndex");
     AtLeast(wave.CurrentWaveSpawned, 0, "Wave.CurrentWaveSpawned");
@@ -413,53 +431,68 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         Position(enemy.Position, entry + ".Position");
         Rotation(enemy.Rotation, entry + ".Rotation");
     }
+}
 
-    // 14. Director and spawner agree.
-    if (director.HasState && wave.HasState) {
-        const std::string both = "WaveDirector/Wave";
-        if (director.CurrentWaveIndex != wave.CurrentWaveIndex) Fail(both, "contains different current wave indexes");
-        switch (director.Phase) {
-        case WavePhaseWaitingForStart:
-        case WavePhasePostCleanup:
-        case WavePhaseCompleted:
-            if (wave.IsCountdownInProgress || wave.IsWaveInProgress) {
-                Fail(both, "inactive director phase contains active spawner flags");
-            }
-            break;
-        case WavePhaseCountdown:
-            if (!wave.IsCountdownInProgress || wave.IsWaveInProgress) {
-                Fail(both, "countdown phase does not match the spawner state");
-            }
-            if (std::fabs(director.CountdownRemainingTime - wave.CountdownRemainingTime) > 0.01f) {
-                Fail(both, "contains different countdown times");
-            }
-            break;
-        case WavePhaseInProgress:
-            if (!wave.IsWaveInProgress || wave.IsCountdownInProgress) {
-                Fail(both, "active phase does not match the spawner state");
-            }
-            break;
-        default:
-            break;
+void ValidateWaveAgreement(const PlayerSaveData& data) {
+    const auto& director = *data.WaveDirector;
+    const auto& wave = *data.Wave;
+    if (!director.HasState || !wave.HasState) return;
+    const std::string both = "WaveDirector/Wave";
+    if (director.CurrentWaveIndex != wave.CurrentWaveIndex) Fail(both, "contains different current wave indexes");
+    switch (director.Phase) {
+    case PlayerSaveValidator::WavePhaseWaitingForStart:
+    case PlayerSaveValidator::WavePhasePostCleanup:
+    case PlayerSaveValidator::WavePhaseCompleted:
+        if (wave.IsCountdownInProgress || wave.IsWaveInProgress) {
+            Fail(both, "inactive director phase contains active spawner flags");
         }
+        break;
+    case PlayerSaveValidator::WavePhaseCountdown:
+        if (!wave.IsCountdownInProgress || wave.IsWaveInProgress) {
+            Fail(both, "countdown phase does not match the spawner state");
+        }
+        if (std::fabs(director.CountdownRemainingTime - wave.CountdownRemainingTime) > 0.01f) {
+            Fail(both, "contains different countdown times");
+        }
+        break;
+    case PlayerSaveValidator::WavePhaseInProgress:
+        if (!wave.IsWaveInProgress || wave.IsCountdownInProgress) {
+            Fail(both, "active phase does not match the spawner state");
+        }
+        break;
+    default:
+        break;
     }
+}
 
-    // 15. Player.
-    if (data.Player->HasTransform) {
-        Position(data.Player->Position, "Player.Position");
-        Rotation(data.Player->Rotation, "Player.Rotation");
-    }
+void ValidatePlayer(const PlayerSaveData& data) {
+    if (!data.Player->HasTransform) return;
+    Position(data.Player->Position, "Player.Position");
+    Rotation(data.Player->Rotation, "Player.Rotation");
+}
 
-    // 16. Calendar.
+void ValidateCalendar(const PlayerSaveData& data) {
     AtLeast(data.Calendar->DayIndex, 1, "Calendar.DayIndex");
     Finite(data.Calendar->Hour, "Calendar.Hour");
     if (data.Calendar->Hour < 0 || data.Calendar->Hour >= 24) Fail("Calendar", "hour must be in [0, 24)");
+}
 
-    // 17. Run state.
+void ValidateRunState(const PlayerSaveData& data) {
     AtLeast(data.RunState->DefeatDayIndex, 0, "RunState.DefeatDayIndex");
     if (data.RunState->IsGameOver) AtLeast(data.RunState->DefeatDayIndex, 1, "RunState.DefeatDayIndex");
+}
 
-    // 18. Shop.
+void ValidateDeliveryLines(const NullableList<MerchantDeliveryItemSaveData>& lines, const std::string& path) {
+    IdSet ids;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const auto& line = *(*lines)[i];
+        const std::string entry = Entry(path, i);
+        UniqueId(line.ItemId, ids, entry + ".ItemId");
+        AtLeast(line.Amount, 1, entry + ".Amount");
+    }
+}
+
+void ValidateShop(const PlayerSaveData& data) {
     const auto& shop = *data.Shop;
     AtLeast(shop.Coins, 0, "Shop.Coins");
     AtLeast(shop.LastRestockDay, 0, "Shop.LastRestockDay");
@@ -471,34 +504,28 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
         UniqueId(line.ItemId, stockIds, entry + ".ItemId");
         AtLeast(line.Remaining, 0, entry + ".Remaining");
     }
-    auto deliveryLines = [](const NullableList<MerchantDeliveryItemSaveData>& lines, const std::string& path) {
-        IdSet ids;
-        for (std::size_t i = 0; i < lines->size(); ++i) {
-            const auto& line = *(*lines)[i];
-            const std::string entry = Entry(path, i);
-            UniqueId(line.ItemId, ids, entry + ".ItemId");
-            AtLeast(line.Amount, 1, entry + ".Amount");
-        }
-    };
-    deliveryLines(shop.PendingDelivery, "Shop.PendingDelivery");
-    deliveryLines(shop.DeliveredCargo, "Shop.DeliveredCargo");
+    ValidateDeliveryLines(shop.PendingDelivery, "Shop.PendingDelivery");
+    ValidateDeliveryLines(shop.DeliveredCargo, "Shop.DeliveredCargo");
     if ((shop.ScheduledDeliveryDay != 0) != !shop.PendingDelivery->empty()) {
         Fail("Shop", "pending delivery and scheduled delivery day must exist together");
     }
+}
 
-    // 19. Placed pots.
+void ValidatePlacedPots(const PlayerSaveData& data, IdSet& worldIds) {
     for (std::size_t i = 0; i < data.PlacedPots->size(); ++i) {
         const auto& placed = *(*data.PlacedPots)[i];
         const std::string entry = Entry("PlacedPots", i);
         UniqueId(placed.ObjectId, worldIds, entry + ".ObjectId");
-        Required(placed.PotState, entry + ".PotState");
+        RequireMembers(placed, entry);
         Position(placed.Position, entry + ".Position");
         Rotation(placed.Rotation, entry + ".Rotation");
         FiniteNonNegative(placed.PotState->GrowthElapsedTime, entry + ".PotState.GrowthElapsedTime");
         Quality(placed.PotState->SeedQuality, entry + ".PotState.SeedQuality");
     }
+}
 
-    // 20. Seed breeding. Processes report on the workbench's own paths.
+// Processes report on the workbench's own paths.
+void ValidateSeedBreeding(const PlayerSaveData& data) {
     const auto& breeding = *data.SeedBreeding;
     if (breeding.UnlockedSlots < 1 || breeding.UnlockedSlots > 5) Fail("SeedBreeding", "invalid unlocked slot count");
     if (breeding.Processes) {
@@ -531,19 +558,60 @@ void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
             Fail(entry, "references seed '" + seed + "' that is absent from discovered seed ids");
         }
     }
+}
 
-    // 21. Discovered zombies.
+void ValidateDiscoveredZombies(const PlayerSaveData& data) {
     IdSet zombieIds;
     for (const auto& id : *data.DiscoveredZombieIds) {
         if (IsBlank(id) || !zombieIds.insert(*id).second) {
             Fail("DiscoveredZombieIds", "must contain unique nonempty type IDs");
         }
     }
+}
 
-    // 22. Every number left unchecked above, such as a zombie's wind push or a house door
-    // without state, is still written, so it must be finite too.
+// Every number the rules leave unchecked, such as a zombie's wind push or a house door
+// without state, is still written, so it must be finite too.
+void ValidateEveryNumberIsFinite(const PlayerSaveData& data) {
     FiniteSweep sweep;
     sweep.Record(data);
+}
+
+} // namespace
+
+PlayerSaveValidator::PlayerSaveValidator()
+    : ownedSchema_(std::make_unique<PlayerSaveSchema>()), schema_(*ownedSchema_) {}
+
+PlayerSaveValidator::PlayerSaveValidator(PlayerSaveSchema& schema) : schema_(schema) {}
+
+PlayerSaveValidator::~PlayerSaveValidator() = default;
+
+void PlayerSaveValidator::ValidateOrThrow(const PlayerSaveData& data) const {
+    if (data.Version != schema_.CurrentVersion) {
+        Fail("Version", "must be " + Text(schema_.CurrentVersion) + ", but was " + Text(data.Version));
+    }
+    ValidateStructure(data);
+    // One id set for every saved world object.
+    IdSet worldIds;
+    ValidateQuests(data);
+    ValidateInventory(data.Inventory, "Inventory");
+    ValidatePlantPots(data, worldIds);
+    ValidatePlantPlaces(data, worldIds);
+    ValidateWorldItems(data, worldIds);
+    ValidateGrassCutters(data, worldIds);
+    ValidateBioRoots(data, worldIds);
+    ValidateSimpleDoors(data, worldIds);
+    ValidateHouseDoor(data);
+    ValidateWaveDirector(data);
+    ValidateWaveSpawner(data);
+    ValidateWaveAgreement(data);
+    ValidatePlayer(data);
+    ValidateCalendar(data);
+    ValidateRunState(data);
+    ValidateShop(data);
+    ValidatePlacedPots(data, worldIds);
+    ValidateSeedBreeding(data);
+    ValidateDiscoveredZombies(data);
+    ValidateEveryNumberIsFinite(data);
 }
 
 } // namespace Infrastructure::Services::PlayerSaves

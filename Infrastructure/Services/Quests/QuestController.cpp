@@ -172,7 +172,10 @@ QuestController::QuestProgress* QuestController::Find(const std::string& questId
 QuestController::QuestProgress* QuestController::Find(const QuestConfig* quest) {
     if (quest == nullptr) return nullptr;
     EnsureInitialized();
-    return Find(quest->RuntimeId());
+    // Only the asset that won its id is configured; a later asset with the same id must not
+    // reach the first one's record (a duplicate that starts automatically would start it).
+    QuestProgress* record = Find(quest->RuntimeId());
+    return record != nullptr && record->Quest == quest ? record : nullptr;
 }
 
 QuestController::QuestProgress* QuestController::FindFirstActive() {

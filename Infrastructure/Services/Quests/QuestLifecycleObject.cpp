@@ -30,16 +30,15 @@ void QuestLifecycleObject::Subscribe() {
     QuestController* controller = questController_.Get();
     if (controller == nullptr || subscribedTo_.Get() == controller) return;
     Unsubscribe();
-    token_ = controller->QuestCompleted.Add([this](const QuestConfig& completed) {
+    questCompleted_ = controller->QuestCompleted.Add([this](const QuestConfig& completed) {
         if (SameQuest(&completed, Quest.get())) ApplyState();
     });
     subscribedTo_ = controller;
 }
 
 void QuestLifecycleObject::Unsubscribe() {
-    if (QuestController* controller = subscribedTo_.Get()) controller->QuestCompleted.Remove(token_);
+    questCompleted_.Reset();
     subscribedTo_.Reset();
-    token_ = 0;
 }
 
 void QuestLifecycleObject::ApplyState() {

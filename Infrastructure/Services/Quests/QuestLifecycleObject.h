@@ -33,7 +33,7 @@ private:
 
     Engine::WeakRef<QuestController> questController_;
     Engine::WeakRef<QuestController> subscribedTo_;
-    Engine::Event<const QuestConfig&>::Token token_ = 0;
+    Engine::Subscription questCompleted_;
 };
 
 } // namespace Infrastructure::Services::Quests

@@ -40,26 +40,24 @@ void QuestView::Subscribe() {
     Quests::QuestController* controller = QuestController.Get();
     if (controller == nullptr || subscribedTo_.Get() == controller) return;
     Unsubscribe();
-    startedToken_ = controller->StepStarted.Add(
+    stepStarted_ = controller->StepStarted.Add(
         [this](const QuestConfig& quest, const QuestStepConfig& step, int) { OnStepStarted(quest, step); });
-    completedToken_ = controller->StepCompleted.Add([](const QuestConfig&, const QuestStepConfig&, int) {});
-    progressToken_ = controller->StepProgressChanged.Add(
+    stepCompleted_ = controller->StepCompleted.Add([](const QuestConfig&, const QuestStepConfig&, int) {});
+    stepProgressChanged_ = controller->StepProgressChanged.Add(
         [this](const QuestConfig&, const QuestStepConfig& step, int current, int required) {
             OnStepProgressChanged(step, current, required);
         });
-    questCompletedToken_ = controller->QuestCompleted.Add([this](const QuestConfig& quest) { OnQuestCompleted(quest); });
+    questCompleted_ = controller->QuestCompleted.Add([this](const QuestConfig& quest) { OnQuestCompleted(quest); });
     subscribedTo_ = controller;
     RememberVisiblePosition();
     ShowCurrentAtOnce();
 }
 
 void QuestView::Unsubscribe() {
-    if (Quests::QuestController* controller = subscribedTo_.Get()) {
-        controller->StepStarted.Remove(startedToken_);
-        controller->StepCompleted.Remove(completedToken_);
-        controller->StepProgressChanged.Remove(progressToken_);
-        controller->QuestCompleted.Remove(questCompletedToken_);
-    }
+    stepStarted_.Reset();
+    stepCompleted_.Reset();
+    stepProgressChanged_.Reset();
+    questCompleted_.Reset();
     subscribedTo_.Reset();
 }
 

@@ -70,10 +70,10 @@ private:
     Engine::Routine Animate(float fromAlpha, float toAlpha, glm::vec2 from, glm::vec2 to, float duration);
 
     Engine::WeakRef<Quests::QuestController> subscribedTo_;
-    Engine::Event<>::Token startedToken_ = 0;
-    Engine::Event<>::Token completedToken_ = 0;
-    Engine::Event<>::Token progressToken_ = 0;
-    Engine::Event<>::Token questCompletedToken_ = 0;
+    Engine::Subscription stepStarted_;
+    Engine::Subscription stepCompleted_;
+    Engine::Subscription stepProgressChanged_;
+    Engine::Subscription questCompleted_;
     Engine::RoutineHandle animationRoutine_;
     const QuestStepConfig* latestProgressStep_ = nullptr;
     int latestCurrentProgress_ = 0;

@@ -13,6 +13,8 @@ namespace {
 struct FlusherState {
     bool dirty = false;
     const Engine::IApplication* hooked = nullptr;
+    Engine::Subscription focusChanged;
+    Engine::Subscription quitting;
 };
 
 FlusherState& State() {
@@ -25,10 +27,10 @@ void HookApplication() {
     Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
     if (!application || State().hooked == application) return;
     State().hooked = application;
-    application->FocusChanged().Add([](bool focused) {
+    State().focusChanged = application->FocusChanged().Add([](bool focused) {
         if (!focused) PreferencesFlusher::Flush();
     });
-    application->Quitting().Add([] { PreferencesFlusher::Flush(); });
+    State().quitting = application->Quitting().Add([] { PreferencesFlusher::Flush(); });
 }
 
 } // namespace

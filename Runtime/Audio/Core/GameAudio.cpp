@@ -33,19 +33,6 @@ bool ApplicationIsPlaying() {
     return !application || application->IsPlaying();
 }
 
-class SilenceScope final : public Engine::IDisposableToken {
-public:
-    void Dispose() override {
-        if (disposed) return;
-        disposed = true;
-        int& depth = State().silenceDepth;
-        depth = std::max(depth - 1, 0);
-    }
-
-private:
-    bool disposed = false;
-};
-
 } // namespace
 
 GameAudioService* GameAudio::Service() { return State().Service; }
@@ -65,7 +52,10 @@ void GameAudio::Loop(const std::string& id, Engine::Transform* owner, float gain
 Engine::Lease GameAudio::SilenceForRestore() {
     ++State().silenceDepth;
     if (Service()) Service()->StopAll();
-    return std::make_shared<SilenceScope>();
+    return Engine::MakeLease([] {
+        int& depth = State().silenceDepth;
+        depth = std::max(depth - 1, 0);
+    });
 }
 
 void GameAudio::Reset() { State() = FacadeState{}; }

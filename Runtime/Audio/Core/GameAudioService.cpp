@@ -74,7 +74,7 @@ void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value)
     if (shots.empty()) CreateVoices();
     if (host && !scenes) {
         scenes = &host->Scenes();
-        sceneLoadedToken =
+        sceneLoaded =
             scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
 }
@@ -123,6 +123,9 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
 
     Voice* free = nullptr;
     Voice* steal = nullptr;
+    // A voice the pause holds silent; a menu sound may take it, or a busy wave would keep
+    // every voice held and the menu mute for the whole pause.
+    Voice* held = nullptr;
     int sameEvent = 0;
     for (Voice& v : shots) {
         const bool ignoresPause = v.Source->IgnoreListenerPause();
@@ -132,16 +135,19 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
             continue;
         }
         if (v.Event == e) ++sameEvent;
+        if (!v.Event) continue;
         const bool audibleNow = !paused || ignoresPause;
-        if (audibleNow && v.Event && (!steal || v.Event->Priority > steal->Event->Priority)) steal = &v;
+        if (audibleNow && (!steal || v.Event->Priority > steal->Event->Priority)) steal = &v;
+        if (!audibleNow && (!held || v.Event->Priority > held->Event->Priority)) held = &v;
     }
     if (sameEvent >= e->VoiceLimit) return false;
     Voice* voice = free;
+    if (!voice && held && IsMenuSound(id)) voice = held;
     if (!voice) {
         if (!steal || steal->Event->Priority <= e->Priority) return false;
-        steal->Source->Stop();
         voice = steal;
     }
+    if (voice != free) voice->Source->Stop();
 
     Configure(*voice, *e, position);
     voice->Gain = Volume01(gain);
@@ -319,7 +325,7 @@ void GameAudioService::OnSceneLoaded(Engine::Scene& /*scene*/, Engine::LoadScene
 }
 
 void GameAudioService::OnDestroy() {
-    if (scenes) scenes->SceneLoaded.Remove(sceneLoadedToken);
+    sceneLoaded.Reset();
     scenes = nullptr;
     GameAudio::Unregister(this);
 }

@@ -101,7 +101,7 @@ private:
     Engine::IRandomValueSource* random = nullptr;
     std::unique_ptr<Engine::IRandomValueSource> ownRandom;
     Engine::SceneManager* scenes = nullptr;
-    std::uint64_t sceneLoadedToken = 0;
+    Engine::Subscription sceneLoaded;
 };
 
 } // namespace Runtime::Audio

@@ -98,7 +98,7 @@ TEST_F(SdlWindowTest, DrawableSizeIsTheScreenSizeAndFollowsResizes) {
     EXPECT_EQ(Engine::Screen::Width(), window_->PixelWidth());
     EXPECT_EQ(Engine::Screen::Height(), window_->PixelHeight());
     std::optional<std::pair<int, int>> resized;
-    window_->Resized.Add([&](int w, int h) { resized = std::pair{w, h}; });
+    const auto resizedSubscription = window_->Resized.Add([&](int w, int h) { resized = std::pair{w, h}; });
     SDL_SetWindowSize(window_->Native(), 400, 300);
     ASSERT_TRUE(PumpUntil([] { return Engine::Screen::Width() == 400; }));
     EXPECT_EQ(Engine::Screen::Height(), 300);

@@ -179,8 +179,8 @@ TEST_F(ApplicationTest, ClipboardGoesThroughTheHandler) {
 TEST_F(ApplicationTest, FocusAndPauseAreRaisedOnChangesOnly) {
     auto app = Make();
     std::vector<std::string> seen;
-    app.FocusChanged().Add([&](bool focused) { seen.push_back(focused ? "focus" : "blur"); });
-    app.PauseChanged().Add([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+    const auto focusChangedSubscription = app.FocusChanged().Add([&](bool focused) { seen.push_back(focused ? "focus" : "blur"); });
+    const auto pauseChangedSubscription = app.PauseChanged().Add([&](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
 
     EXPECT_TRUE(app.IsFocused());
     app.RaiseFocusChanged(true); // already focused
@@ -196,8 +196,8 @@ TEST_F(ApplicationTest, FocusAndPauseAreRaisedOnChangesOnly) {
 TEST_F(ApplicationTest, QuittingIsRaisedOnceAndAThrowingHandlerDoesNotStopTheOthers) {
     auto app = Make();
     int flushed = 0;
-    app.Quitting().Add([] { throw std::runtime_error("broken handler"); });
-    app.Quitting().Add([&] { ++flushed; });
+    const auto quittingSubscription = app.Quitting().Add([] { throw std::runtime_error("broken handler"); });
+    const auto quittingSubscription2 = app.Quitting().Add([&] { ++flushed; });
 
     Engine::CaptureLogScope log;
     app.RaiseQuitting();

@@ -110,7 +110,7 @@ TEST_F(CameraTest, BadClipPlanesAndFieldOfViewAreKeptSane) {
 TEST(Screen, SizeResetsTheSafeAreaAndResizeIsReportedOnce) {
     Engine::Screen::Reset();
     std::vector<std::pair<int, int>> raised;
-    const auto token = Engine::Screen::Resized().Add([&](int w, int h) { raised.emplace_back(w, h); });
+    auto subscription = Engine::Screen::Resized().Add([&](int w, int h) { raised.emplace_back(w, h); });
     Engine::Screen::SetSize(640, 480);
     Engine::Screen::SetSize(640, 480);
     EXPECT_EQ(raised, (std::vector<std::pair<int, int>>{{640, 480}}));
@@ -118,7 +118,7 @@ TEST(Screen, SizeResetsTheSafeAreaAndResizeIsReportedOnce) {
     EXPECT_EQ(Engine::Screen::SafeArea(), Engine::Rect(0, 20, 640, 400));
     Engine::Screen::SetSize(800, 600);
     EXPECT_EQ(Engine::Screen::SafeArea(), Engine::Rect(0, 0, 800, 600));
-    Engine::Screen::Resized().Remove(token);
+    subscription.Reset();
     Engine::Screen::Reset();
 }
 

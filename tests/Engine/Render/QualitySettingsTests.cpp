@@ -23,7 +23,7 @@ TEST_F(QualityTest, ThreeNamedLevelsStartingHigh) {
 TEST_F(QualityTest, SwitchingRaisesOnceAndUnknownLevelsAreLogged) {
     Engine::CaptureLogScope log;
     int raised = 0;
-    const auto token = QualitySettings::LevelChanged().Add([&](int level) {
+    auto subscription = QualitySettings::LevelChanged().Add([&](int level) {
         ++raised;
         EXPECT_EQ(level, 0);
     });
@@ -37,7 +37,7 @@ TEST_F(QualityTest, SwitchingRaisesOnceAndUnknownLevelsAreLogged) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no quality level 7"));
     EXPECT_EQ(QualitySettings::IndexOf("Ultra"), -1);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "'Ultra'"));
-    QualitySettings::LevelChanged().Remove(token);
+    subscription.Reset();
 }
 
 TEST_F(QualityTest, ExpensiveChangesWaitUntilAskedFor) {

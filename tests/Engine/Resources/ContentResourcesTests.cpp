@@ -1,8 +1,13 @@
+#include <filesystem>
+#include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Engine/Platform/ContentLocation.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Platform/TempFolder.h"
 #include "Engine/Resources/ContentResources.h"
@@ -224,8 +229,24 @@ TEST(ResourceNames, StayInsideTheFolder) {
     }
 }
 
-TEST(ContentResourcesDefaultRoot, IsTheContentResourcesFolder) {
-    EXPECT_EQ(Engine::ContentResources::DefaultRoot(), std::string(GARDEN_CONTENT_DIR) + "/Resources");
+TEST(ContentResourcesDefaultRoot, IsTheResourcesFolderOfTheContentBesideTheExecutable) {
+    const std::string root = Engine::ContentResources::DefaultRoot();
+    EXPECT_EQ(root, Engine::CombinePath(Engine::ExecutableDirectory(), "Content/Resources"));
+    EXPECT_TRUE(std::filesystem::equivalent(root, std::string(GARDEN_TEST_DATA_DIR) + "/../Content/Resources"));
+}
+
+TEST(ContentLocation, LooksBesideTheExecutableThenInTheInstallsDataFolder) {
+    EXPECT_EQ(Engine::ContentDirectoryCandidates("/opt/garden/bin"),
+              (std::vector<std::string>{"/opt/garden/bin/Content", "/opt/garden/share/garden/Content"}));
+    EXPECT_EQ(Engine::FindContentDirectory("/nonexistent/bin"), std::nullopt);
+
+    const auto prefix = std::filesystem::temp_directory_path() / ("garden-install-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/garden/Content/Resources");
+    EXPECT_EQ(Engine::FindContentDirectory((prefix / "bin").string()), (prefix / "share/garden/Content").string());
+    std::filesystem::create_directories(prefix / "bin/Content/Resources");
+    EXPECT_EQ(Engine::FindContentDirectory((prefix / "bin").string()), (prefix / "bin/Content").string());
+    std::filesystem::remove_all(prefix);
 }
 
 TEST(MemoryResources, ServesWhatTheTestAdds) {

@@ -17,9 +17,9 @@ TEST(SceneLoading, HeldActivationWaitsAtNinetyPercentUntilAllowed) {
     auto operation = scenes.LoadSceneAsync("Gameplay");
     operation->SetAllowSceneActivation(false);
     int completions = 0;
-    operation->Completed.Add([&](Engine::AsyncOperation&) { ++completions; });
+    const auto completedSubscription = operation->Completed.Add([&](Engine::AsyncOperation&) { ++completions; });
     std::vector<std::string> loaded;
-    scenes.SceneLoaded.Add([&](Engine::Scene& s, Engine::LoadSceneMode) { loaded.push_back(s.Name()); });
+    const auto sceneLoadedSubscription = scenes.SceneLoaded.Add([&](Engine::Scene& s, Engine::LoadSceneMode) { loaded.push_back(s.Name()); });
 
     host.RunFrames(10, 0.1f);
     EXPECT_FLOAT_EQ(operation->Progress(), 0.9f);

@@ -150,7 +150,7 @@ TEST_F(UiControlTest, SliderFollowsPressAndDragAndCanBeSetQuietly) {
     const SliderParts parts = MakeSlider(*this, *canvas, {400, 300});
     Engine::UI::Slider& slider = *parts.Slider;
     std::vector<float> changes;
-    slider.OnValueChanged().Add([&](float v) { changes.push_back(v); });
+    const auto valueChangedSubscription = slider.OnValueChanged().Add([&](float v) { changes.push_back(v); });
     UpdateCanvases();
 
     // The slider spans x 300..500: a press at 450 is three quarters along.
@@ -190,7 +190,7 @@ TEST_F(UiControlTest, ToggleFlipsOnClickAndItsCheckFades) {
     toggle.SetCheckGraphic(&mark);
     toggle.SetToggleTransition(Engine::UI::Toggle::ToggleTransition::None);
     std::vector<bool> changes;
-    toggle.OnValueChanged().Add([&](bool on) { changes.push_back(on); });
+    const auto valueChangedSubscription = toggle.OnValueChanged().Add([&](bool on) { changes.push_back(on); });
     UpdateCanvases();
     EXPECT_FLOAT_EQ(mark.TintColor().a, 0.0f);
     Press(0, {300, 300});
@@ -227,7 +227,7 @@ TEST_F(UiControlTest, ScrollViewMovesContentInItsViewportAndKeepsTheScrollbarInS
     scroll.SetInertia(false);
     scroll.SetVerticalScrollbar(&bar);
     std::vector<glm::vec2> changes;
-    scroll.OnValueChanged().Add([&](glm::vec2 v) { changes.push_back(v); });
+    const auto valueChangedSubscription = scroll.OnValueChanged().Add([&](glm::vec2 v) { changes.push_back(v); });
     Frame();
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1.0f, Near) << "starts at the top";
     EXPECT_NEAR(bar.Size(), 200.0f / 600.0f, Near);

@@ -164,7 +164,7 @@ TEST_F(UiEventSystemTest, ButtonsRaiseClicksOnlyWhileInteractable) {
     auto& button = go.AddComponent<Engine::UI::Button>();
     button.SetTargetGraphic(go.GetComponent<Image>());
     int clicks = 0;
-    const auto token = button.OnClick().Add([&] { ++clicks; });
+    auto subscription = button.OnClick().Add([&] { ++clicks; });
     events->SetInputSource(nullptr);
     UpdateCanvases();
     auto click = [&] {
@@ -178,7 +178,7 @@ TEST_F(UiEventSystemTest, ButtonsRaiseClicksOnlyWhileInteractable) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(button.CurrentSelectionState(), Engine::UI::Selectable::SelectionState::Disabled);
     go.GetComponent<Engine::UI::CanvasGroup>()->SetInteractable(true);
-    button.OnClick().Remove(token);
+    subscription.Reset();
     click();
     EXPECT_EQ(clicks, 1);
 }

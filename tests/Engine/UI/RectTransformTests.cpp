@@ -83,8 +83,8 @@ TEST_F(UiRectTransformTest, StretchedChildFollowsAScreenResizeAndFixedChildKeeps
     auto& stretched = Ui(canvas, "Stretched", {0, 0}, {1, 1}, {0, 0}, {-100, -100});
     auto& fixed = Ui(canvas, "Fixed", {0, 0}, {0, 0}, {50, 50}, {100, 100}, {0, 0});
     int stretchedEvents = 0, fixedEvents = 0;
-    Rect(stretched).DimensionsChanged.Add([&] { ++stretchedEvents; });
-    Rect(fixed).DimensionsChanged.Add([&] { ++fixedEvents; });
+    const auto dimensionsChangedSubscription = Rect(stretched).DimensionsChanged.Add([&] { ++stretchedEvents; });
+    const auto dimensionsChangedSubscription2 = Rect(fixed).DimensionsChanged.Add([&] { ++fixedEvents; });
 
     // A taller screen of the same width: the scale (matched on width) stays 2/3 and the
     // canvas grows to 1920 x 1536 units.

@@ -20,29 +20,31 @@ using Runtime::Curtain::SceneLoadCurtain;
 constexpr float Frame = 1.0f / 60.0f;
 
 // Init with its installer, bootstrapper and a curtain template; an empty Gameplay.
+void BootInit(Engine::Host& host, float duration, bool withTemplate) {
+    const Engine::Template& curtain = host.Templates().Register("Curtain", [duration](Engine::GameObject& root) {
+        auto& overlay = root.CreateChild("Overlay");
+        auto& fade = root.AddComponent<SceneLoadCurtain>();
+        fade.CurtainCanvas = &overlay.AddComponent<Engine::UI::CanvasGroup>();
+        fade.ParentObject = &overlay;
+        fade.Duration = duration;
+    });
+    const Engine::Template* curtainTemplate = withTemplate ? &curtain : nullptr;
+    host.Scenes().Register("Init", [curtainTemplate](Engine::Scene& scene) {
+        auto& root = scene.CreateGameObject("Init");
+        root.AddComponent<Runtime::Installers::InitInstaller>().Curtain = curtainTemplate;
+        root.AddComponent<Runtime::Bootstrappers::InitBootstrapper>();
+    });
+    host.Scenes().Register("Gameplay", [](Engine::Scene& scene) { scene.CreateGameObject("Ground"); });
+    host.Scenes().LoadScene("Init");
+}
+
 class CurtainTest : public ::testing::Test {
 protected:
     Engine::Host host;
     float duration = 3.0f;
     bool withTemplate = true;
 
-    void Boot() {
-        const Engine::Template& curtain = host.Templates().Register("Curtain", [this](Engine::GameObject& root) {
-            auto& overlay = root.CreateChild("Overlay");
-            auto& fade = root.AddComponent<SceneLoadCurtain>();
-            fade.CurtainCanvas = &overlay.AddComponent<Engine::UI::CanvasGroup>();
-            fade.ParentObject = &overlay;
-            fade.Duration = duration;
-        });
-        const Engine::Template* prefab = withTemplate ? &curtain : nullptr;
-        host.Scenes().Register("Init", [prefab](Engine::Scene& scene) {
-            auto& root = scene.CreateGameObject("Init");
-            root.AddComponent<Runtime::Installers::InitInstaller>().Curtain = prefab;
-            root.AddComponent<Runtime::Bootstrappers::InitBootstrapper>();
-        });
-        host.Scenes().Register("Gameplay", [](Engine::Scene& scene) { scene.CreateGameObject("Ground"); });
-        host.Scenes().LoadScene("Init");
-    }
+    void Boot() { BootInit(host, duration, withTemplate); }
 
     SceneLoadCurtain* Curtain() { return host.Scenes().ActiveScene()->FindFirst<SceneLoadCurtain>(true); }
     std::string Active() { return host.Scenes().ActiveScene()->Name(); }
@@ -115,6 +117,19 @@ TEST_F(CurtainTest, CurtainDestroyedEarlyLetsTheSceneActivateAtOnce) {
     EXPECT_GT(curtain->CurtainCanvas->Alpha(), 0.8f);
     Engine::Destroy(curtain->GetGameObject());
     EXPECT_EQ(FramesUntilGameplay(1), 1);
+}
+
+// The start-up test sees the line after a full fade; an app that quits mid-fade tears the
+// curtain down with the host, and must not log it.
+TEST(SceneLoadCurtain, QuittingBeforeTheFadeEndsLogsNoCurtainDone) {
+    Engine::CaptureLogScope log;
+    {
+        Engine::Host host;
+        BootInit(host, 3.0f, true);
+        host.RunFrames(10, Frame);
+        host.NotifyQuit();
+    }
+    EXPECT_FALSE(log.Contains("Loading curtain done"));
 }
 
 TEST_F(CurtainTest, CurtainDestroyedDuringAFrameReportsDoneByTheNextFrame) {

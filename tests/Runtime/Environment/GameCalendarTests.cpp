@@ -42,6 +42,7 @@ protected:
     bool withSun = true;
     bool withController = true;
     int initialDay = 1;
+    std::vector<Engine::Subscription> subscriptions;
 
     void SetUp() override { Engine::RenderSettings::Reset(); }
     void TearDown() override { Engine::RenderSettings::Reset(); }
@@ -59,13 +60,13 @@ protected:
             calendar->Construct(&saves, &clock);
         });
         host.Scenes().LoadScene("T");
-        calendar->Changed.Add([this] { journal.push_back("changed"); });
-        calendar->DayStarted.Add([this](int day) { journal.push_back("day " + std::to_string(day)); });
-        calendar->MorningReached.Add([this](int day) { journal.push_back("morning " + std::to_string(day)); });
-        saves.Requested().Add([this](SaveRequestKind kind) {
+        subscriptions.push_back(calendar->Changed.Add([this] { journal.push_back("changed"); }));
+        subscriptions.push_back(calendar->DayStarted.Add([this](int day) { journal.push_back("day " + std::to_string(day)); }));
+        subscriptions.push_back(calendar->MorningReached.Add([this](int day) { journal.push_back("morning " + std::to_string(day)); }));
+        subscriptions.push_back(saves.Requested().Add([this](SaveRequestKind kind) {
             journal.push_back(kind == SaveRequestKind::Regular ? "save" : kind == SaveRequestKind::Checkpoint ? "checkpoint"
                                                                                                              : "immediate");
-        });
+        }));
     }
 
     // Puts the calendar on a day and hour and forgets what that raised.
@@ -88,7 +89,7 @@ TEST_F(GameCalendarTest, MidnightStartsANewDayWithACheckpointAndNoMorning) {
 
 TEST_F(GameCalendarTest, MorningComesAfterEveryAdvancedListenerOnce) {
     Load();
-    clock.Advanced().Add([this](const GameTimeAdvance&) { journal.push_back("pot grows"); });
+    const auto advancedSubscription = clock.Advanced().Add([this](const GameTimeAdvance&) { journal.push_back("pot grows"); });
     At(3, 4.0f + 58.0f / 60.0f);
     AdvanceHours(0.05f); // to 05:01
     EXPECT_EQ(journal, (std::vector<std::string>{"changed", "pot grows", "morning 3"}));
@@ -129,7 +130,7 @@ TEST_F(GameCalendarTest, RegularSaveEveryQuarterHour) {
 TEST_F(GameCalendarTest, SkippingTwoDaysStopsAtEachMorningAndEndsWithOneChangeAndCheckpoint) {
     Load();
     std::vector<float> segments;
-    clock.Advanced().Add([&](const GameTimeAdvance& a) { segments.push_back(a.GameHours); });
+    const auto advancedSubscription = clock.Advanced().Add([&](const GameTimeAdvance& a) { segments.push_back(a.GameHours); });
     At(1, 10.0f);
     EXPECT_TRUE(calendar->TrySkipHours(48.0f));
     EXPECT_EQ(segments, (std::vector<float>{19.0f, 24.0f, 5.0f}));
@@ -141,7 +142,7 @@ TEST_F(GameCalendarTest, SkippingTwoDaysStopsAtEachMorningAndEndsWithOneChangeAn
 TEST_F(GameCalendarTest, FromFiveOClockTheNextMorningIsADayAway) {
     Load();
     std::vector<float> segments;
-    clock.Advanced().Add([&](const GameTimeAdvance& a) { segments.push_back(a.GameHours); });
+    const auto advancedSubscription = clock.Advanced().Add([&](const GameTimeAdvance& a) { segments.push_back(a.GameHours); });
     At(1, 5.0f);
     EXPECT_TRUE(calendar->TrySkipHours(30.0f));
     EXPECT_EQ(segments, (std::vector<float>{24.0f, 6.0f}));
@@ -152,7 +153,7 @@ TEST_F(GameCalendarTest, FromFiveOClockTheNextMorningIsADayAway) {
 TEST_F(GameCalendarTest, ASkipStopsWhenTheClockBecomesPaused) {
     Load();
     Engine::Lease pause;
-    calendar->MorningReached.Add([&](int) { pause = calendar->AcquirePause(this); });
+    const auto morningReachedSubscription = calendar->MorningReached.Add([&](int) { pause = calendar->AcquirePause(this); });
     At(1, 10.0f);
     EXPECT_FALSE(calendar->TrySkipHours(48.0f));
     EXPECT_EQ(calendar->DayIndex(), 2);
@@ -170,10 +171,10 @@ TEST_F(GameCalendarTest, ASkipStopsWhenTheClockBecomesPaused) {
 TEST_F(GameCalendarTest, ASkipThatThrowsStillEndsTheSkip) {
     Load();
     At(1, 10.0f);
-    const auto token = calendar->DayStarted.Add([](int) { throw std::runtime_error("listener broke"); });
+    auto broken = calendar->DayStarted.Add([](int) { throw std::runtime_error("listener broke"); });
     EXPECT_THROW(calendar->TrySkipHours(20.0f), std::runtime_error);
     EXPECT_EQ(journal, (std::vector<std::string>{"day 2", "changed", "checkpoint"}));
-    calendar->DayStarted.Remove(token);
+    broken.Reset();
     journal.clear();
     AdvanceHours(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"changed"})) << "no longer skipping";
@@ -228,22 +229,22 @@ TEST_F(GameCalendarTest, WithoutAControllerTheCalendarFailsToWakeButNeverBreaksT
     Load();
     EXPECT_TRUE(log.Contains("GameCalendar requires TimeOfDayController."));
     int later = 0;
-    clock.Advanced().Add([&](const GameTimeAdvance&) { ++later; });
+    const auto advancedSubscription = clock.Advanced().Add([&](const GameTimeAdvance&) { ++later; });
     EXPECT_NO_THROW(AdvanceHours(1.0f));
     EXPECT_EQ(later, 1);
     EXPECT_FLOAT_EQ(calendar->CycleDurationSeconds(), 0.0f);
 }
 
-TEST_F(GameCalendarTest, AControllerSwitchedOffForWantOfASunIgnoresTheHourWithoutBreakingTheClock) {
+TEST_F(GameCalendarTest, WithoutASunTheCalendarStillKeepsDaysMorningsAndCheckpoints) {
     Engine::CaptureLogScope log;
     withSun = false;
     Load();
     EXPECT_FALSE(timeOfDay->Enabled());
-    int later = 0;
-    clock.Advanced().Add([&](const GameTimeAdvance&) { ++later; });
-    EXPECT_NO_THROW(AdvanceHours(1.0f));
-    EXPECT_EQ(later, 1) << "listeners after the calendar still hear the advance";
-    EXPECT_FLOAT_EQ(calendar->Hour(), 0.0f);
+    At(1, 23.0f);
+    AdvanceHours(6.02f);
+    EXPECT_EQ(calendar->DayIndex(), 2);
+    EXPECT_NEAR(calendar->Hour(), 5.02f, 1e-3f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"day 2", "changed", "checkpoint", "morning 2"}));
 }
 
 TEST_F(GameCalendarTest, DestroyedCalendarStopsListening) {

@@ -24,12 +24,14 @@ protected:
     std::vector<std::string> events;
 
     void Watch(GameClock& clock) {
-        clock.Advanced().Add([this](const GameTimeAdvance& a) {
+        subscriptions.push_back(clock.Advanced().Add([this](const GameTimeAdvance& a) {
             advances.push_back(a);
             events.push_back("advanced");
-        });
-        clock.AdvanceCompleted().Add([this](const GameTimeAdvance&) { events.push_back("completed"); });
+        }));
+        subscriptions.push_back(
+            clock.AdvanceCompleted().Add([this](const GameTimeAdvance&) { events.push_back("completed"); }));
     }
+    std::vector<Engine::Subscription> subscriptions;
 };
 
 std::string OutOfRangeMessage(const std::function<void()>& call) {
@@ -126,6 +128,22 @@ TEST_F(GameClockTest, NullPauseOwnerIsAnArgumentError) {
     } catch (const Engine::ArgumentNullError& error) {
         EXPECT_EQ(error.Parameter, "owner");
     }
+}
+
+TEST_F(GameClockTest, EachPauseEndsWithItsLeaseInAnyOrder) {
+    GameClock clock(240.0f, true, 1.0f);
+    const int window = 0, advert = 0;
+    Engine::Lease first = clock.AcquirePause(&window);
+    Engine::Lease second = clock.AcquirePause(&advert);
+    Engine::Lease copy = first;
+    first.reset();
+    EXPECT_TRUE(clock.IsPaused()) << "a copy still holds the first pause";
+    copy.reset();
+    EXPECT_TRUE(clock.IsPaused()) << "the second pause is not the first's";
+    second.reset();
+    EXPECT_FALSE(clock.IsPaused());
+    Engine::Lease again = clock.AcquirePause(&window);
+    EXPECT_TRUE(clock.IsPaused());
 }
 
 TEST_F(GameClockTest, LeaseDisposedAfterTheClockIsGoneIsHarmless) {

@@ -48,6 +48,21 @@ TEST(GameDuration, NegativeValuesAreRaisedToZero) {
     EXPECT_EQ(GameDuration().ToProgressionSeconds(240.0f), 0.0f);
 }
 
+TEST(GameDuration, NonFiniteValuesCountAsZeroAndHugeOnesStayFinite) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::nanf(""), inf, -inf}) {
+        SCOPED_TRACE(bad);
+        const GameDuration duration(GameDurationMode::GameTime, GameDurationUnit::Hours, bad);
+        EXPECT_EQ(duration.Value(), 0.0f);
+        EXPECT_EQ(duration.ToProgressionSeconds(240.0f), 0.0f);
+        EXPECT_EQ(GameDuration().WithValue(bad).Value(), 0.0f);
+    }
+    const float huge = std::numeric_limits<float>::max();
+    const GameDuration longest(GameDurationMode::RealTime, GameDurationUnit::Hours, huge);
+    EXPECT_EQ(longest.ToProgressionSeconds(240.0f), huge);
+    EXPECT_EQ(longest.ConvertDisplay(GameDurationMode::GameTime, GameDurationUnit::Seconds, 240.0f).Value(), huge);
+}
+
 TEST(GameDuration, RejectsBadDayLengthsAndUnknownUnits) {
     const GameDuration duration(GameDurationMode::GameTime, GameDurationUnit::Hours, 1.0f);
     for (const float bad : {0.0f, -240.0f, std::numeric_limits<float>::infinity(), std::nanf("")}) {

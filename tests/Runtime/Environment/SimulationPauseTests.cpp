@@ -44,7 +44,7 @@ TEST_F(SimulationPauseTest, OverlappingPausesRestoreWhatWasThereBeforeTheFirst) 
     EXPECT_FALSE(clock.IsPaused()) << "the first lease's clock pause went with it";
     EXPECT_TRUE(Engine::AudioListener::Pause());
 
-    second->Dispose();
+    second.reset(); // dropping the last copy releases as well
     EXPECT_FALSE(SimulationPause::IsPaused());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.5f);
     EXPECT_FALSE(Engine::AudioListener::Pause());

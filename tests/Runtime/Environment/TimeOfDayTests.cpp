@@ -214,8 +214,8 @@ TEST_F(TimeOfDayControllerTest, RaisesHourAndPhaseChangesOnlyWhenTheyChangeOrAre
     Load();
     std::vector<float> hours;
     std::vector<TimeOfDayPhase> phases;
-    controller->HourChanged.Add([&](float h) { hours.push_back(h); });
-    controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
+    const auto hourChangedSubscription = controller->HourChanged.Add([&](float h) { hours.push_back(h); });
+    const auto phaseChangedSubscription = controller->PhaseChanged.Add([&](TimeOfDayPhase p) { phases.push_back(p); });
 
     controller->SetHour(6.0f, false);  // same phase as 05:00
     controller->SetHour(6.0f, false);  // same hour
@@ -231,16 +231,29 @@ TEST_F(TimeOfDayControllerTest, RaisesHourAndPhaseChangesOnlyWhenTheyChangeOrAre
     EXPECT_EQ(phases, (std::vector<TimeOfDayPhase>{TimeOfDayPhase::Evening, TimeOfDayPhase::Evening}));
 }
 
-TEST_F(TimeOfDayControllerTest, WithoutConfigOrSunItSwitchesOffAndIgnoresHours) {
-    for (const auto& [withConfig, withSun] : {std::pair{false, true}, std::pair{true, false}}) {
-        SCOPED_TRACE(withConfig ? "no sun" : "no config");
+// The calendar keeps time through the controller, so the hour is kept even when it cannot
+// light the scene.
+TEST_F(TimeOfDayControllerTest, WithoutConfigOrSunItSwitchesOffButKeepsTheHour) {
+    struct Case {
+        const char* Name;
+        bool WithConfig;
+        float HourAfterWaking;
+    };
+    for (const Case& c : {Case{"no sun", true, 5.0f}, Case{"no config", false, 0.0f}}) {
+        SCOPED_TRACE(c.Name);
         Engine::CaptureLogScope log;
-        Load(withConfig, withSun);
+        Load(c.WithConfig, false);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "TimeOfDayController requires a config and directional light."));
         EXPECT_FALSE(controller->Enabled());
-        EXPECT_NO_THROW(controller->SetHour(13.0f, true));
-        EXPECT_FLOAT_EQ(controller->CurrentHour(), 0.0f);
-        EXPECT_EQ(RenderSettings::Skybox(), sceneSky);
+        EXPECT_FLOAT_EQ(controller->CurrentHour(), c.HourAfterWaking);
+        std::vector<float> changes;
+        const auto subscription = controller->HourChanged.Add([&](float hour) { changes.push_back(hour); });
+        const glm::vec4 sunColor = sun->Color();
+        EXPECT_NO_THROW(controller->SetHour(37.0f, true));
+        EXPECT_FLOAT_EQ(controller->CurrentHour(), 13.0f);
+        EXPECT_EQ(changes, std::vector<float>{13.0f});
+        EXPECT_EQ(RenderSettings::Skybox(), sceneSky) << "the lighting is left alone";
+        EXPECT_EQ(sun->Color(), sunColor);
     }
 }
 

@@ -365,7 +365,7 @@ TEST_F(GameplayInstallerTest, ALongFrameCappedByTheEngineStillRaisesTheMorning) 
     Load();
     host.Step(1.0f / 60.0f);
     std::vector<int> mornings;
-    calendar->MorningReached.Add([&](int day) { mornings.push_back(day); });
+    const auto morningReachedSubscription = calendar->MorningReached.Add([&](int day) { mornings.push_back(day); });
     calendar->Restore(4, 4.99f);
 
     host.Step(5.0f); // a hitch: the engine caps the game's frame at 1/3 s

@@ -31,8 +31,8 @@ TEST(InventorySignals, OneSignalPerAddWithTheFullAmountAfterTheEvents) {
     inventory.RestoreSlot(0, &seed, 8);
 
     std::vector<std::string> order;
-    inventory.OnSlotChanged.Add([&](int i, const InventorySlot&) { order.push_back("slot " + std::to_string(i)); });
-    inventory.StackAdded.Add([&](const ItemStack&) { order.push_back("stack"); });
+    const auto slotChangedSubscription = inventory.OnSlotChanged.Add([&](int i, const InventorySlot&) { order.push_back("slot " + std::to_string(i)); });
+    const auto stackAddedSubscription = inventory.StackAdded.Add([&](const ItemStack&) { order.push_back("stack"); });
     const auto subscription = bus.Subscribe<InventoryItemAddedSignal>([&](const InventoryItemAddedSignal& s) {
         order.push_back("signal " + std::to_string(s.Amount()));
         EXPECT_EQ(s.Inventory(), &inventory);

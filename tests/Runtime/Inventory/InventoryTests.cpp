@@ -28,16 +28,16 @@ InventoryItemConfig MakeItem(const char* id, ItemType type, bool stackable, int 
 // Records every event of an inventory as one line each, in order.
 struct EventLog {
     explicit EventLog(Inventory& inventory) {
-        inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); });
-        inventory.OnSelectedSlotChanged.Add(
-            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); });
-        inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
+        Subscriptions.push_back(inventory.OnSlotChanged.Add([this](int i, const InventorySlot& s) { Lines.push_back(Describe("slot", i, s)); }));
+        Subscriptions.push_back(inventory.OnSelectedSlotChanged.Add(
+            [this](int i, const InventorySlot& s) { Lines.push_back(Describe("selected", i, s)); }));
+        Subscriptions.push_back(inventory.ItemAdded.Add([this](const InventoryItemConfig* item, int amount) {
             Lines.push_back("added " + item->Id + " " + std::to_string(amount));
-        });
-        inventory.StackAdded.Add([this](const ItemStack& stack) {
+        }));
+        Subscriptions.push_back(inventory.StackAdded.Add([this](const ItemStack& stack) {
             Lines.push_back("stack " + stack.Item()->Id + " " + std::to_string(stack.Amount()) + " q" +
                             std::to_string(static_cast<int>(stack.Quality())));
-        });
+        }));
     }
     static std::string Describe(const char* what, int index, const InventorySlot& slot) {
         std::string line = std::string(what) + " " + std::to_string(index);
@@ -45,6 +45,7 @@ struct EventLog {
         return line + " " + slot.Stack().Item()->Id + "x" + std::to_string(slot.Stack().Amount());
     }
     std::vector<std::string> Lines;
+    std::vector<Engine::Subscription> Subscriptions;
 };
 
 class InventoryTest : public ::testing::Test {
@@ -356,34 +357,54 @@ TEST_F(InventoryTest, TransferRefusedByAFullTargetChangesNothing) {
     EXPECT_EQ(Contents(backpack), (std::vector<std::string>{"6:pea_seedx3q0"}));
 }
 
-// The target can turn the stack down after the source already gave it up: a handler of
-// the source's slot event fills the target. The taken units must go back to their slot.
-TEST_F(InventoryTest, TransferRefusedAfterTheTakePutsTheUnitsBackIntoTheirSlot) {
+// Handlers of the source's slot event may fill the target or refill the emptied slot while
+// every other slot is full. They run once the target holds the units, so none are lost.
+TEST_F(InventoryTest, TransferRaisesTheSourceEventsOnceTheTargetHoldsTheUnits) {
     struct Case {
         const char* Name;
         bool Split;
+        bool RefillSource;
     };
-    for (const Case c : {Case{"whole slot", false}, Case{"split", true}}) {
+    const Case cases[] = {
+        {"whole slot, handler fills the target", false, false},
+        {"split, handler fills the target", true, false},
+        {"whole slot, handler fills the target and refills the full source", false, true},
+        {"split, handler fills the target and refills the full source", true, true},
+    };
+    for (const Case& c : cases) {
         Inventory backpack;
         Inventory chest;
-        chest.ConfigureSlots(1);
+        chest.ConfigureSlots(2);
+        FillExcept(backpack, {4});
         backpack.RestoreSlot(4, &seed, 6, ItemQuality::Epic);
-        const auto token = backpack.OnSlotChanged.Add([&](int, const InventorySlot&) {
-            if (!chest.HasAnyItems()) chest.TryAdd(&shovel, 1);
+        std::vector<std::vector<std::string>> chestSeenByHandler;
+        const auto subscription = backpack.OnSlotChanged.Add([&](int index, const InventorySlot&) {
+            chestSeenByHandler.push_back(Contents(chest));
+            if (chestSeenByHandler.size() > 1) return; // the refill's own event
+            chest.TryAdd(&shovel, 1);
+            chest.TryAdd(&shovel, 1);
+            if (c.RefillSource) backpack.RestoreSlot(index, &soil, 1);
         });
-        EventLog log(backpack);
 
-        const bool moved = c.Split ? backpack.TryTransferSlotTo(&chest, 4, 0, 4) : backpack.TryTransferSlotTo(&chest, 4);
+        const bool moved = c.Split ? backpack.TryTransferSlotTo(&chest, 4, 0, 6) : backpack.TryTransferSlotTo(&chest, 4);
 
-        EXPECT_FALSE(moved) << c.Name;
-        EXPECT_EQ(Contents(backpack), (std::vector<std::string>{"4:pea_seedx6q2"})) << c.Name;
-        EXPECT_EQ(std::count_if(log.Lines.begin(), log.Lines.end(),
-                                [](const std::string& l) { return l.rfind("added", 0) == 0; }),
-                  0)
-            << c.Name << ": putting back is not an add";
-        EXPECT_EQ(log.Lines.back(), "slot 4 pea_seedx6") << c.Name;
-        backpack.OnSlotChanged.Remove(token);
+        EXPECT_TRUE(moved) << c.Name;
+        ASSERT_FALSE(chestSeenByHandler.empty()) << c.Name;
+        EXPECT_EQ(chestSeenByHandler[0], (std::vector<std::string>{"0:pea_seedx6q2"})) << c.Name;
+        EXPECT_EQ(backpack.CountItem(&seed) + chest.CountItem(&seed), 6) << c.Name;
     }
+}
+
+TEST_F(InventoryTest, TransferEventsComeFromTheTargetThenTheSource) {
+    Inventory backpack;
+    Inventory chest;
+    chest.ConfigureSlots(2);
+    backpack.RestoreSlot(4, &seed, 6);
+    std::vector<std::string> lines;
+    const auto chestSubscription = chest.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("chest", i, s)); });
+    const auto backpackSubscription = backpack.OnSlotChanged.Add([&](int i, const InventorySlot& s) { lines.push_back(EventLog::Describe("backpack", i, s)); });
+    ASSERT_TRUE(backpack.TryTransferSlotTo(&chest, 4, 1, 2));
+    EXPECT_EQ(lines, (std::vector<std::string>{"chest 1 pea_seedx2", "backpack 4 pea_seedx4"}));
 }
 
 TEST_F(InventoryTest, RestoreAndClear) {

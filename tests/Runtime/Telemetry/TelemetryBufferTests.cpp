@@ -135,6 +135,21 @@ TEST_F(GameTelemetryTest, AFailingSinkNeverReachesTheCallerAndIsReportedOncePerP
                              "[Telemetry] Track game_over failed: InvalidOperationError: sink is down"));
 }
 
+// A sink written against another library may throw anything at all.
+TEST_F(GameTelemetryTest, ASinkThrowingWhatIsNoStandardErrorNeverReachesTheCaller) {
+    struct OddSink final : ITelemetrySink {
+        void Track(const std::string&, const std::vector<TelemetryParameter>&) override { throw 42; }
+        void Context(const std::string&, const std::string&) override { throw "no context"; }
+    } odd;
+    host.Get<Engine::Application>().SetIsDebugBuild(true);
+    GameTelemetry::Install(&odd);
+    Engine::CaptureLogScope log;
+    EXPECT_NO_THROW(GameTelemetry::Track("game_over", {{"day", 3}}));
+    EXPECT_NO_THROW(GameTelemetry::Context("window", "LoseWindow"));
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "[Telemetry] Track game_over failed: "));
+}
+
 TEST_F(GameTelemetryTest, ReleaseBuildsSwallowFailuresSilently) {
     host.Get<Engine::Application>().SetIsDebugBuild(false);
     sink.fail = true;

@@ -31,18 +31,21 @@ class GameSignalBusTest : public ::testing::Test {
 protected:
     GameSignalBus bus;
     std::vector<std::string> calls;
+    std::vector<Engine::Subscription> kept;
 
-    Engine::Lease Record(const std::string& name) {
+    Engine::Subscription Recorder(const std::string& name) {
         return bus.Subscribe<BaseSignal>([this, name](const BaseSignal& s) {
             calls.push_back(name + ":" + std::to_string(s.Value));
         });
     }
+    void Record(const std::string& name) { kept.push_back(Recorder(name)); }
+    void Keep(Engine::Subscription subscription) { kept.push_back(std::move(subscription)); }
 };
 
 TEST_F(GameSignalBusTest, DeliversOnlyToSubscribersOfTheExactPublishedType) {
     Record("base");
-    bus.Subscribe<DerivedSignal>([this](const DerivedSignal& s) { calls.push_back("derived:" + std::to_string(s.Value)); });
-    bus.Subscribe<IGameSignal>([this](const IGameSignal&) { calls.push_back("marker"); });
+    Keep(bus.Subscribe<DerivedSignal>([this](const DerivedSignal& s) { calls.push_back("derived:" + std::to_string(s.Value)); }));
+    Keep(bus.Subscribe<IGameSignal>([this](const IGameSignal&) { calls.push_back("marker"); }));
 
     bus.Publish(DerivedSignal(1));
     bus.Publish(BaseSignal(2));
@@ -63,7 +66,7 @@ TEST_F(GameSignalBusTest, SameHandlerSubscribedTwiceIsCalledTwiceInSubscriptionO
 TEST_F(GameSignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Engine::CaptureLogScope log;
     Record("first");
-    bus.Subscribe<BaseSignal>([](const BaseSignal&) -> void { throw std::runtime_error("handler broke"); });
+    Keep(bus.Subscribe<BaseSignal>([](const BaseSignal&) -> void { throw std::runtime_error("handler broke"); }));
     Record("last");
 
     EXPECT_NO_THROW(bus.Publish(BaseSignal(5)));
@@ -73,11 +76,11 @@ TEST_F(GameSignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
 }
 
 TEST_F(GameSignalBusTest, SubscriptionAddedDuringDeliveryWaitsForTheNextPublish) {
-    std::vector<Engine::Lease> late;
-    bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
+    std::vector<Engine::Subscription> late;
+    Keep(bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
         calls.push_back("outer");
-        late.push_back(Record("late"));
-    });
+        late.push_back(Recorder("late"));
+    }));
     bus.Publish(BaseSignal(1));
     EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
 
@@ -86,22 +89,22 @@ TEST_F(GameSignalBusTest, SubscriptionAddedDuringDeliveryWaitsForTheNextPublish)
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "late:2"}));
 }
 
-TEST_F(GameSignalBusTest, SubscriptionDisposedByAnEarlierHandlerIsSkipped) {
-    Engine::Lease victim;
-    bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
+TEST_F(GameSignalBusTest, SubscriptionResetByAnEarlierHandlerIsSkipped) {
+    Engine::Subscription victim;
+    Keep(bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
         calls.push_back("killer");
-        victim->Dispose();
-    });
-    victim = Record("victim");
+        victim.Reset();
+    }));
+    victim = Recorder("victim");
     bus.Publish(BaseSignal(1));
     EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
 }
 
-TEST_F(GameSignalBusTest, HandlerMayDisposeItsOwnSubscriptionWhileBeingDelivered) {
-    Engine::Lease self;
+TEST_F(GameSignalBusTest, HandlerMayResetItsOwnSubscriptionWhileBeingDelivered) {
+    Engine::Subscription self;
     self = bus.Subscribe<BaseSignal>([&](const BaseSignal&) {
         calls.push_back("once");
-        self->Dispose();
+        self.Reset();
     });
     Record("next");
     bus.Publish(BaseSignal(1));
@@ -110,11 +113,11 @@ TEST_F(GameSignalBusTest, HandlerMayDisposeItsOwnSubscriptionWhileBeingDelivered
 }
 
 TEST_F(GameSignalBusTest, InnerPublishIsDeliveredAndRecordedBeforeTheOuterLoopGoesOn) {
-    bus.Subscribe<BaseSignal>([&](const BaseSignal& s) {
+    Keep(bus.Subscribe<BaseSignal>([&](const BaseSignal& s) {
         calls.push_back("base:" + std::to_string(s.Value));
         bus.Publish(OtherSignal());
-    });
-    bus.Subscribe<OtherSignal>([&](const OtherSignal&) { calls.push_back("other"); });
+    }));
+    Keep(bus.Subscribe<OtherSignal>([&](const OtherSignal&) { calls.push_back("other"); }));
     Record("second");
 
     bus.Publish(BaseSignal(1));
@@ -137,7 +140,7 @@ TEST_F(GameSignalBusTest, HistoryKeepsTheLastSixtyFourPublishesIncludingUnheardO
 TEST_F(GameSignalBusTest, SharedRecordIsTheSameObjectForHistoryAndListeners) {
     const auto bought = std::make_shared<const MerchantItemBoughtSignal>(nullptr, 3, 45);
     const MerchantItemBoughtSignal* heard = nullptr;
-    bus.Subscribe<MerchantItemBoughtSignal>([&](const MerchantItemBoughtSignal& s) { heard = &s; });
+    Keep(bus.Subscribe<MerchantItemBoughtSignal>([&](const MerchantItemBoughtSignal& s) { heard = &s; }));
     bus.Publish(bought);
     EXPECT_EQ(heard, bought.get());
     EXPECT_EQ(bus.Entries().back().Signal.get(), bought.get());
@@ -147,7 +150,7 @@ TEST_F(GameSignalBusTest, SharedRecordIsTheSameObjectForHistoryAndListeners) {
 TEST_F(GameSignalBusTest, ValueRecordIsKeptAsACopy) {
     const SeedSpeciesDiscoveredSignal discovered(nullptr);
     const IGameSignal* heard = nullptr;
-    bus.Subscribe<SeedSpeciesDiscoveredSignal>([&](const SeedSpeciesDiscoveredSignal& s) { heard = &s; });
+    Keep(bus.Subscribe<SeedSpeciesDiscoveredSignal>([&](const SeedSpeciesDiscoveredSignal& s) { heard = &s; }));
     bus.Publish(discovered);
     EXPECT_NE(heard, &discovered);
     EXPECT_EQ(bus.Entries().back().Signal.get(), heard);
@@ -155,7 +158,7 @@ TEST_F(GameSignalBusTest, ValueRecordIsKeptAsACopy) {
 
 TEST_F(GameSignalBusTest, NullHandlerAndNullSignalAreArgumentErrors) {
     try {
-        bus.Subscribe<BaseSignal>(nullptr);
+        Keep(bus.Subscribe<BaseSignal>(nullptr));
         FAIL() << "no error";
     } catch (const Engine::ArgumentNullError& error) {
         EXPECT_EQ(error.Parameter, "handler");
@@ -170,7 +173,7 @@ TEST_F(GameSignalBusTest, NullHandlerAndNullSignalAreArgumentErrors) {
 }
 
 TEST_F(GameSignalBusTest, DisposedBusIgnoresPublishesAndRefusesSubscriptions) {
-    auto lease = Record("gone");
+    auto subscription = Recorder("gone");
     bus.Publish(BaseSignal(1));
     bus.Dispose();
     bus.Dispose();
@@ -184,25 +187,31 @@ TEST_F(GameSignalBusTest, DisposedBusIgnoresPublishesAndRefusesSubscriptions) {
     } catch (const Engine::InvalidOperationError& error) {
         EXPECT_NE(std::string(error.what()).find("GameSignalBus"), std::string::npos);
     }
-    EXPECT_NO_THROW(lease->Dispose());
+    EXPECT_NO_THROW(subscription.Reset());
 }
 
-TEST(GameSignalBusLifetime, SubscriptionsOutlivingTheBusDisposeHarmlessly) {
-    Engine::Lease lease;
+TEST(GameSignalBusLifetime, SubscriptionsOutlivingTheBusLetGoHarmlessly) {
+    Engine::Subscription subscription;
     {
         GameSignalBus bus;
-        lease = bus.Subscribe<OtherSignal>([](const OtherSignal&) {});
+        subscription = bus.Subscribe<OtherSignal>([](const OtherSignal&) {});
+        EXPECT_TRUE(subscription.IsActive());
     }
-    EXPECT_NO_THROW(lease->Dispose());
-    EXPECT_NO_THROW(lease->Dispose());
+    EXPECT_FALSE(subscription.IsActive());
+    EXPECT_NO_THROW(subscription.Reset());
 }
 
-TEST_F(GameSignalBusTest, DisposedSubscriptionIsNotCalledAgain) {
-    auto lease = Record("x");
-    lease->Dispose();
-    lease->Dispose();
+TEST_F(GameSignalBusTest, ASubscriptionResetOrDestroyedIsNotCalledAgain) {
+    auto reset = Recorder("reset");
+    reset.Reset();
+    reset.Reset();
+    { auto scoped = Recorder("scoped"); }
+    auto moved = Recorder("moved");
+    Engine::Subscription target = std::move(moved);
     bus.Publish(BaseSignal(1));
-    EXPECT_TRUE(calls.empty());
+    target = Recorder("replaced");
+    bus.Publish(BaseSignal(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"moved:1", "replaced:2"}));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST(PlayerControlLockService, EachLockHoldsExactlyItsFlags) {
     }
 }
 
-TEST(PlayerControlLockService, AFlagStaysLockedUntilEveryLeaseHoldingItIsDisposed) {
+TEST(PlayerControlLockService, AFlagStaysLockedUntilEveryLeaseHoldingItIsReleased) {
     PCInput input;
     PlayerControlLockService locks(input, nullptr);
     Engine::Lease window = locks.Lock(Flags::Gameplay);
@@ -67,7 +67,7 @@ TEST(PlayerControlLockService, AFlagStaysLockedUntilEveryLeaseHoldingItIsDispose
     window->Dispose();
     window->Dispose();
     EXPECT_EQ(Read(locks), (Locked{true, true, true, true})) << "a second dispose must not release the other lease";
-    letter->Dispose();
+    letter.reset(); // dropping the last copy releases as well
     EXPECT_EQ(Read(locks), (Locked{false, false, false, false}));
     EXPECT_EQ(locks.LockCount(), 0);
 }

@@ -29,7 +29,7 @@ TEST(PCCursorLockService, CaptureIsWantedByGameplayAllowedAndFreeOfUiScopes) {
     inventory->Dispose();
     EXPECT_EQ(applied.back(), false) << "one scope is still open; the second dispose counted nothing";
     EXPECT_EQ(cursor.OpenScopes(), 1);
-    letter->Dispose();
+    letter.reset(); // dropping the last copy closes the scope as well
     EXPECT_EQ(applied.back(), true);
 
     cursor.Refresh(false);

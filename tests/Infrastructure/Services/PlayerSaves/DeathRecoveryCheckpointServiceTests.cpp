@@ -213,17 +213,26 @@ TEST_F(DeathRecoveryCheckpointServiceTest, RecoveryThatCannotReplaceTheSaveStart
     EXPECT_EQ(diagnostics.Entries[1].Message, "Recovery failed, so a new run was started.");
 }
 
-TEST_F(DeathRecoveryCheckpointServiceTest, RestoredRunStandsWhenLaterMorningsCannotBeDeleted) {
+// Later mornings left behind would block those days' checkpoints and could be restored
+// later, so a recovery that cannot delete them fails before it touches the active save.
+TEST_F(DeathRecoveryCheckpointServiceTest, RecoveryThatCannotDeleteLaterMorningsFails) {
     WriteMornings(6, 9);
-    fileSystem.Hook = [](std::string_view operation, const std::string& path) {
+    saves.Data().Shop->Coins = 4242;
+    saves.Save();
+    diagnostics.Entries.clear();
+    std::vector<std::string> replaced;
+    fileSystem.Hook = [&](std::string_view operation, const std::string& path) {
         if (operation == "DeleteFile" && path.find("morning_day_000008.json") != std::string::npos) {
             throw Engine::IoError("file is locked");
         }
+        if (operation == "ReplaceFile" || operation == "MoveFile") replaced.push_back(path);
     };
-    EXPECT_EQ(checkpoints.RecoverOrStartNew(9), DeathRecoveryOutcome::RestoredCheckpoint);
-    EXPECT_EQ(diagnostics.Codes(), Codes({"DEATH_CHECKPOINT_PRUNE_FAILED", "DEATH_CHECKPOINT_RESTORED"}));
-    EXPECT_EQ(saves.Data().Shop->Coins, 600);
-    EXPECT_EQ(CheckpointFiles(), Names({"morning_day_000006.json", "morning_day_000008.json"}));
+    EXPECT_EQ(checkpoints.RecoverOrStartNew(9), DeathRecoveryOutcome::StartedNewGame);
+    EXPECT_EQ(diagnostics.Codes(), Codes({"DEATH_CHECKPOINT_RESTORE_FAILED", "DEATH_RECOVERY_NEW_GAME"}));
+    EXPECT_EQ(diagnostics.Entries[0].ErrorMessage, "file is locked");
+    for (const auto& path : replaced) EXPECT_EQ(path.find("player_save"), std::string::npos) << path;
+    EXPECT_EQ(saves.Data().Shop->Coins, 0) << "a new game, not day 6";
+    EXPECT_FALSE(Exists(folder.File("death_recovery")));
 }
 
 TEST_F(DeathRecoveryCheckpointServiceTest, NewGameWhoseResetFailsPassesTheErrorOn) {

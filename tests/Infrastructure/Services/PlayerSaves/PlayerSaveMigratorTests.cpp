@@ -112,6 +112,18 @@ TEST_F(PlayerSaveMigratorTest, PrimeRepeaterRaisesQualityOnlyOfItsOwnRecord) {
     EXPECT_EQ((*data.QuestProgress)[0]->QuestName, "repeater");
 }
 
+TEST_F(PlayerSaveMigratorTest, PrimeRepeaterWhoseQualityMemberHoldsTheIdStillMigrates) {
+    // The quality member is raised before its own text is visited; the rule still applies.
+    const PlayerSaveData data = Migrated(R"({"Version": 2,
+        "PlantPlaces": [{"ObjectId": "a", "PlantItemId": "repeater_prime", "PlantQuality": "repeater_prime"}],
+        "WorldItems": [{"ObjectId": "b", "ItemId": "repeater_prime_seed", "Quality": "repeater_prime_seed",
+                        "Amount": 1}]})");
+    EXPECT_EQ((*data.PlantPlaces)[0]->PlantItemId, "repeater");
+    EXPECT_EQ((*data.PlantPlaces)[0]->PlantQuality, 1);
+    EXPECT_EQ((*data.WorldItems)[0]->ItemId, "repeater_seed");
+    EXPECT_EQ((*data.WorldItems)[0]->Quality, 1);
+}
+
 TEST_F(PlayerSaveMigratorTest, PrimeRepeaterStepCleansDiscoveredSeedIds) {
     const PlayerSaveData data = Migrated(R"({"Version": 2,
         "SeedBreeding": {"DiscoveredSeedIds": ["repeater_prime_seed", "repeater_seed", 5, " ", null, " "]}})");

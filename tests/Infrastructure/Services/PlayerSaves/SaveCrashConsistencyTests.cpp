@@ -1,7 +1,9 @@
-// A writer process is killed at random moments while it saves in a loop; every time, the
-// next load must find a complete, valid tree that was written, and never an older one
-// than the last save the writer finished. The writer is a fork of the test, so it starts
-// from the service the test has just loaded.
+// A writer process is killed while it saves; every time, the next load must find a
+// complete, valid tree that was written, and never an older one than the last save the
+// writer finished. The deterministic test kills the writer before each file operation of
+// a save, in turn, on every write path; the random test kills a writer that saves in a
+// loop at random moments, which also lands inside the operations. The writer is a fork of
+// the test, so it starts from the state the test has just prepared.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include "Engine/Platform/FixedUtcClock.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Infrastructure/Services/PlayerSaves/LocalJsonPlayerSaveStorage.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
 #include "tests/Infrastructure/Services/PlayerSaves/SaveTestSupport.h"
 #include "tests/Infrastructure/Services/PlayerSaves/SaveTreeBuilders.h"
@@ -76,6 +80,168 @@ std::filesystem::path ScratchBase() {
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
     return std::filesystem::temp_directory_path();
+}
+
+// The local file system, killing its process before the operation numbered KillAt (from
+// 1; 0 never kills), or with TearWrite half-way through that operation when it writes a
+// file: half the text is written, then the process dies. NoAtomicReplace makes ReplaceFile
+// answer "not supported", which sends the save down its copy-and-move path.
+class KillingFileSystem final : public Engine::IFileSystem {
+public:
+    int KillAt = 0;
+    bool TearWrite = false;
+    bool NoAtomicReplace = false;
+    mutable int Operations = 0;
+    mutable std::vector<std::string> Names; // of the operations, in order
+
+    bool FileExists(const std::string& path) const override { Next("FileExists"); return inner_.FileExists(path); }
+    bool DirectoryExists(const std::string& path) const override {
+        Next("DirectoryExists");
+        return inner_.DirectoryExists(path);
+    }
+    void CreateDirectory(const std::string& path) override { Next("CreateDirectory"); inner_.CreateDirectory(path); }
+    void DeleteDirectory(const std::string& path) override { Next("DeleteDirectory"); inner_.DeleteDirectory(path); }
+    std::vector<std::string> EnumerateFiles(const std::string& directory, const std::string& pattern) const override {
+        Next("EnumerateFiles");
+        return inner_.EnumerateFiles(directory, pattern);
+    }
+    std::string ReadAllText(const std::string& path) const override { Next("ReadAllText"); return inner_.ReadAllText(path); }
+    void WriteAllText(const std::string& path, const std::string& text) override {
+        if (TearWrite && Operations + 1 == KillAt) {
+            inner_.WriteAllText(path, text.substr(0, text.size() / 2));
+            ::raise(SIGKILL);
+        }
+        Next("WriteAllText");
+        inner_.WriteAllText(path, text);
+    }
+    void CopyFile(const std::string& source, const std::string& destination, bool overwrite) override {
+        Next("CopyFile");
+        inner_.CopyFile(source, destination, overwrite);
+    }
+    void MoveFile(const std::string& source, const std::string& destination) override {
+        Next("MoveFile");
+        inner_.MoveFile(source, destination);
+    }
+    void DeleteFile(const std::string& path) override { Next("DeleteFile"); inner_.DeleteFile(path); }
+    void ReplaceFile(const std::string& source, const std::string& destination, const std::string& backup) override {
+        Next("ReplaceFile");
+        if (NoAtomicReplace) throw Engine::ReplaceNotSupportedError("no atomic replace here");
+        inner_.ReplaceFile(source, destination, backup);
+    }
+
+private:
+    void Next(const char* name) const {
+        Names.push_back(name);
+        if (++Operations == KillAt) ::raise(SIGKILL);
+    }
+
+    Engine::LocalFileSystem inner_;
+};
+
+enum class WritePath { AtomicReplace, CopyAndMove, RecoveryReplace };
+
+const char* NameOf(WritePath path) {
+    switch (path) {
+    case WritePath::AtomicReplace: return "save by atomic replace";
+    case WritePath::CopyAndMove: return "save by copy and move";
+    case WritePath::RecoveryReplace: return "recovery replace";
+    }
+    return "?";
+}
+
+// Writes tree 2 over the saved trees 0 (previous copy) and 1 (current) along one path; a
+// kill before any of its operations must leave tree 1 or tree 2 to load.
+TEST(SaveCrashConsistencyTest, WriterKilledBeforeEachFileOperationNeverLosesASave) {
+    for (const WritePath writePath : {WritePath::AtomicReplace, WritePath::CopyAndMove, WritePath::RecoveryReplace}) {
+        SCOPED_TRACE(NameOf(writePath));
+        // Loads the service, then arms the kill: only the write's operations are numbered.
+        const auto write = [writePath](KillingFileSystem& fileSystem, const std::string& path, int killAt, bool tear) {
+            Engine::FixedUtcClock clock{SaveTesting::SampleTime()};
+            LocalJsonPlayerSaveStorage storage(path, fileSystem, clock);
+            SaveTesting::RecordingDiagnostics diagnostics;
+            PlayerSaveService service(storage, &diagnostics);
+            service.Data() = Tree(2);
+            fileSystem.NoAtomicReplace = writePath == WritePath::CopyAndMove;
+            fileSystem.Operations = 0;
+            fileSystem.Names.clear();
+            fileSystem.KillAt = killAt;
+            fileSystem.TearWrite = tear;
+            if (writePath == WritePath::RecoveryReplace) {
+                storage.ReplaceAllTextAtomic(PlayerSaveJsonSerializer().Serialize(service.Data()));
+            } else {
+                service.Save();
+            }
+        };
+        const auto prepare = [](const std::string& path) {
+            Engine::LocalFileSystem fileSystem;
+            Engine::FixedUtcClock clock{SaveTesting::SampleTime()};
+            LocalJsonPlayerSaveStorage storage(path, fileSystem, clock);
+            PlayerSaveService service(storage, nullptr);
+            for (int stamp : {0, 1}) {
+                service.Data() = Tree(stamp);
+                service.Save();
+            }
+        };
+
+        // The operations the whole write takes.
+        std::vector<std::string> operations;
+        {
+            SaveTesting::TempDirectory folder(ScratchBase());
+            const std::string path = folder.File("player_save.v2.json");
+            prepare(path);
+            KillingFileSystem counting;
+            write(counting, path, 0, false);
+            operations = counting.Names;
+        }
+        ASSERT_GT(operations.size(), 2u);
+
+        struct Kill {
+            int At;
+            bool Tear;
+        };
+        std::vector<Kill> kills;
+        for (int at = 1; at <= static_cast<int>(operations.size()); ++at) {
+            kills.push_back({at, false});
+            if (operations[static_cast<std::size_t>(at - 1)] == "WriteAllText") kills.push_back({at, true});
+        }
+        for (const Kill& kill : kills) {
+            const int killAt = kill.At;
+            SCOPED_TRACE(std::string(kill.Tear ? "killed half-way through " : "killed before ") + "operation " +
+                         std::to_string(killAt) + " of " + std::to_string(operations.size()) + ", " +
+                         operations[static_cast<std::size_t>(killAt - 1)]);
+            SaveTesting::TempDirectory folder(ScratchBase());
+            const std::string path = folder.File("player_save.v2.json");
+            prepare(path);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Nothing may return into the test framework from the child.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                try {
+                    KillingFileSystem fileSystem;
+                    write(fileSystem, path, killAt, kill.Tear);
+                } catch (...) {
+                }
+                ::_exit(5);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed (status "
+                                                                             << status << ")";
+
+            Engine::LocalFileSystem fileSystem;
+            Engine::FixedUtcClock clock{SaveTesting::SampleTime()};
+            LocalJsonPlayerSaveStorage storage(path, fileSystem, clock);
+            SaveTesting::RecordingDiagnostics diagnostics;
+            PlayerSaveService loaded(storage, &diagnostics);
+            for (const auto& entry : diagnostics.Entries) {
+                EXPECT_NE(entry.Severity, PlayerSaveDiagnosticSeverity::Error) << entry.Code << " " << entry.ErrorMessage;
+            }
+            const int found = StampOf(loaded.Data());
+            EXPECT_TRUE(found == 1 || found == 2) << "loaded save " << found;
+            EXPECT_TRUE(loaded.Data() == Tree(found)) << "save " << found << " differs";
+        }
+    }
 }
 
 TEST(SaveCrashConsistencyTest, KilledWriterNeverLosesASave) {
@@ -145,8 +311,11 @@ TEST(SaveCrashConsistencyTest, KilledWriterNeverLosesASave) {
         ASSERT_TRUE(loaded.Data() == Tree(found)) << "kill " << kill << ": save " << found << " differs";
         confirmed = found;
     }
-    // The kills must have landed among the writes, not only before the first one.
-    EXPECT_GT(killsDuringWrites, Kills / 4);
+    // On a loaded machine the kills may mostly land before the first write; then this run
+    // proved little, which is no failure: the deterministic test above covers every step.
+    if (killsDuringWrites <= Kills / 4) {
+        GTEST_SKIP() << "only " << killsDuringWrites << " of " << Kills << " kills landed among the writes";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Replays the save-load fuzz corpus and every kept crash reproducer through the fuzz
-// target's checks, so what fuzzing once found stays fixed in every test run.
+// targets' checks on every branch of the load, so what fuzzing once found stays fixed in
+// every test run.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -27,10 +28,18 @@ TEST(SaveFuzzCorpusTest, EveryKeptInputLoadsSoundly) {
     ASSERT_FALSE(inputs.empty()) << "the fuzz corpus is missing";
     for (const auto& input : inputs) {
         try {
-            EXPECT_EQ(SaveFuzzing::CheckLoad(SaveTesting::ReadFile(input.string())), "") << input;
+            EXPECT_EQ(SaveFuzzing::CheckEveryBranch(SaveTesting::ReadFile(input.string())), "") << input;
         } catch (const std::exception& error) {
             ADD_FAILURE() << input << " escaped with " << error.what();
         }
+    }
+}
+
+// Fuzzing starts from trees the game accepts, so it reaches past the validator.
+TEST(SaveFuzzCorpusTest, TheSeedsOfRunningGamesAreValidSaves) {
+    const std::filesystem::path corpus = std::filesystem::path(GARDEN_TEST_DATA_DIR).parent_path() / "fuzz/corpus";
+    for (const char* seed : {"fresh_v9.json", "running_wave_v9.json"}) {
+        EXPECT_TRUE(SaveFuzzing::Accept(SaveTesting::ReadFile((corpus / seed).string())).has_value()) << seed;
     }
 }
 

@@ -34,19 +34,21 @@ std::shared_ptr<QuestConfig> Quest(const std::string& id, std::vector<std::share
     return quest;
 }
 
-// Records every controller event as one line.
-void Record(QuestController& controller, Journal& journal) {
-    controller.QuestStarted.Add([&](const QuestConfig& q) { journal.push_back("QuestStarted " + q.Id); });
-    controller.StepStarted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int i) {
+// Records every controller event as one line, while the subscriptions live.
+[[nodiscard]] std::vector<Engine::Subscription> Record(QuestController& controller, Journal& journal) {
+    std::vector<Engine::Subscription> subscriptions;
+    subscriptions.push_back(controller.QuestStarted.Add([&](const QuestConfig& q) { journal.push_back("QuestStarted " + q.Id); }));
+    subscriptions.push_back(controller.StepStarted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int i) {
         journal.push_back("StepStarted " + q.Id + " " + s.Id + " " + std::to_string(i));
-    });
-    controller.StepProgressChanged.Add([&](const QuestConfig& q, const QuestStepConfig& s, int c, int r) {
+    }));
+    subscriptions.push_back(controller.StepProgressChanged.Add([&](const QuestConfig& q, const QuestStepConfig& s, int c, int r) {
         journal.push_back("Progress " + q.Id + " " + s.Id + " " + std::to_string(c) + "/" + std::to_string(r));
-    });
-    controller.StepCompleted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int i) {
+    }));
+    subscriptions.push_back(controller.StepCompleted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int i) {
         journal.push_back("StepCompleted " + q.Id + " " + s.Id + " " + std::to_string(i));
-    });
-    controller.QuestCompleted.Add([&](const QuestConfig& q) { journal.push_back("QuestCompleted " + q.Id); });
+    }));
+    subscriptions.push_back(controller.QuestCompleted.Add([&](const QuestConfig& q) { journal.push_back("QuestCompleted " + q.Id); }));
+    return subscriptions;
 }
 
 QuestProgressSaveData Saved(const char* questId, const char* stepId, int index, int progress, bool started = true,
@@ -77,8 +79,9 @@ protected:
     void Configure(std::vector<std::shared_ptr<QuestConfig>> quests, bool withSaves = true) {
         for (auto& q : quests) controller.Quests.push_back(q);
         if (withSaves) controller.Construct(&saves, &requests);
-        Record(controller, journal);
+        recording = Record(controller, journal);
     }
+    std::vector<Engine::Subscription> recording;
 };
 
 TEST_F(QuestControllerTest, StartProgressAndCompletionRaiseEventsInOrder) {
@@ -115,10 +118,10 @@ TEST_F(QuestControllerTest, StartProgressAndCompletionRaiseEventsInOrder) {
 TEST_F(QuestControllerTest, ListenersSeeTheSaveAlreadyUpdated) {
     Configure({tutorial});
     std::vector<std::string> seen;
-    controller.StepStarted.Add([&](const QuestConfig&, const QuestStepConfig&, int) {
+    const auto stepStartedSubscription = controller.StepStarted.Add([&](const QuestConfig&, const QuestStepConfig&, int) {
         seen.push_back(saves.Find("Tutorial")->CurrentStepId.value_or("?"));
     });
-    controller.QuestCompleted.Add([&](const QuestConfig&) {
+    const auto questCompletedSubscription = controller.QuestCompleted.Add([&](const QuestConfig&) {
         seen.push_back(saves.Find("Tutorial")->IsCompleted ? "completed" : "running");
     });
     controller.StartQuest(tutorial.get());
@@ -215,9 +218,24 @@ TEST_F(QuestControllerTest, ADuplicateQuestIdIsTrackedOnce) {
     EXPECT_EQ(controller.GetState(twin.get(), twin->Steps[0].get()), QuestStepState::Inactive);
 }
 
+// The second asset behaves as not configured, so starting it automatically must not start
+// the first, manual quest of that id.
+TEST_F(QuestControllerTest, AnAutomaticDuplicateOfAManualQuestStartsNothing) {
+    auto manual = Quest("Tutorial", {read, gather}, false);
+    auto twin = Quest("Tutorial", {Step("TwinStep")});
+    Configure({manual, twin});
+    controller.Start();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(controller.IsQuestStarted(manual.get()));
+    EXPECT_FALSE(controller.IsQuestStarted(twin.get()));
+    EXPECT_FALSE(controller.AddStepProgress(twin.get(), read.get(), 1));
+    EXPECT_TRUE(saves.Tree.QuestProgress->empty() || !(*saves.Tree.QuestProgress)[0]->IsStarted);
+    EXPECT_TRUE(controller.StartQuest(manual.get()));
+}
+
 TEST_F(QuestControllerTest, AHandlerAddingToTheCompletedStepDoesNotSkipTheNextOne) {
     Configure({tutorial});
-    controller.StepCompleted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int) {
+    const auto stepCompletedSubscription = controller.StepCompleted.Add([&](const QuestConfig& q, const QuestStepConfig& s, int) {
         controller.AddStepProgress(&q, &s, 1);
     });
     controller.StartQuest(tutorial.get());
@@ -264,7 +282,7 @@ TEST_F(QuestControllerTest, RestoresByIdsAndRewritesWhatMoved) {
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        Record(restored, events);
+        const auto recording = Record(restored, events);
         restored.EnsureInitialized();
 
         const QuestStepConfig* current = restored.CurrentStep();
@@ -316,7 +334,7 @@ TEST_F(QuestControllerTest, AStepRestoredAtItsRequirementCompletesWhenTheControl
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        Record(restored, events);
+        const auto recording = Record(restored, events);
         restored.Start();
 
         ASSERT_FALSE(events.empty()) << c.Name;
@@ -357,7 +375,7 @@ TEST_F(QuestControllerSceneTest, StartsItsAutomaticQuestsInOrder) {
     auto second = Quest("Second", {Step("C")});
     Load({first, manual, second});
     Journal journal;
-    Record(*controller, journal);
+    const auto recording = Record(*controller, journal);
     Frame();
     EXPECT_EQ(journal, (Journal{"QuestStarted First", "StepStarted First A 0", "Progress First A 0/1",
                                 "QuestStarted Second", "StepStarted Second C 0", "Progress Second C 0/1"}));

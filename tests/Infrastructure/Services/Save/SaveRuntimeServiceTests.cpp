@@ -281,11 +281,11 @@ TEST(SaveRequestServiceTest, RequestsReachEveryHandlerInOrderWithTheirKind) {
     requests.RequestSave(); // no handler: nothing happens
 
     std::vector<std::pair<int, SaveRequestKind>> received;
-    const auto first = requests.Requested().Add([&](SaveRequestKind kind) { received.push_back({1, kind}); });
-    requests.Requested().Add([&](SaveRequestKind kind) { received.push_back({2, kind}); });
+    auto first = requests.Requested().Add([&](SaveRequestKind kind) { received.push_back({1, kind}); });
+    const auto second = requests.Requested().Add([&](SaveRequestKind kind) { received.push_back({2, kind}); });
     requests.RequestSave();
     requests.RequestCheckpoint();
-    requests.Requested().Remove(first);
+    first.Reset();
     requests.RequestImmediate();
 
     const std::vector<std::pair<int, SaveRequestKind>> expected = {

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<GameSettingsService> Make() {
         store = std::make_unique<Store>();
         auto service = std::make_unique<GameSettingsService>(store.get(), &applier);
-        service->Changed().Add([this] { ++changes; });
+        counting.push_back(service->Changed().Add([this] { ++changes; }));
         return service;
     }
 
@@ -59,6 +59,7 @@ protected:
     std::unique_ptr<Store> store;
     EngineGameSettingsApplier applier;
     int changes = 0;
+    std::vector<Engine::Subscription> counting;
 };
 
 TEST_F(GameSettingsTest, FirstLaunchUsesTheDefaultsAndWritesNothing) {

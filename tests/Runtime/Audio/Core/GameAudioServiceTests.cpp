@@ -175,6 +175,30 @@ TEST_F(GameAudioServiceTest, UnderThePauseMenuSoundsPlayOthersAreRefusedAndLoops
     EXPECT_NEAR(LoopOf("amb_birds_loop")->Gain, 0.8f, 1e-4f);
 }
 
+TEST_F(GameAudioServiceTest, UnderThePauseAMenuSoundTakesAVoiceTheBusyWaveLeftHeld) {
+    for (int e = 0; e < 6; ++e) Add("busy_" + std::to_string(e)).Cooldown = 0.0f;
+    Add("ui_click").Spatial = false;
+    Add("shop_buy").Spatial = false;
+    Boot();
+    for (int e = 0; e < 6; ++e) {
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(GameAudio::Play("busy_" + std::to_string(e), {}, 1.0f));
+    }
+    Engine::AudioListener::SetPause(true);
+    Engine::Time::SetTimeScale(0.0f);
+    ASSERT_EQ(BusyOneShots(), GameAudioService::OneShotCapacity);
+
+    EXPECT_TRUE(GameAudio::Play("ui_click", {}, 1.0f));
+    EXPECT_EQ(service->OneShotVoices().front().Event->Id, "ui_click");
+    EXPECT_TRUE(service->OneShotVoices().front().Source->IgnoreListenerPause());
+    EXPECT_FALSE(GameAudio::Play("shop_buy", {}, 1.0f));
+    Advance(0.1f);
+    EXPECT_TRUE(GameAudio::Play("ui_click", {}, 1.0f)) << "a second menu sound takes the next held voice";
+    EXPECT_EQ(service->OneShotVoices()[1].Event->Id, "ui_click");
+
+    Engine::AudioListener::SetPause(false);
+    Engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(GameAudioServiceTest, ALoopFadesInFromSilenceAndOutOnceItsOwnerStopsAsking) {
     auto& motor = Add("mower_motor_loop");
     motor.Loop = true;

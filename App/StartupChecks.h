@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace App {
+
+// What garden checks before it opens a window or steps a frame, so that a run that cannot
+// keep its data or write its screenshot stops at once with the reason, not later with an
+// uncaught error. Each returns an empty string when all is well, else why not.
+
+// Creates the data folder when missing and proves that a file can be written in it.
+std::string DataFolderProblem(const std::string& folder);
+
+// Proves that the screenshot file can be created (an existing file is left as it was).
+std::string ScreenshotProblem(const std::string& path);
+
+} // namespace App

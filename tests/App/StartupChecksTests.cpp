@@ -1,0 +1,126 @@
+// What garden checks before its first frame: the data folder, the screenshot file and its
+// content. The checks alone, then on the real executable, which must stop at once with a
+// message naming the folder or file and a non-zero exit, as bad options do.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "App/StartupChecks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupChecksTest : public ::testing::Test {
+protected:
+    StartupChecksTest() : scratch(fs::temp_directory_path() / ("garden-startup-checks-" + std::to_string(::getpid()))) {
+        fs::create_directories(scratch);
+        std::ofstream(scratch / "a-file") << "not a folder";
+    }
+    ~StartupChecksTest() override { fs::remove_all(scratch); }
+
+    struct Run {
+        int Exit = -1;
+        std::string Output;
+    };
+    // Runs the executable through the shell with stderr folded into the output.
+    static Run Garden(const std::string& executable, const std::string& arguments, const std::string& environment = "") {
+        const std::string command = "env " + environment + " '" + executable + "' " + arguments + " 2>&1";
+        Run run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.Output += buffer;
+        const int status = ::pclose(pipe);
+        run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    fs::path scratch;
+};
+
+TEST_F(StartupChecksTest, UnusableDataFoldersAreNamedWithTheReason) {
+    struct Case {
+        std::string Folder;
+        const char* Reason; // empty: usable
+    };
+    const Case cases[] = {
+        {(scratch / "new/deeper").string(), ""},
+        {scratch.string(), ""},
+        {(scratch / "a-file").string(), "is a file, not a folder"},
+        {(scratch / "a-file/below").string(), "cannot be created"},
+        {"/proc/garden-data", "cannot be created"},
+        {"/proc", "cannot be written"},
+        {"", "is not set"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = App::DataFolderProblem(c.Folder);
+        if (*c.Reason == '\0') {
+            EXPECT_EQ(problem, "") << c.Folder;
+        } else {
+            EXPECT_EQ(problem.rfind(c.Reason, 0), 0u) << c.Folder << ": " << problem;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(scratch / "new/deeper"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "new/deeper"), fs::directory_iterator()), 0)
+        << "the probe file is gone";
+}
+
+TEST_F(StartupChecksTest, ScreenshotFilesThatCannotBeWrittenAreNamedWithTheReason) {
+    EXPECT_EQ(App::ScreenshotProblem((scratch / "shot.png").string()), "");
+    EXPECT_FALSE(fs::exists(scratch / "shot.png")) << "the check leaves no empty file behind";
+    EXPECT_EQ(App::ScreenshotProblem((scratch / "a-file").string()), "");
+    EXPECT_EQ(std::ifstream(scratch / "a-file").get(), 'n') << "an existing file is left as it was";
+    EXPECT_EQ(App::ScreenshotProblem(scratch.string()), "is a folder");
+    EXPECT_EQ(App::ScreenshotProblem((scratch / "missing/shot.png").string()).rfind("cannot be written", 0), 0u);
+}
+
+TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
+    const std::string garden = GARDEN_EXECUTABLE;
+    const std::string data = "--data-dir '" + (scratch / "data").string() + "'";
+    struct Case {
+        const char* Name;
+        std::string Arguments;
+        std::string Environment;
+        int Exit;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"a file as the data folder", "--headless --frames 1 --data-dir '" + (scratch / "a-file").string() + "'", "", 2,
+         "the data folder '" + (scratch / "a-file").string() + "' is a file, not a folder"},
+        {"an unwritable home", "--headless --frames 1", "-u XDG_DATA_HOME HOME=/proc/garden-home", 2,
+         "the data folder '/proc/garden-home/.local/share/garden' cannot be created"},
+        {"a screenshot into a missing folder", "--frames 1 --screenshot '" + (scratch / "missing/shot.png").string() + "' " + data,
+         "", 2, "the screenshot file '" + (scratch / "missing/shot.png").string() + "' cannot be written"},
+        {"a good run", "--headless --frames 1 " + data, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Run run = Garden(garden, c.Arguments, c.Environment);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Name << ":\n" << run.Output;
+        if (!c.Message.empty()) EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << ":\n" << run.Output;
+    }
+}
+
+// Moved away from its build, the game names the content folders it looked for.
+TEST_F(StartupChecksTest, AMovedGameWithoutItsContentNamesTheFolders) {
+    const fs::path original = GARDEN_EXECUTABLE;
+    // A hard link beside the build stays on its file system and costs no copy.
+    const fs::path moved = original.parent_path() / ("moved-" + std::to_string(::getpid()));
+    fs::create_directories(moved);
+    std::error_code error;
+    fs::create_hard_link(original, moved / "garden", error);
+    if (error) fs::copy_file(original, moved / "garden");
+    const Run run = Garden((moved / "garden").string(), "--headless --frames 1 --data-dir '" + (scratch / "data").string() + "'");
+    fs::remove_all(moved);
+    EXPECT_EQ(run.Exit, 3) << run.Output;
+    EXPECT_NE(run.Output.find("the game's content is missing"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("'" + (moved / "Content").string() + "'"), std::string::npos) << run.Output;
+}
+
+} // namespace
