@@ -3,6 +3,8 @@
 
 #include "Engine/DI/Hooks.h"
 #include "Engine/DI/Inject.h"
+#include "Engine/Scene/Object.h"
+#include "Runtime/Door/Door.h"
 #include "Infrastructure/Services/Save/ISaveBlocker.h"
 #include "Runtime/GameOver/IGameOverService.h"
 
@@ -11,7 +13,6 @@ class IDeathRecoveryCheckpointService;
 class IPlayerSaveService;
 } // namespace Infrastructure::Services::PlayerSaves
 namespace Infrastructure::Services::Save { class ISaveRequestService; }
-namespace Runtime::Doors { class Door; }
 namespace Runtime::Environment { class GameCalendar; }
 namespace Runtime::Shop { class WalletService; }
 namespace Runtime::UI::Windows { class IWindowsController; }
@@ -67,7 +68,7 @@ private:
     UI::Windows::IWindowsController& windowsController_;
     ISecondChanceWaves* waves_;
     Shop::WalletService* wallet_;
-    Doors::Door* door_;
+    Engine::WeakRef<Doors::Door> door_;
     bool isSaveBlocked_ = false;
 };
 

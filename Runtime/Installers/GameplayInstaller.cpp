@@ -45,7 +45,13 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Door/DoorBindings.h"
+#include "Runtime/GameOver/GameOverBindings.h"
+#include "Runtime/Interactable/Items/WorldItemBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
+#include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
 
@@ -178,6 +184,7 @@ void GameplayInstaller::BindSingleServices() {}
 void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
+    Shop::BindWallet(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
 }
@@ -213,6 +220,7 @@ void GameplayInstaller::BindControlLocks() {
 
 // The player and UI cameras and the camera anchor, by id.
 void GameplayInstaller::BindCameras() {
+    Player::BindPlayerCamera(GetContainer(), *this);
     if (CameraAnchor) GetContainer().Bind<Engine::Transform>().FromInstance(*CameraAnchor).WithId(CameraAnchorId).AsTransient();
 }
 
@@ -230,9 +238,9 @@ void GameplayInstaller::BindPlayerInventory() {
     c.Bind<Inventory::IInventoryTransactionStore>().FromInstance(*PlayerInventory);
 }
 
-void GameplayInstaller::BindPlayerInteraction() {}
+void GameplayInstaller::BindPlayerInteraction() { Player::BindPlayerInteraction(GetContainer(), *this); }
 
-void GameplayInstaller::BindPlayerSaveTarget() {}
+void GameplayInstaller::BindPlayerSaveTarget() { Player::BindPlayerSaveTarget(GetContainer(), *this); }
 
 void GameplayInstaller::BindEnemyDoorTarget() {
     if (EnemyDoorTarget) {
@@ -249,7 +257,12 @@ void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetC
 
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
-void GameplayInstaller::BindSceneServices() { Plants::BindPlantPlaces(GetContainer(), *this); }
+void GameplayInstaller::BindSceneServices() {
+    Engine::DI::Container& c = GetContainer();
+    Plants::BindPlantPlaces(c, *this);
+    Interactable::Items::BindWorldItems(c, *this);
+    Doors::BindSimpleDoors(c, *this);
+}
 
 void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
 
@@ -257,14 +270,16 @@ void GameplayInstaller::BindEnemySpawner() {}
 
 void GameplayInstaller::BindWaveDirector() {}
 
-void GameplayInstaller::BindDoor() {}
+void GameplayInstaller::BindDoor() { Doors::BindDoor(GetContainer(), *this); }
 
-void GameplayInstaller::BindWindowsController() {}
+void GameplayInstaller::BindWindowsController() { UI::Windows::BindWindowsController(GetContainer(), *this); }
 
 // The game-over service (non-lazy), the first save blocker.
-void GameplayInstaller::BindGameOver() {}
+void GameplayInstaller::BindGameOver() { GameOver::BindGameOver(GetContainer(), *this); }
 
-void GameplayInstaller::BindWorldInspectCloseButton() {}
+void GameplayInstaller::BindWorldInspectCloseButton() {
+    UI::Windows::BindWorldInspectCloseButton(GetContainer(), *this);
+}
 
 // The inventory drag service (the second save blocker) and the inventory windows.
 void GameplayInstaller::BindInventoryUi() {}

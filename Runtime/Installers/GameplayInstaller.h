@@ -6,11 +6,25 @@
 #include "Infrastructure/Services/Inputs/InputMode.h"
 
 namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
-namespace Engine { class Transform; }
+namespace Engine {
+class Camera;
+class Transform;
+} // namespace Engine
 namespace Infrastructure::Services::Quests { class QuestController; }
+namespace Runtime::Doors {
+class Door;
+class SimpleDoor;
+} // namespace Runtime::Doors
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
 namespace Runtime::Inventory { class Inventory; }
+namespace Runtime::Player {
+class PlayerInteract;
+class PlayerSaveTarget;
+} // namespace Runtime::Player
+namespace Runtime::UI::Windows { class WindowsController; }
+namespace Runtime::UI::WorldSpace { class WorldInspectCloseButton; }
 
 namespace Runtime::Installers {
 
@@ -29,9 +43,17 @@ public:
     // not bound, so whatever needs it fails naming the contract.
     Engine::Transform* EnemyDoorTarget = nullptr;
     Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
+    Doors::Door* Door = nullptr;
+    std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
+    Player::PlayerInteract* PlayerInteract = nullptr;
+    Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
     std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
+    std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
+    Engine::Camera* PlayerCamera = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
+    UI::Windows::WindowsController* WindowsController = nullptr;
+    UI::WorldSpace::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;

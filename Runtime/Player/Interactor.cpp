@@ -15,6 +15,7 @@
 #include "Runtime/Interactable/Base/IHoverable.h"
 #include "Runtime/Interactable/Base/IInteractable.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
+#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Base/InteractableProxy.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
@@ -73,7 +74,9 @@ Interactor::WorldInteractionTarget::WorldInteractionTarget(IItemUseTarget* itemU
     : itemUseTarget_(itemUseTarget), interactable_(interactable), hoverable_(hoverable), hitCollider_(hitCollider),
       localHitPoint_(localHitPoint) {}
 
-void Interactor::OnInject(Engine::DI::Container& container) { container.Call(*this, &Interactor::Construct); }
+void Interactor::OnInject(Engine::DI::Container& container) {
+    Construct(container.TryResolve<Engine::Camera>(Installers::GameplayInstaller::PlayerCameraId));
+}
 
 void Interactor::Construct(Engine::Camera* playerCamera) { playerCamera_ = playerCamera; }
 

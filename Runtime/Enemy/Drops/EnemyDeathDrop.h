@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Core/Event.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,7 @@ private:
     Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* checkpoints_ = nullptr;
     Engine::WeakRef<Simple::SimpleEnemy> enemy_;
-    std::uint64_t diedToken_ = 0;
+    Engine::Subscription diedToken_;
     std::unique_ptr<Infrastructure::Services::PlayerSaves::PlayerSaveData> previewSave_;
     std::vector<Engine::RaycastHit> surfaceHits_;
     bool blankTypeLogged_ = false;

@@ -36,6 +36,7 @@ public:
     void Construct(WorldItemsService* worldItemsService,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests);
 
+    void Awake() override;
     bool TryInteract(Player::Interactor& interactor) override;
     void OnSpawnedByFactory() override;
     virtual bool CanPickup(Player::Interactor& interactor);
@@ -44,6 +45,10 @@ public:
     virtual void OnValidate();
 
     Infrastructure::Services::PlayerSaves::WorldItemSaveData CaptureSave(const std::string& objectId) const;
+    // The record the save keeps; false, with one warning naming the item, for an item
+    // without an item (such a record would fail validation and stop every later save).
+    bool TryCaptureSave(const std::string& objectId,
+                        Infrastructure::Services::PlayerSaves::WorldItemSaveData& data) const;
     // Nothing for a missing record; an id that no longer resolves leaves no item.
     void RestoreSave(const Infrastructure::Services::PlayerSaves::WorldItemSaveData* saveData,
                      std::shared_ptr<const InventoryItemConfig> item);
@@ -51,6 +56,9 @@ public:
 protected:
     WorldItemsService* worldItemsService_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* saveRequests_ = nullptr;
+
+private:
+    mutable bool itemlessWarned_ = false;
 };
 
 } // namespace Runtime::Interactable::Items

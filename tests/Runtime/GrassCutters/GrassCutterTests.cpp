@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
@@ -17,6 +19,12 @@
 #include "Runtime/Player/Interactor.h"
 
 namespace {
+
+// Subscriptions the cases keep until the run ends.
+std::vector<Engine::Subscription>& Kept() {
+    static std::vector<Engine::Subscription> kept;
+    return kept;
+}
 
 using Runtime::Enemy::Simple::SimpleEnemy;
 using namespace Runtime::GrassCutters;
@@ -77,8 +85,8 @@ TEST_F(MowerTest, ADrivingMowerCrushesItsLaneOnceAndIsUsedUpAtTheEnd) {
     ahead.DestroyOnDeath = false;
     SimpleEnemy& other = Walker(1, {0.5f, 0, 12});
     int deaths = 0;
-    near.Died.Add([&](SimpleEnemy&) { ++deaths; });
-    ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    Kept().push_back(near.Died.Add([&](SimpleEnemy&) { ++deaths; }));
+    Kept().push_back(ahead.Died.Add([&](SimpleEnemy&) { ++deaths; }));
     Frames(3);
     ASSERT_TRUE(mower->IsMoving());
     Seconds(1.0f);
@@ -189,12 +197,12 @@ TEST_F(MarkerTest, AFailedReinstallPutsTheExactStackBack) {
     mower->Consume();
     // Something set the mower up again while the item was being taken: the reinstall fails.
     bool once = true;
-    inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
+    Kept().push_back(inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
         if (once) {
             once = false;
             mower->Reinstall(mower->GetTransform().Position(), mower->GetTransform().Rotation());
         }
-    });
+    }));
     EXPECT_FALSE(placement->TryPlace(marker, item.get(), inventory));
     Runtime::Inventory::InventorySlot slot;
     ASSERT_TRUE(inventory->TryGetSlot(3, slot));

@@ -62,6 +62,19 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Engine/Render/Camera.h"
+#include "Infrastructure/Services/Save/ISaveBlocker.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Door/SimpleDoorsService.h"
+#include "Runtime/Enemy/Core/IDoor.h"
+#include "Runtime/GameOver/GameOverService.h"
+#include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Player/PlayerInteract.h"
+#include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Windows/IWindowsController.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/UI/WorldSpace/WorldInspectCloseButton.h"
 
 namespace {
 
@@ -113,6 +126,8 @@ protected:
     GameCalendar* calendar = nullptr;
     GameplayInstaller* installer = nullptr;
     Inventory* inventory = nullptr;
+    Runtime::Doors::Door* door = nullptr;
+    Runtime::UI::Windows::WindowsController* windowsController = nullptr;
     bool advanceTime = true;
     float timeScale = 1.0f;
 
@@ -136,8 +151,18 @@ protected:
             installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
             installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
             installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
-            inventory = &scene.CreateGameObject("Player").AddComponent<Inventory>();
+            auto& player = scene.CreateGameObject("Player");
+            inventory = &player.AddComponent<Inventory>();
             installer->PlayerInventory = inventory;
+            installer->PlayerInteract = &player.AddComponent<Runtime::Player::PlayerInteract>();
+            installer->PlayerSaveTarget = &player.AddComponent<Runtime::Player::PlayerSaveTarget>();
+            installer->PlayerCamera = &scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
+            door = &scene.CreateGameObject("Door").AddComponent<Runtime::Doors::Door>();
+            installer->Door = door;
+            auto& windows = scene.CreateGameObject("Windows");
+            windowsController = &windows.AddComponent<Runtime::UI::Windows::WindowsController>();
+            installer->WindowsController = windowsController;
+            installer->WorldInspectCloseButton = &windows.AddComponent<Runtime::UI::WorldSpace::WorldInspectCloseButton>();
         });
         host.Scenes().LoadScene("Gameplay");
     }
@@ -177,28 +202,37 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The shop group opens with the clock, then the calendar twice.
-        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
+        // The shop group opens with the clock and the wallet, then the calendar twice.
+        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(), R<Runtime::Shop::WalletService>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
         // Seed breeding: the item qualities, the plant card.
         R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
         // Control locks.
         R<Inputs::IPlayerControlLockService>(),
-        // Cameras, the quest controller, the player's inventory twice.
+        // Cameras, the quest controller, the player's inventory twice, interaction and save target.
+        R<Engine::Camera>(GameplayInstaller::PlayerCameraId),
         R<Engine::Transform>(GameplayInstaller::CameraAnchorId),
         R<QuestController>(),
         R<Inventory>(), R<IInventoryTransactionStore>(),
+        R<Runtime::Player::PlayerInteract>(), R<Runtime::Player::PlayerSaveTarget>(),
         // Enemy door target, then the object factory.
         R<Engine::Transform>(GameplayInstaller::DoorTargetId),
         R<Runtime::Factory::ISceneObjectFactory>(),
         // The two projectile pools, the watermelon's disposed with the scene.
         R<Runtime::Plants::Attack::PeaProjectilePool>(), R<Runtime::Plants::Attack::IPeaProjectilePool>(),
         R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
-        // Scene services: the plant places.
+        // Scene services: plant places, world items, then simple doors.
         R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
+        R<Runtime::Interactable::Items::WorldItemsService>(), R<Runtime::Doors::SimpleDoorsService>(),
         // The plant field and the placement policy.
         R<Runtime::Enemy::Core::IPlantFieldService>(),
         R<Runtime::Interactable::Target::PlantPlace::IPlantPlacementPolicy>(),
+        // The house door twice, the windows controller twice, game over, the close button.
+        R<Runtime::Doors::Door>(), R<Runtime::Enemy::Core::IDoor>(),
+        R<Runtime::UI::Windows::WindowsController>(), R<Runtime::UI::Windows::IWindowsController>(),
+        R<Runtime::GameOver::GameOverService>(), R<Runtime::GameOver::IGameOverService>(),
+        R<Engine::DI::IInitializable>(), R<Infrastructure::Services::Save::ISaveBlocker>(),
+        R<Runtime::UI::WorldSpace::IWorldInspectCloseButton>(),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
@@ -224,14 +258,15 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
         EXPECT_NE(binding->Source->Instance, nullptr) << binding->ContractName << " is made at install end";
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
-                                                 TypeNameOf<Inputs::DesktopInputRuntime>()}));
+                                                 TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 TypeNameOf<Runtime::GameOver::GameOverService>()}));
 
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{"GameOverService"});
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
@@ -259,6 +294,17 @@ TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
     auto& cursor = c.Resolve<Inputs::PCCursorLockService>();
     EXPECT_EQ(&c.Resolve<Inputs::ICursorLockService>(), static_cast<Inputs::ICursorLockService*>(&cursor));
     EXPECT_EQ(&c.Resolve<PlayerSaves::PlayerSaveSchema>(), &c.Resolve<PlayerSaves::PlayerSaveSchema>());
+    EXPECT_EQ(dynamic_cast<Runtime::Doors::Door*>(&c.Resolve<Runtime::Enemy::Core::IDoor>()), door);
+    EXPECT_EQ(&c.Resolve<Runtime::Doors::Door>(), door);
+    EXPECT_EQ(dynamic_cast<Runtime::UI::Windows::WindowsController*>(&c.Resolve<Runtime::UI::Windows::IWindowsController>()),
+              windowsController);
+    auto& gameOver = c.Resolve<Runtime::GameOver::GameOverService>();
+    EXPECT_EQ(&c.Resolve<Runtime::GameOver::IGameOverService>(), static_cast<Runtime::GameOver::IGameOverService*>(&gameOver));
+    EXPECT_EQ(c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>().front(),
+              static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&gameOver))
+        << "the game-over service is the first save blocker";
+    EXPECT_TRUE(c.Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().empty())
+        << "no scene items gives an empty service";
 }
 
 TEST_F(GameplayInstallerTest, InputBindingsFollowTheInputMode) {

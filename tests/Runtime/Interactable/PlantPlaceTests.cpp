@@ -42,8 +42,8 @@ protected:
         std::make_shared<Config::Inventory::Item::ShovelItemConfig>();
     std::vector<SaveRequestKind> requests;
     int placed = 0;
-    decltype(std::declval<Engine::Event<SaveRequestKind>&>().Add({})) saveToken{};
-    Engine::Lease placedToken;
+    Engine::Subscription saveToken;
+    Engine::Subscription placedToken;
 };
 
 TEST_F(PlantPlaceTest, PlantingSpawnsTheTemplateTakesOneItemPublishesAndSaves) {

@@ -225,13 +225,12 @@ bool PlantPlace::TryPlant(const PlantItemConfig* item, ItemQuality quality) {
 void PlantPlace::Subscribe(BasePlant& plant) {
     Unsubscribe();
     subscribedPlant_ = &plant;
-    diedToken_ = plant.Died.Add([this](BasePlant& dead) { OnPlantDied(dead); });
+    diedSubscription_ = plant.Died.Add([this](BasePlant& dead) { OnPlantDied(dead); });
 }
 
 void PlantPlace::Unsubscribe() {
-    if (BasePlant* plant = subscribedPlant_.Get()) plant->Died.Remove(diedToken_);
+    diedSubscription_.Reset();
     subscribedPlant_.Reset();
-    diedToken_ = 0;
 }
 
 void PlantPlace::UnbindPlants() {

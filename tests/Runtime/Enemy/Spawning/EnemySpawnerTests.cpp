@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 #include <memory>
 
@@ -20,6 +22,12 @@
 #include "Runtime/Enemy/Spawning/WaveScheduleConfig.h"
 
 namespace {
+
+// Subscriptions the cases keep until the run ends.
+std::vector<Engine::Subscription>& Kept() {
+    static std::vector<Engine::Subscription> kept;
+    return kept;
+}
 
 using Infrastructure::Services::PlayerSaves::EnemySaveData;
 using Infrastructure::Services::PlayerSaves::WaveSaveData;
@@ -170,7 +178,7 @@ TEST_F(SpawnerTest, RestoreFindsLanesTemplatesAndNormalisesCounts) {
     unknown.Health = 30;
     data.Enemies = {far, unknown};
     int started = 0;
-    spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
+    Kept().push_back(spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; }));
 
     Engine::CaptureLogScope log;
     spawner->RestoreSave(&data, &wave);
@@ -253,8 +261,8 @@ protected:
         director = &scene->CreateGameObject("Director").AddComponent<WaveDirector>();
         director->Schedule = schedule;
         director->Construct(spawner, &gate, &requests, &calendar);
-        spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
-        director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
+        Kept().push_back(spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); }));
+        Kept().push_back(director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); }));
     }
 
     static std::shared_ptr<EnemyWaveConfig> Wave(std::vector<EnemyWaveEntry> entries, const std::string& name = "Waves/W") {
@@ -325,7 +333,7 @@ TEST_F(DirectorTest, APlainWaveEndsOnceAllSpawnedAndNoneLives) {
     Row(Wave({Entry(0, 2, 0, 1)}), WaveStartMode::Automatic, 0);
     Row(nullptr, WaveStartMode::Automatic);
     int completed = 0;
-    spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
+    Kept().push_back(spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; }));
     director->QueueWave(0);
     Seconds(1.1f);
     EXPECT_EQ(spawner->CurrentWaveSpawned(), 2);
