@@ -45,6 +45,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/GameOver/GameOverBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
@@ -177,16 +178,19 @@ void GameplayInstaller::BindGameSignals() {
 }
 
 // Zombie discovery, the audio, telemetry and ads bridges (non-lazy), process acceleration.
-void GameplayInstaller::BindSingleServices() {}
+void GameplayInstaller::BindSingleServices() { Enemy::BindZombieDiscovery(GetContainer(), *this); }
 
 // The game clock, wave gate, wallet, trade policy, merchant rolls, placement
 // visualisation, the calendar, the merchant's services and windows, pot and mower placement.
 void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
+    Enemy::BindWaveGate(c, *this);
     Shop::BindWallet(c, *this);
+    Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
+    Enemy::BindGrassCutterPlacement(c, *this);
 }
 
 void GameplayInstaller::BindGameClock() {
@@ -259,6 +263,8 @@ void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetC
 // items, bioroot machines and simple doors.
 void GameplayInstaller::BindSceneServices() {
     Engine::DI::Container& c = GetContainer();
+    Enemy::BindEnemiesRegistry(c, *this);
+    Enemy::BindGrassCutters(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
     Doors::BindSimpleDoors(c, *this);
@@ -266,9 +272,9 @@ void GameplayInstaller::BindSceneServices() {
 
 void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
 
-void GameplayInstaller::BindEnemySpawner() {}
+void GameplayInstaller::BindEnemySpawner() { Enemy::BindEnemySpawner(GetContainer(), *this); }
 
-void GameplayInstaller::BindWaveDirector() {}
+void GameplayInstaller::BindWaveDirector() { Enemy::BindWaveDirector(GetContainer(), *this); }
 
 void GameplayInstaller::BindDoor() { Doors::BindDoor(GetContainer(), *this); }
 

@@ -16,8 +16,16 @@ class Door;
 class SimpleDoor;
 } // namespace Runtime::Doors
 namespace Runtime::Environment { class GameCalendar; }
-namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
+namespace Runtime::Enemy::Spawning {
+class EnemySpawner;
+class WaveDirector;
+} // namespace Runtime::Enemy::Spawning
+namespace Runtime::GrassCutters {
+class GrassCutter;
+class GrassCutterPlacementService;
+} // namespace Runtime::GrassCutters
+namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Inventory { class Inventory; }
 namespace Runtime::Player {
 class PlayerInteract;
@@ -46,6 +54,10 @@ public:
     Doors::Door* Door = nullptr;
     std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
+    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
+    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
+    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Player::PlayerInteract* PlayerInteract = nullptr;
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
     std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;

@@ -15,6 +15,7 @@
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
 #include "Runtime/Enemy/Drops/EnemyDropPity.h"
@@ -31,6 +32,9 @@ bool IsBlank(const std::string& text) {
 float Clamped(float chance) { return std::isfinite(chance) ? std::clamp(chance, 0.0f, 1.0f) : 0.0f; }
 
 } // namespace
+
+EnemyDeathDrop::EnemyDeathDrop() = default;
+EnemyDeathDrop::~EnemyDeathDrop() = default;
 
 void EnemyDeathDrop::OnInject(Engine::DI::Container& container) {
     container.Call(*this, &EnemyDeathDrop::Construct);
@@ -52,12 +56,12 @@ void EnemyDeathDrop::Awake() { enemy_ = Engine::WeakRef<Simple::SimpleEnemy>(Get
 
 void EnemyDeathDrop::OnEnable() {
     if (!enemy_) enemy_ = Engine::WeakRef<Simple::SimpleEnemy>(GetComponent<Simple::SimpleEnemy>());
-    if (Simple::SimpleEnemy* enemy = enemy_.Get(); enemy && !diedToken_.IsActive())
-        diedToken_ = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { OnDied(dead); });
+    if (Simple::SimpleEnemy* enemy = enemy_.Get(); enemy && !diedSubscription_.IsActive())
+        diedSubscription_ = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { OnDied(dead); });
 }
 
 void EnemyDeathDrop::OnDisable() {
-    diedToken_.Reset();
+    diedSubscription_.Reset();
 }
 
 float EnemyDeathDrop::Random() {

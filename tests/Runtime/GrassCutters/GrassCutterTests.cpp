@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <memory>
 
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
@@ -19,12 +17,6 @@
 #include "Runtime/Player/Interactor.h"
 
 namespace {
-
-// Subscriptions the cases keep until the run ends.
-std::vector<Engine::Subscription>& Kept() {
-    static std::vector<Engine::Subscription> kept;
-    return kept;
-}
 
 using Runtime::Enemy::Simple::SimpleEnemy;
 using namespace Runtime::GrassCutters;
@@ -85,8 +77,8 @@ TEST_F(MowerTest, ADrivingMowerCrushesItsLaneOnceAndIsUsedUpAtTheEnd) {
     ahead.DestroyOnDeath = false;
     SimpleEnemy& other = Walker(1, {0.5f, 0, 12});
     int deaths = 0;
-    Kept().push_back(near.Died.Add([&](SimpleEnemy&) { ++deaths; }));
-    Kept().push_back(ahead.Died.Add([&](SimpleEnemy&) { ++deaths; }));
+    const Engine::Subscription kept80 = near.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    const Engine::Subscription kept81 = ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
     Frames(3);
     ASSERT_TRUE(mower->IsMoving());
     Seconds(1.0f);
@@ -197,12 +189,12 @@ TEST_F(MarkerTest, AFailedReinstallPutsTheExactStackBack) {
     mower->Consume();
     // Something set the mower up again while the item was being taken: the reinstall fails.
     bool once = true;
-    Kept().push_back(inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
+    const Engine::Subscription kept192 = inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
         if (once) {
             once = false;
             mower->Reinstall(mower->GetTransform().Position(), mower->GetTransform().Rotation());
         }
-    }));
+    });
     EXPECT_FALSE(placement->TryPlace(marker, item.get(), inventory));
     Runtime::Inventory::InventorySlot slot;
     ASSERT_TRUE(inventory->TryGetSlot(3, slot));

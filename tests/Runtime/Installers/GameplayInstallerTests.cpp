@@ -28,6 +28,11 @@
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
+#include "Runtime/Enemy/Spawning/EnemiesService.h"
+#include "Runtime/Enemy/Spawning/IWaveAvailabilityGate.h"
+#include "Runtime/GrassCutters/GrassCuttersService.h"
+#include "Runtime/Placement/PlacementVisualizationService.h"
 #include "Runtime/Enemy/Core/IPlantFieldService.h"
 #include "Runtime/Interactable/Target/PlantPlace/IPlantPlacementPolicy.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
@@ -202,8 +207,14 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The shop group opens with the clock and the wallet, then the calendar twice.
-        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(), R<Runtime::Shop::WalletService>(),
+        // The zombie discovery record.
+        R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(),
+        // The shop group opens with the clock, the wave gate, the wallet and placement visualisation,
+        // then the calendar twice.
+        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
+        R<Runtime::Enemy::Spawning::IWaveAvailabilityGate>(), R<Runtime::Shop::WalletService>(),
+        R<Runtime::Placement::PlacementVisualizationService>(), R<Runtime::Placement::IPlacementVisualizationService>(),
+        R<Engine::DI::IInitializable>(), R<Engine::DI::IDisposable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
         // Seed breeding: the item qualities, the plant card.
         R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
@@ -221,7 +232,8 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         // The two projectile pools, the watermelon's disposed with the scene.
         R<Runtime::Plants::Attack::PeaProjectilePool>(), R<Runtime::Plants::Attack::IPeaProjectilePool>(),
         R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
-        // Scene services: plant places, world items, then simple doors.
+        // Scene services: the living zombies, the mowers, the plant places, world items, simple doors.
+        R<Runtime::Enemy::Spawning::EnemiesService>(), R<Runtime::GrassCutters::GrassCuttersService>(),
         R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
         R<Runtime::Interactable::Items::WorldItemsService>(), R<Runtime::Doors::SimpleDoorsService>(),
         // The plant field and the placement policy.
@@ -259,6 +271,7 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
                                                  TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 TypeNameOf<Runtime::Placement::PlacementVisualizationService>(),
                                                  TypeNameOf<Runtime::GameOver::GameOverService>()}));
 
     const auto names = [](const auto& hooks) {
@@ -266,11 +279,13 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{"GameOverService"});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()),
+              (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "WatermelonProjectilePool"}));
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+                                        "WatermelonProjectilePool"}));
 }
 
 TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {

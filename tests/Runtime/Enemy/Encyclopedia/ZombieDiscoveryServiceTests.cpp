@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "Engine/Core/Errors.h"
 #include "Runtime/Enemy/EnemyFakes.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
 
 namespace {
-
-// Subscriptions the cases keep until the run ends.
-std::vector<Engine::Subscription>& Kept() {
-    static std::vector<Engine::Subscription> kept;
-    return kept;
-}
 
 using Runtime::Enemy::Encyclopedia::ZombieDiscoveryService;
 
@@ -22,7 +14,7 @@ TEST(ZombieDiscoveryServiceTest, EachTypeIsRecordedOnceInTheOrderMet) {
     saves.Tree.DiscoveredZombieIds.reset();
     ZombieDiscoveryService discovery(&saves, &requests);
     int changed = 0;
-    Kept().push_back(discovery.Changed.Add([&] { ++changed; }));
+    const Engine::Subscription kept17 = discovery.Changed.Add([&] { ++changed; });
 
     EXPECT_FALSE(discovery.IsDiscovered("basic"));
     EXPECT_TRUE(discovery.Discover("basic"));

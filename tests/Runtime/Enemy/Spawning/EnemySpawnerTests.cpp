@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <climits>
 #include <memory>
 
@@ -22,12 +20,6 @@
 #include "Runtime/Enemy/Spawning/WaveScheduleConfig.h"
 
 namespace {
-
-// Subscriptions the cases keep until the run ends.
-std::vector<Engine::Subscription>& Kept() {
-    static std::vector<Engine::Subscription> kept;
-    return kept;
-}
 
 using Infrastructure::Services::PlayerSaves::EnemySaveData;
 using Infrastructure::Services::PlayerSaves::WaveSaveData;
@@ -178,7 +170,7 @@ TEST_F(SpawnerTest, RestoreFindsLanesTemplatesAndNormalisesCounts) {
     unknown.Health = 30;
     data.Enemies = {far, unknown};
     int started = 0;
-    Kept().push_back(spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; }));
+    const Engine::Subscription kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
 
     Engine::CaptureLogScope log;
     spawner->RestoreSave(&data, &wave);
@@ -254,6 +246,8 @@ protected:
     std::shared_ptr<WaveScheduleConfig> schedule = std::make_shared<WaveScheduleConfig>();
     std::vector<float> countdowns;
     std::vector<WaveLoopPhase> phases;
+    Engine::Subscription countdownSubscription;
+    Engine::Subscription phaseSubscription;
     int owner = 0;
 
     void SetUp() override {
@@ -261,8 +255,8 @@ protected:
         director = &scene->CreateGameObject("Director").AddComponent<WaveDirector>();
         director->Schedule = schedule;
         director->Construct(spawner, &gate, &requests, &calendar);
-        Kept().push_back(spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); }));
-        Kept().push_back(director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); }));
+        countdownSubscription = spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
+        phaseSubscription = director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
     }
 
     static std::shared_ptr<EnemyWaveConfig> Wave(std::vector<EnemyWaveEntry> entries, const std::string& name = "Waves/W") {
@@ -333,7 +327,7 @@ TEST_F(DirectorTest, APlainWaveEndsOnceAllSpawnedAndNoneLives) {
     Row(Wave({Entry(0, 2, 0, 1)}), WaveStartMode::Automatic, 0);
     Row(nullptr, WaveStartMode::Automatic);
     int completed = 0;
-    Kept().push_back(spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; }));
+    const Engine::Subscription kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
     director->QueueWave(0);
     Seconds(1.1f);
     EXPECT_EQ(spawner->CurrentWaveSpawned(), 2);

@@ -7,18 +7,12 @@
 
 namespace {
 
-// Subscriptions the cases keep until the run ends.
-std::vector<Engine::Subscription>& Kept() {
-    static std::vector<Engine::Subscription> kept;
-    return kept;
-}
-
 using Runtime::Enemy::Spawning::WaveAvailabilityGate;
 
 TEST(WaveAvailabilityGateTest, OwnersNotLeasesHoldTheGate) {
     WaveAvailabilityGate gate;
     std::vector<bool> changes;
-    Kept().push_back(gate.Changed().Add([&](bool blocked) { changes.push_back(blocked); }));
+    const Engine::Subscription kept15 = gate.Changed().Add([&](bool blocked) { changes.push_back(blocked); });
     int truck = 0, tutorial = 0;
 
     auto first = gate.Block(&truck);
