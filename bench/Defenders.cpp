@@ -16,6 +16,8 @@
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Content/Templates/Defenders.h"
+#include "Content/UiArt/UiArt.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -91,6 +93,8 @@ public:
         resources_ = std::make_unique<Engine::ContentResources>(
             fileSystem_, Engine::ContentResources::DefaultRoot(), registry_,
             [this](const std::string& name) { return host_.Templates().Find(name); });
+        Content::UiArt::GenerateUiArt(sprites_);
+        resources_->SetSpriteResolver([this](const std::string& name) { return sprites_.Find(name); });
         Content::RegisterDefenderTemplates(host_.Templates(), *resources_);
         host_.Scenes().Register("Battle", [](Engine::Scene&) {});
         host_.Scenes().LoadScene("Battle");
@@ -204,6 +208,7 @@ private:
     Engine::Host host_;
     Engine::AssetTypeRegistry registry_;
     Engine::LocalFileSystem fileSystem_;
+    Engine::UI::SpriteRegistry sprites_;
     std::unique_ptr<Engine::ContentResources> resources_;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> balance_ = Balance();
     std::shared_ptr<Runtime::UI::PlantInspection::PlantInspectionView> inspection_ =

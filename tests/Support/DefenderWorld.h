@@ -11,6 +11,8 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Content/Templates/Defenders.h"
+#include "Content/UiArt/UiArt.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -82,6 +84,9 @@ protected:
         resources = std::make_unique<Engine::ContentResources>(
             fileSystem, Engine::ContentResources::DefaultRoot(), registry,
             [this](const std::string& name) { return host.Templates().Find(name); });
+        // Item icons resolve to the game's painted art.
+        Content::UiArt::GenerateUiArt(sprites);
+        resources->SetSpriteResolver([this](const std::string& name) { return sprites.Find(name); });
         Content::RegisterDefenderTemplates(host.Templates(), *resources);
         balance = Balance();
 
@@ -227,6 +232,7 @@ protected:
     Engine::Host host;
     Engine::AssetTypeRegistry registry;
     Engine::LocalFileSystem fileSystem;
+    Engine::UI::SpriteRegistry sprites;
     std::unique_ptr<Engine::ContentResources> resources;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> balance;
     Engine::Scene* scene = nullptr;
