@@ -1,12 +1,14 @@
 #include "Content/GameContent.h"
 
 #include <memory>
+#include <optional>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Defenders.h"
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Content/Templates/UiControlTemplates.h"
@@ -101,14 +103,19 @@ void RegisterGameContent(Engine::Host& host) {
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
+    RegisterDefenderTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
-    scenes.Register("Gameplay", [&resources, zombies](Engine::Scene& scene) {
+    // The zombies' templates load their drop items, whose icons are painted before the first
+    // scene: they are registered when the garden is first built, after that painting.
+    auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
+    Engine::TemplateLibrary* templates = &host.Templates();
+    scenes.Register("Gameplay", [&resources, zombies, templates](Engine::Scene& scene) {
+        if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
         BuildGameplayScene(scene, resources);
-        BuildZombieField(scene, resources, zombies);
+        BuildZombieField(scene, resources, **zombies);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");

@@ -15,10 +15,14 @@
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Config/Inventory/Item/SeedBreedingEnhancerItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
+#include "Engine/Host.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Platform/TempFolder.h"
+#include "Engine/Scene/Template.h"
+#include "Content/Templates/Defenders.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace {
@@ -39,16 +43,22 @@ class ItemAssetsTest : public ::testing::Test {
 protected:
     ItemAssetsTest() { Config::Inventory::RegisterInventoryConfigTypes(registry); }
 
-    // The game's content folder, with item icons resolving to the game's sprites.
+    // The game's content folder, with item icons resolving to the game's sprites and plant
+    // items to the game's defender templates, as the app provides them.
     std::unique_ptr<Engine::ContentResources> GameResources() {
-        auto resources = std::make_unique<Engine::ContentResources>(fileSystem, Engine::ContentResources::DefaultRoot(),
-                                                                    registry);
+        auto resources = std::make_unique<Engine::ContentResources>(
+            fileSystem, Engine::ContentResources::DefaultRoot(), registry,
+            [this](const std::string& name) { return templates.Find(name); });
         resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
+        Content::RegisterDefenderTemplates(templates, *resources);
         return resources;
     }
 
+    // Template prototypes are built in the running host.
+    Engine::Host host;
     Engine::AssetTypeRegistry registry;
     Engine::LocalFileSystem fileSystem;
+    Engine::TemplateLibrary templates;
 };
 
 // ---- The game's own content ----
@@ -113,9 +123,12 @@ TEST_F(ItemAssetsTest, TheQualityBalanceBuildsTheServiceWithThreeNamedTiers) {
 
 class ItemAssetFilesTest : public ItemAssetsTest {
 protected:
+    ItemAssetFilesTest() { templates.Register("Plants/Bare", [](Engine::GameObject&) {}); }
+
     std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name, const std::string& json) {
         folder.Write(name + ".json", json);
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry);
+        Engine::ContentResources resources(fileSystem, folder.Path(), registry,
+                                           [this](const std::string& n) { return templates.Find(n); });
         resources.SetSpriteResolver([](const std::string& sprite) { return GameSprites().Find(sprite); });
         return resources.LoadAsset(name);
     }
@@ -149,6 +162,8 @@ TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {
         {"wrong field type", R"({"$type": "PlantItemConfig", "Id": "x", "Stackable": "yes"})", "'Stackable'"},
         {"unknown template", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Nope"})",
          "Plants/Nope"},
+        {"template without a plant", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Bare"})",
+         "plant template 'Plants/Bare' has no BasePlant"},
         {"unknown quality", R"({"$type": "ItemQualityBalanceConfig", "Tiers": [{"Quality": 3}]})",
          "quality tier 0 has the unknown quality 3"},
     };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Support/TestBackends.h"
 #include "Engine/Host.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
@@ -17,7 +18,7 @@ using Runtime::Plants::Core::BasePlant;
 
 class BasePlantTest : public ::testing::Test {
 protected:
-    Engine::Host host;
+    TestSupport::PhysicsHost host;
     Engine::Scene* scene = nullptr;
 
     void SetUp() override {
