@@ -6,6 +6,7 @@
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Defenders.h"
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Engine/Core/Log.h"
@@ -78,6 +79,7 @@ void RegisterGameContent(Engine::Host& host) {
     RegisterLoadHooks();
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+    RegisterDefenderTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();

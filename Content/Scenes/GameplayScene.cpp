@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Content/Scenes/GardenField.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Render/Camera.h"
@@ -89,14 +90,7 @@ void BuildGround(Engine::Scene& scene) {
           {32.0f, 1.0f, 32.0f});
     Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
           {2.0f, 0.02f, 24.0f});
-    // Garden beds in lanes in front of the house.
-    const auto soil = Lit("Soil", {0.36f, 0.24f, 0.15f, 1.0f});
-    GameObject& beds = ground.CreateChild("Garden Beds");
-    for (int lane = 0; lane < 5; ++lane) {
-        const float x = -9.0f + static_cast<float>(lane) * 4.5f;
-        if (std::fabs(x) < 1.5f) continue;
-        Shape(beds, PrimitiveType::Cube, "Bed " + std::to_string(lane), soil, {x, 0.08f, 4.0f}, {2.4f, 0.16f, 14.0f});
-    }
+    // The garden field's beds are its plant places (GardenField).
 }
 
 void BuildFence(Engine::Scene& scene) {
@@ -136,7 +130,7 @@ void BuildLanterns(Engine::Scene& scene) {
     lighting.lightRange = 8.0f;
     const auto pole = Lit("Lantern Pole", {0.12f, 0.12f, 0.13f, 1.0f});
     const auto glass = Lit("Lantern Glass", {1.0f, 0.92f, 0.75f, 1.0f});
-    const glm::vec3 spots[] = {{-1.8f, 0, -3.0f}, {1.8f, 0, -3.0f}, {-1.8f, 0, 6.0f}, {1.8f, 0, 6.0f}, {0, 0, 14.0f}};
+    const glm::vec3 spots[] = {{-1.25f, 0, -3.0f}, {1.25f, 0, -3.0f}, {-1.25f, 0, 6.0f}, {1.25f, 0, 6.0f}, {0, 0, 14.0f}};
     int index = 0;
     for (const glm::vec3& spot : spots) {
         GameObject& lantern = root.CreateChild("Lantern " + std::to_string(++index));
@@ -236,6 +230,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     }
 
     BuildGround(scene);
+    BuildGardenField(scene, installer);
     BuildFence(scene);
     AddGardenColliders(scene);
     BuildHomestead(scene, resources, installer);

@@ -1,23 +1,33 @@
 #include "Runtime/Plants/Attack/ZombieHits.h"
 
 #include "Runtime/Enemy/Core/IDamageable.h"
+#include "Runtime/Enemy/Simple/EnemyHeadTarget.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
 
 namespace Runtime::Plants::Attack {
 
-// Until the zombie actor joins the field every damageable is an ordinary target.
-bool ZombieHits::RequiresLobbedProjectiles(const Enemy::Core::IDamageable&) { return false; }
+using Enemy::Simple::EnemyHeadTarget;
+using Enemy::Simple::SimpleEnemy;
 
-void ZombieHits::ApplySlow(Enemy::Core::IDamageable&, float, float) {}
+bool ZombieHits::RequiresLobbedProjectiles(const Enemy::Core::IDamageable& target) {
+    const auto* zombie = dynamic_cast<const SimpleEnemy*>(&target);
+    return zombie != nullptr && zombie->RequiresLobbedProjectiles;
+}
 
-} // namespace Runtime::Plants::Attack
+void ZombieHits::ApplySlow(Enemy::Core::IDamageable& target, float multiplier, float duration) {
+    if (auto* zombie = dynamic_cast<SimpleEnemy*>(&target)) zombie->ApplySlow(multiplier, duration);
+}
 
-namespace Runtime::Plants::Attack {
+std::weak_ptr<void> ZombieHits::HeadToken(const EnemyHeadTarget* head) {
+    return head ? head->AliveToken() : std::weak_ptr<void>();
+}
 
-// No head exists before the zombie actor joins the field.
-std::weak_ptr<void> ZombieHits::HeadToken(const Enemy::Simple::EnemyHeadTarget*) { return {}; }
-bool ZombieHits::HeadIsAlive(const Enemy::Simple::EnemyHeadTarget&) { return false; }
-glm::vec3 ZombieHits::HeadCenter(const Enemy::Simple::EnemyHeadTarget&) { return glm::vec3(0.0f); }
-float ZombieHits::HeadRadius(const Enemy::Simple::EnemyHeadTarget&) { return 0.0f; }
-Enemy::Core::IDamageable* ZombieHits::HeadOwner(Enemy::Simple::EnemyHeadTarget&) { return nullptr; }
+bool ZombieHits::HeadIsAlive(const EnemyHeadTarget& head) { return head.IsAlive(); }
+
+glm::vec3 ZombieHits::HeadCenter(const EnemyHeadTarget& head) { return head.Center(); }
+
+float ZombieHits::HeadRadius(const EnemyHeadTarget& head) { return head.Radius(); }
+
+Enemy::Core::IDamageable* ZombieHits::HeadOwner(EnemyHeadTarget& head) { return head.Enemy(); }
 
 } // namespace Runtime::Plants::Attack

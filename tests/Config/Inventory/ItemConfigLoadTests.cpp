@@ -11,10 +11,14 @@
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Config/Inventory/Item/SeedBreedingEnhancerItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
+#include "Engine/Host.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Platform/TempFolder.h"
+#include "Engine/Scene/Template.h"
+#include "Content/Templates/Defenders.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace {
@@ -25,14 +29,27 @@ class ItemAssetsTest : public ::testing::Test {
 protected:
     ItemAssetsTest() { Config::Inventory::RegisterInventoryConfigTypes(registry); }
 
+    // The game's resources with its defender templates, as the app provides them.
+    std::unique_ptr<Engine::ContentResources> GameResources() {
+        auto resources = std::make_unique<Engine::ContentResources>(
+            fileSystem, Engine::ContentResources::DefaultRoot(), registry,
+            [this](const std::string& name) { return templates.Find(name); });
+        Content::RegisterDefenderTemplates(templates, *resources);
+        return resources;
+    }
+
+    // Template prototypes are built in the running host.
+    Engine::Host host;
     Engine::AssetTypeRegistry registry;
     Engine::LocalFileSystem fileSystem;
+    Engine::TemplateLibrary templates;
 };
 
 // ---- The game's own content ----
 
 TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoads) {
-    Engine::ContentResources resources(fileSystem, Engine::ContentResources::DefaultRoot(), registry);
+    auto game = GameResources();
+    Engine::ContentResources& resources = *game;
     const std::filesystem::path root = resources.Root();
     int loaded = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Items")) {
@@ -45,7 +62,8 @@ TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoads) {
 }
 
 TEST_F(ItemAssetsTest, TheGamesItemsAreTheirKinds) {
-    Engine::ContentResources resources(fileSystem, Engine::ContentResources::DefaultRoot(), registry);
+    auto game = GameResources();
+    Engine::ContentResources& resources = *game;
 
     const auto shovel = resources.Load<InventoryItemConfig>("Items/Tools/GardenShovel");
     EXPECT_TRUE(IsExactly<ShovelItemConfig>(shovel.get()));
@@ -85,9 +103,12 @@ TEST_F(ItemAssetsTest, TheQualityBalanceBuildsTheServiceWithThreeNamedTiers) {
 
 class ItemAssetFilesTest : public ItemAssetsTest {
 protected:
+    ItemAssetFilesTest() { templates.Register("Plants/Bare", [](Engine::GameObject&) {}); }
+
     std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name, const std::string& json) {
         folder.Write(name + ".json", json);
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry);
+        Engine::ContentResources resources(fileSystem, folder.Path(), registry,
+                                           [this](const std::string& n) { return templates.Find(n); });
         return resources.LoadAsset(name);
     }
     std::string LoadError(const std::string& name, const std::string& json) {
@@ -120,6 +141,8 @@ TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {
         {"wrong field type", R"({"$type": "PlantItemConfig", "Id": "x", "Stackable": "yes"})", "'Stackable'"},
         {"unknown template", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Nope"})",
          "Plants/Nope"},
+        {"template without a plant", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Bare"})",
+         "plant template 'Plants/Bare' has no BasePlant"},
         {"unknown quality", R"({"$type": "ItemQualityBalanceConfig", "Tiers": [{"Quality": 3}]})",
          "quality tier 0 has the unknown quality 3"},
     };
