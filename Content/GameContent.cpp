@@ -9,6 +9,7 @@
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
+#include "Content/Templates/PlantPots.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/IFileSystem.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Audio/Core/AudioLoadHooks.h"
 #include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/Telemetry/TelemetryLoadHooks.h"
 
 namespace Content {
@@ -37,6 +39,9 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
+    once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {
+        r.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
+    });
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
@@ -80,6 +85,7 @@ void RegisterGameContent(Engine::Host& host) {
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
+    RegisterPlantPotTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();

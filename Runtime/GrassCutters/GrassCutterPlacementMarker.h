@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Core/Event.h"
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
@@ -64,7 +65,7 @@ private:
     GrassCutterPlacementService* placementService_ = nullptr;
     Placement::IPlacementVisualizationService* visualizationService_ = nullptr;
     Engine::WeakRef<GrassCutter> subscribedCutter_;
-    std::uint64_t cutterToken_ = 0;
+    Engine::Subscription cutterToken_;
     bool registered_ = false;
     Placement::PlacementVisualState state_ = Placement::PlacementVisualState::Hidden;
 };

@@ -46,6 +46,7 @@
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/Enemy/EnemyBindings.h"
+#include "Runtime/Plants/Growing/PlantPotBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/GameOver/GameOverBindings.h"
@@ -178,7 +179,10 @@ void GameplayInstaller::BindGameSignals() {
 }
 
 // Zombie discovery, the audio, telemetry and ads bridges (non-lazy), process acceleration.
-void GameplayInstaller::BindSingleServices() { Enemy::BindZombieDiscovery(GetContainer(), *this); }
+void GameplayInstaller::BindSingleServices() {
+    Enemy::BindZombieDiscovery(GetContainer(), *this);
+    Plants::Growing::BindProcessAcceleration(GetContainer(), *this);
+}
 
 // The game clock, wave gate, wallet, trade policy, merchant rolls, placement
 // visualisation, the calendar, the merchant's services and windows, pot and mower placement.
@@ -190,6 +194,7 @@ void GameplayInstaller::BindShop() {
     Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
+    Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
 }
 
@@ -265,6 +270,7 @@ void GameplayInstaller::BindSceneServices() {
     Engine::DI::Container& c = GetContainer();
     Enemy::BindEnemiesRegistry(c, *this);
     Enemy::BindGrassCutters(c, *this);
+    Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
     Doors::BindSimpleDoors(c, *this);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Core/Event.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -76,7 +77,7 @@ private:
     Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* checkpoints_ = nullptr;
     Engine::WeakRef<Simple::SimpleEnemy> enemy_;
-    std::uint64_t diedToken_ = 0;
+    Engine::Subscription diedToken_;
     std::unique_ptr<Infrastructure::Services::PlayerSaves::PlayerSaveData> previewSave_;
     std::vector<Engine::RaycastHit> surfaceHits_;
     bool blankTypeLogged_ = false;

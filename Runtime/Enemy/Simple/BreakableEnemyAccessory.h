@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Core/Event.h"
 #include <cstdint>
 
 #include "Engine/Scene/Behaviour.h"
@@ -40,7 +41,7 @@ private:
 
     Engine::WeakRef<SimpleEnemy> enemy_;
     bool detached_ = false;
-    std::uint64_t healthToken_ = 0;
+    Engine::Subscription healthToken_;
 };
 
 } // namespace Runtime::Enemy::Simple

@@ -6,10 +6,7 @@
 
 namespace Runtime::Enemy::Spawning {
 
-EnemiesService::~EnemiesService() {
-    for (Entry& entry : entries_)
-        if (Simple::SimpleEnemy* enemy = entry.Enemy.Get()) enemy->Died.Remove(entry.Token);
-}
+EnemiesService::~EnemiesService() = default;
 
 void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
     if (enemy == nullptr) return;
@@ -17,7 +14,7 @@ void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
     Entry entry;
     entry.Enemy = Engine::WeakRef<Simple::SimpleEnemy>(enemy);
     entry.Token = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
-    entries_.push_back(entry);
+    entries_.push_back(std::move(entry));
     Rebuild();
 }
 
@@ -25,7 +22,6 @@ void EnemiesService::RemoveAlive(Simple::SimpleEnemy* enemy) {
     if (enemy == nullptr) return;
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Enemy.Get() == enemy; });
     if (it == entries_.end()) return;
-    enemy->Died.Remove(it->Token);
     entries_.erase(it);
     Rebuild();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Core/Event.h"
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 private:
     struct Entry {
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
-        std::uint64_t Token = 0;
+        Engine::Subscription Token;
     };
     void Rebuild();
 

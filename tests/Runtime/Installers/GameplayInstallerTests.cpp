@@ -76,6 +76,9 @@
 #include "Runtime/Interactable/Items/WorldItemsService.h"
 #include "Runtime/Player/PlayerInteract.h"
 #include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/Plants/Growing/PlantPotsService.h"
+#include "Runtime/Processes/ProcessAccelerationService.h"
+#include "Runtime/Shop/PotPlacementService.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/WindowsController.h"
@@ -156,6 +159,8 @@ protected:
             installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
             installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
             installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
+            installer->PotPlacementService =
+                &scene.CreateGameObject("Pot Placement").AddComponent<Runtime::Shop::PotPlacementService>();
             auto& player = scene.CreateGameObject("Player");
             inventory = &player.AddComponent<Inventory>();
             installer->PlayerInventory = inventory;
@@ -207,8 +212,8 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The zombie discovery record.
-        R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(),
+        // The zombie discovery record, process acceleration.
+        R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(), R<Runtime::Processes::ProcessAccelerationService>(),
         // The shop group opens with the clock, the wave gate, the wallet and placement visualisation,
         // then the calendar twice.
         R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
@@ -216,6 +221,8 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<Runtime::Placement::PlacementVisualizationService>(), R<Runtime::Placement::IPlacementVisualizationService>(),
         R<Engine::DI::IInitializable>(), R<Engine::DI::IDisposable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
+        // Pot placement (the scene's instance).
+        R<Runtime::Shop::PotPlacementService>(),
         // Seed breeding: the item qualities, the plant card.
         R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
         // Control locks.
@@ -234,6 +241,7 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
         // Scene services: the living zombies, the mowers, the plant places, world items, simple doors.
         R<Runtime::Enemy::Spawning::EnemiesService>(), R<Runtime::GrassCutters::GrassCuttersService>(),
+        R<Runtime::Plants::Growing::PlantPotsService>(),
         R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
         R<Runtime::Interactable::Items::WorldItemsService>(), R<Runtime::Doors::SimpleDoorsService>(),
         // The plant field and the placement policy.

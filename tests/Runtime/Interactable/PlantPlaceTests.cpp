@@ -43,7 +43,7 @@ protected:
     std::vector<SaveRequestKind> requests;
     int placed = 0;
     decltype(std::declval<Engine::Event<SaveRequestKind>&>().Add({})) saveToken{};
-    Engine::Lease placedToken;
+    Engine::Subscription placedToken;
 };
 
 TEST_F(PlantPlaceTest, PlantingSpawnsTheTemplateTakesOneItemPublishesAndSaves) {

@@ -170,7 +170,7 @@ TEST_F(SpawnerTest, RestoreFindsLanesTemplatesAndNormalisesCounts) {
     unknown.Health = 30;
     data.Enemies = {far, unknown};
     int started = 0;
-    spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
+    auto kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
 
     Engine::CaptureLogScope log;
     spawner->RestoreSave(&data, &wave);
@@ -253,9 +253,11 @@ protected:
         director = &scene->CreateGameObject("Director").AddComponent<WaveDirector>();
         director->Schedule = schedule;
         director->Construct(spawner, &gate, &requests, &calendar);
-        spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
-        director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
+        countdownsKept = spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
+        phasesKept = director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
     }
+    Engine::Subscription countdownsKept;
+    Engine::Subscription phasesKept;
 
     static std::shared_ptr<EnemyWaveConfig> Wave(std::vector<EnemyWaveEntry> entries, const std::string& name = "Waves/W") {
         auto wave = std::make_shared<EnemyWaveConfig>();
@@ -325,7 +327,7 @@ TEST_F(DirectorTest, APlainWaveEndsOnceAllSpawnedAndNoneLives) {
     Row(Wave({Entry(0, 2, 0, 1)}), WaveStartMode::Automatic, 0);
     Row(nullptr, WaveStartMode::Automatic);
     int completed = 0;
-    spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
+    auto kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
     director->QueueWave(0);
     Seconds(1.1f);
     EXPECT_EQ(spawner->CurrentWaveSpawned(), 2);
