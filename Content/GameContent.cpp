@@ -10,6 +10,8 @@
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Content/Templates/PlantPots.h"
+#include "Content/Templates/UiControlTemplates.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/IFileSystem.h"
@@ -18,6 +20,8 @@
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
@@ -26,6 +30,8 @@
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/Telemetry/TelemetryLoadHooks.h"
+#include "Runtime/UI/Theme/UiThemeConfigTypes.h"
+#include "Runtime/UI/Theme/UiThemeResolver.h"
 
 namespace Content {
 namespace {
@@ -45,6 +51,25 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
+    once("UiThemeConfig", &Runtime::UI::Theme::RegisterUiThemeConfigTypes);
+}
+
+// Sprites and fonts that assets name, resolved through the host's sprite registry and
+// font library. Returns the registry when it is made here, for the art's load hook.
+std::shared_ptr<Engine::UI::SpriteRegistry> ProvideUiArtLookups(Engine::Host& host) {
+    std::shared_ptr<Engine::UI::SpriteRegistry> made;
+    if (!host.Find<Engine::UI::SpriteRegistry>()) {
+        made = std::make_shared<Engine::UI::SpriteRegistry>();
+        host.Provide(made);
+    }
+    if (!host.Find<Engine::UI::FontLibrary>()) host.Provide(std::make_shared<Engine::UI::FontLibrary>());
+    auto* content = dynamic_cast<Engine::ContentResources*>(host.Find<Engine::IResources>());
+    if (!content) return made;
+    Engine::UI::SpriteRegistry* sprites = &host.Get<Engine::UI::SpriteRegistry>();
+    Engine::UI::FontLibrary* fonts = &host.Get<Engine::UI::FontLibrary>();
+    content->SetSpriteResolver([sprites](const std::string& name) { return sprites->Find(name); });
+    content->SetFontResolver([fonts](const std::string& name) { return fonts->Find(name); });
+    return made;
 }
 
 // The host's named resources, with the game's asset classes registered. A host made
@@ -69,9 +94,12 @@ struct SceneLoadLog {
     Engine::Subscription Loaded;
 };
 
-void RegisterLoadHooks() {
+void RegisterLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
                                    &Runtime::Environment::SimulationPause::Reset);
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "UiThemeResolver.Reset",
+                                   &Runtime::UI::Theme::UiThemeResolver::Reset);
+    if (uiArt) UiArt::RegisterUiArtLoadHook(std::move(uiArt));
     Runtime::Audio::RegisterAudioLoadHooks();
     Runtime::Telemetry::RegisterTelemetryLoadHooks();
     Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
@@ -81,9 +109,10 @@ void RegisterLoadHooks() {
 
 void RegisterGameContent(Engine::Host& host) {
     Engine::IResources& resources = ProvideResources(host);
-    RegisterLoadHooks();
+    RegisterLoadHooks(ProvideUiArtLookups(host));
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+    RegisterUiControlTemplates(host.Templates(), resources);
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
 

@@ -31,6 +31,7 @@
 #include "Runtime/Environment/TimeOfDayController.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/UI/Theme/UiThemeProvider.h"
 
 namespace Content {
 namespace {
@@ -190,6 +191,13 @@ void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
     installer.QuestController = &quests;
 }
 
+// The game's look for every window and HUD panel of the garden.
+void BuildUiTheme(Engine::Scene& scene, Engine::IResources& resources) {
+    using namespace Runtime::UI::Theme;
+    GameObject& root = scene.CreateGameObject("UiTheme");
+    root.AddComponent<UiThemeProvider>().SetTheme(resources.Load<UiThemeConfig>(GameUiThemeName));
+}
+
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
@@ -237,6 +245,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildLanterns(scene);
     BuildForest(scene);
     BuildQuests(scene, resources, installer);
+    BuildUiTheme(scene, resources);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }

@@ -11,10 +11,11 @@ namespace Content {
 inline constexpr const char* TimeOfDayConfigName = "Environment/TimeOfDay";
 inline constexpr const char* ItemQualityBalanceName = "Items/ItemQualityBalance";
 inline constexpr const char* Day1TutorialQuestName = "Quests/Day1Tutorial";
+inline constexpr const char* GameUiThemeName = "UI/GardenTheme";
 
 // The garden: ground, house, fence, garden beds, lanterns, the forest around it, the sun
 // and sky, the calendar with its time-of-day controller, the player's inventory, the
-// quest controller, and the composition root.
+// quest controller, the UI theme, and the composition root.
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources);
 
 } // namespace Content

@@ -41,6 +41,31 @@ const Template* AssetLoadContext::TemplateRef(const std::string& name) {
     return found;
 }
 
+namespace {
+std::string InField(const std::string& field) { return field.empty() ? std::string() : "field '" + field + "': "; }
+} // namespace
+
+std::shared_ptr<const UI::Sprite> AssetLoadContext::SpriteRef(const std::string& name, const std::string& field) {
+    if (name.empty()) return nullptr;
+    if (!sprites_) Fail(InField(field) + "cannot resolve the sprite '" + name + "': no sprite registry is available");
+    auto found = sprites_(name);
+    if (!found) Fail(InField(field) + "unknown sprite '" + name + "'");
+    return found;
+}
+
+std::shared_ptr<const UI::Font> AssetLoadContext::FontRef(const std::string& name, const std::string& field) {
+    if (name.empty()) return nullptr;
+    if (!fonts_) Fail(InField(field) + "cannot resolve the font '" + name + "': no font library is available");
+    std::shared_ptr<const UI::Font> found;
+    try {
+        found = fonts_(name);
+    } catch (const std::exception& error) {
+        Fail(InField(field) + "font '" + name + "' failed: " + error.what());
+    }
+    if (!found) Fail(InField(field) + "unknown font '" + name + "'");
+    return found;
+}
+
 void AssetLoadContext::FailWrongType(const std::string& reference, const ConfigAsset& asset,
                                      const std::type_info& expected) const {
     Fail("reference '" + reference + "' is a " + ShortTypeName(typeid(asset)) + ", not a " +

@@ -11,6 +11,10 @@
 namespace Engine {
 
 class Template;
+namespace UI {
+class Font;
+class Sprite;
+} // namespace UI
 
 // What an asset's Load can ask while it reads its JSON: references to other assets and
 // to templates by name, and a way to fail with a message naming the asset.
@@ -20,6 +24,9 @@ public:
     using AssetResolver = std::function<std::shared_ptr<const ConfigAsset>(const std::string& name)>;
     // A template by name; nullptr when there is none.
     using TemplateResolver = std::function<const Template*(const std::string& name)>;
+    // A sprite or a font by name; nullptr when there is none.
+    using SpriteResolver = std::function<std::shared_ptr<const UI::Sprite>(const std::string& name)>;
+    using FontResolver = std::function<std::shared_ptr<const UI::Font>(const std::string& name)>;
 
     AssetLoadContext(std::string name, AssetResolver assets, TemplateResolver templates = {});
 
@@ -42,6 +49,14 @@ public:
     // The template a reference names. An empty name gives nullptr; an unknown one fails.
     const Template* TemplateRef(const std::string& name);
 
+    // The sprite or font a reference names. An empty name gives nullptr; a name that
+    // resolves to nothing fails the asset, naming the sprite or font.
+    // The field, when given, is named in the message too.
+    std::shared_ptr<const UI::Sprite> SpriteRef(const std::string& name, const std::string& field = {});
+    std::shared_ptr<const UI::Font> FontRef(const std::string& name, const std::string& field = {});
+    void SetSpriteResolver(SpriteResolver sprites) { sprites_ = std::move(sprites); }
+    void SetFontResolver(FontResolver fonts) { fonts_ = std::move(fonts); }
+
     // Throws ConfigAssetError("<AssetName>: <message>").
     [[noreturn]] void Fail(const std::string& message) const;
 
@@ -53,6 +68,8 @@ private:
     std::string name_;
     AssetResolver assets_;
     TemplateResolver templates_;
+    SpriteResolver sprites_;
+    FontResolver fonts_;
 };
 
 } // namespace Engine

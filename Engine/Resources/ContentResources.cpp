@@ -127,6 +127,8 @@ std::shared_ptr<const ConfigAsset> ContentResources::Parse(const std::string& na
     asset->SetName(name);
     AssetLoadContext context(
         name, [this](const std::string& reference) { return LoadNamed(reference, true); }, templates_);
+    context.SetSpriteResolver(sprites_);
+    context.SetFontResolver(fonts_);
     try {
         asset->Load(data, context);
     } catch (const ConfigAssetError&) {

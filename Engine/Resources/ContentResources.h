@@ -29,6 +29,9 @@ public:
 
     const std::string& Root() const { return root_; }
     void SetTemplateResolver(TemplateResolver templates) { templates_ = std::move(templates); }
+    // Where assets' sprite and font names resolve (the UI's sprite registry and font library).
+    void SetSpriteResolver(AssetLoadContext::SpriteResolver sprites) { sprites_ = std::move(sprites); }
+    void SetFontResolver(AssetLoadContext::FontResolver fonts) { fonts_ = std::move(fonts); }
 
     // <root>/<name>.txt, <root>/<name>.json or <root>/<name>, the first that exists.
     // A name that leaves the folder ("../x", "/etc/x") is an ArgumentError.
@@ -47,6 +50,8 @@ private:
     std::string root_;
     const AssetTypeRegistry& registry_;
     TemplateResolver templates_;
+    AssetLoadContext::SpriteResolver sprites_;
+    AssetLoadContext::FontResolver fonts_;
     std::unordered_map<std::string, std::shared_ptr<const ConfigAsset>> cache_;
     std::vector<std::string> loading_; // names being loaded, outermost first
 };

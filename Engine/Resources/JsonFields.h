@@ -55,4 +55,15 @@ inline const Template* ReadTemplate(const nlohmann::json& data, std::string_view
     return context.TemplateRef(ReadReferenceName(data, field, context));
 }
 
+// The sprite or font a reference field names, nullptr when it names none; a name that
+// resolves to nothing fails the asset, naming the field and the sprite or font.
+inline std::shared_ptr<const UI::Sprite> ReadSprite(const nlohmann::json& data, std::string_view field,
+                                                    AssetLoadContext& context) {
+    return context.SpriteRef(ReadReferenceName(data, field, context), std::string(field));
+}
+inline std::shared_ptr<const UI::Font> ReadFont(const nlohmann::json& data, std::string_view field,
+                                                AssetLoadContext& context) {
+    return context.FontRef(ReadReferenceName(data, field, context), std::string(field));
+}
+
 } // namespace Engine

@@ -21,7 +21,7 @@ void ItemConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& cont
     if (!Engine::HasField(data, "Id")) context.Fail("field 'Id' is missing (write \"\" to key the item by its name)");
     Id = Engine::ReadString(data, "Id", Id, context);
     DisplayName = Engine::ReadString(data, "DisplayName", DisplayName, context);
-    Icon = Engine::ReadReferenceName(data, "Icon", context);
+    Icon = Engine::ReadSprite(data, "Icon", context);
 }
 
 } // namespace Config::Inventory::Item

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "Engine/Resources/ConfigAsset.h"
+#include "Engine/UI/Sprite.h"
 
 namespace Config::Inventory::Item {
 
@@ -13,8 +15,8 @@ public:
 
     std::string Id;
     std::string DisplayName;
-    // Resource name of the slot picture; blank for none.
-    std::string Icon;
+    // The slot picture, named in the asset by sprite registry name; none when left out.
+    std::shared_ptr<const Engine::UI::Sprite> Icon;
 
     // Id, or the asset's name when the id is blank.
     std::string RuntimeId() const;

@@ -56,13 +56,16 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 Selectable::SelectionState Selectable::CurrentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;
-    if (hasSelection_) return SelectionState::Selected;
+    if (hasSelection_ && !selectedByPointer_) return SelectionState::Selected;
     if (pointerInside_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
 void Selectable::Select() {
+    selectedByPointer_ = false;
     if (EventSystem* system = EventSystem::Current()) system->SetSelectedGameObject(&GetGameObject());
+    // Already selected by a press: only the tint changes.
+    EvaluateAndTransition();
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
@@ -78,7 +81,10 @@ void Selectable::OnPointerExit(PointerEventData&) {
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.Button != InputButton::Left) return;
     if (IsInteractable()) {
-        if (EventSystem* system = eventData.GetEventSystem()) system->SetSelectedGameObject(&GetGameObject());
+        if (EventSystem* system = eventData.GetEventSystem()) {
+            selectedByPointer_ = true;
+            system->SetSelectedGameObject(&GetGameObject());
+        }
     }
     pointerDown_ = true;
     EvaluateAndTransition();
@@ -97,6 +103,7 @@ void Selectable::OnSelect() {
 
 void Selectable::OnDeselect() {
     hasSelection_ = false;
+    selectedByPointer_ = false;
     EvaluateAndTransition();
 }
 
@@ -123,6 +130,7 @@ void Selectable::InstantClearState() {
     pointerInside_ = false;
     pointerDown_ = false;
     hasSelection_ = false;
+    selectedByPointer_ = false;
     if (transition_ == Transition::ColorTint) {
         if (Graphic* graphic = TargetGraphic()) graphic->CrossFadeColor(Color::White(), 0.0f, true, true);
     }

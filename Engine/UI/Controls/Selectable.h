@@ -12,9 +12,11 @@ namespace Engine::UI {
 class Graphic;
 
 // Base of the interactive controls: an interactable flag (also switched off by canvas
-// groups above), a state (normal, highlighted while hovered, pressed, selected after a
-// press until something else is selected, disabled) and a colour-tint transition of its
-// target graphic. Every enabled selectable is listed in AllSelectables().
+// groups above), a state (normal, highlighted while hovered, pressed, selected, disabled)
+// and a colour-tint transition of its target graphic. A pointer press makes the control
+// the event system's selected object but shows no Selected tint: the game has no
+// keyboard navigation, and a tapped button must not stay lit on a touch screen. Only
+// Select() from code shows it. Every enabled selectable is listed in AllSelectables().
 class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -78,6 +80,7 @@ private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;
+    bool selectedByPointer_ = false;
 };
 
 } // namespace Engine::UI

@@ -321,7 +321,7 @@ void PlantPot::RefreshVisuals() {
     if (PlantPotStatusView* view = statusView_.GetLive()) {
         const PlantGrowthRecipeConfig* recipe = ActiveRecipe();
         const auto icon = [recipe](const std::shared_ptr<const InventoryItemConfig> PlantGrowthRecipeConfig::*field) {
-            return recipe && recipe->*field ? (recipe->*field)->Icon : std::string();
+            return recipe && recipe->*field ? (recipe->*field)->Icon : PlantPotStatusView::SpritePtr();
         };
         view->Refresh(hasSoil_, hasSeed_, isReadyToHarvest_, progress, icon(&PlantGrowthRecipeConfig::SoilItem),
                       icon(&PlantGrowthRecipeConfig::SeedItem), icon(&PlantGrowthRecipeConfig::GrownPlantItem));

@@ -31,8 +31,8 @@ bool PlantPotStatusView::Initialize() {
     return true;
 }
 
-void PlantPotStatusView::Refresh(bool hasSoil, bool hasSeed, bool isReady, float progress, const std::string& soilIcon,
-                                 const std::string& seedIcon, const std::string& resultIcon) {
+void PlantPotStatusView::Refresh(bool hasSoil, bool hasSeed, bool isReady, float progress, const SpritePtr& soilIcon,
+                                 const SpritePtr& seedIcon, const SpritePtr& resultIcon) {
     if (!initialized_) return;
     if (hasLastState_ && hasSoil == lastHasSoil_ && hasSeed == lastHasSeed_ && isReady == lastIsReady_ &&
         soilIcon == lastSoilSprite_ && seedIcon == lastSeedSprite_ && resultIcon == lastResultSprite_ &&
@@ -51,14 +51,11 @@ void PlantPotStatusView::Refresh(bool hasSoil, bool hasSeed, bool isReady, float
 
     Show(ProgressBack, true);
     Show(ProgressFill, true);
-    const auto resolve = [this](const std::string& icon) -> std::shared_ptr<const Engine::UI::Sprite> {
-        return ResolveIcon && !icon.empty() ? ResolveIcon(icon) : nullptr;
-    };
-    if (auto sprite = resolve(soilIcon)) SoilIcon->SetSprite(sprite);
-    if (auto sprite = resolve(seedIcon)) SeedIcon->SetSprite(sprite);
+    if (soilIcon) SoilIcon->SetSprite(soilIcon);
+    if (seedIcon) SeedIcon->SetSprite(seedIcon);
     Show(SoilIcon, true);
     Show(SeedIcon, true);
-    ResultIcon->SetSprite(hasSeed ? resolve(resultIcon) : nullptr);
+    ResultIcon->SetSprite(hasSeed ? resultIcon : nullptr);
     const bool hasResultSprite = ResultIcon->GetSprite() != nullptr;
     Show(ResultPlaceholder, !hasResultSprite);
     Show(ResultIcon, hasResultSprite);

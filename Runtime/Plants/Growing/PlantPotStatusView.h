@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +19,7 @@ namespace Runtime::Plants::Growing {
 class PlantPotStatusView : public Engine::Behaviour {
 public:
     static constexpr float ProgressEpsilon = 0.005f;
-    using IconResolver = std::function<std::shared_ptr<const Engine::UI::Sprite>(const std::string& icon)>;
+    using SpritePtr = std::shared_ptr<const Engine::UI::Sprite>;
 
     // Set by the scene builder; the widget stays silent unless all nine parts are set.
     Engine::UI::Image* SoilFrame = nullptr;
@@ -33,8 +32,6 @@ public:
     // The fill is a child of the back and covers its left part.
     Engine::UI::Image* ProgressBack = nullptr;
     Engine::UI::Image* ProgressFill = nullptr;
-    // Turns an item's icon name into a picture; none leaves the icons as built.
-    IconResolver ResolveIcon;
 
     Engine::UI::Color InactiveFrameColor{0.42f, 0.45f, 0.48f, 1.0f};
     Engine::UI::Color ActiveFrameColor{0.36f, 0.78f, 0.36f, 1.0f};
@@ -46,8 +43,8 @@ public:
     // Once; true when all parts are set.
     bool Initialize();
     bool IsInitialized() const { return initialized_; }
-    void Refresh(bool hasSoil, bool hasSeed, bool isReady, float progress, const std::string& soilIcon,
-                 const std::string& seedIcon, const std::string& resultIcon);
+    void Refresh(bool hasSoil, bool hasSeed, bool isReady, float progress, const SpritePtr& soilSprite,
+                 const SpritePtr& seedSprite, const SpritePtr& resultSprite);
     void SetProgress(float progress);
     // How many refreshes actually drew; the rest were skipped as unchanged.
     int AppliedRefreshes() const { return appliedRefreshes_; }
@@ -59,9 +56,9 @@ private:
     bool lastHasSoil_ = false;
     bool lastHasSeed_ = false;
     bool lastIsReady_ = false;
-    std::string lastSoilSprite_;
-    std::string lastSeedSprite_;
-    std::string lastResultSprite_;
+    SpritePtr lastSoilSprite_;
+    SpritePtr lastSeedSprite_;
+    SpritePtr lastResultSprite_;
     float lastProgress_ = 0.0f;
     int appliedRefreshes_ = 0;
 };

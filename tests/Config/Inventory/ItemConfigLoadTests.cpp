@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Content/UiArt/UiArt.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
@@ -27,6 +31,16 @@ namespace {
 
 using namespace Config::Inventory::Item;
 
+// The game's sprites, painted once for all the item tests.
+const Engine::UI::SpriteRegistry& GameSprites() {
+    static const Engine::UI::SpriteRegistry sprites = [] {
+        Engine::UI::SpriteRegistry registry;
+        Content::UiArt::GenerateUiArt(registry);
+        return registry;
+    }();
+    return sprites;
+}
+
 class ItemAssetsTest : public ::testing::Test {
 protected:
     ItemAssetsTest() {
@@ -34,11 +48,13 @@ protected:
         registry.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
     }
 
-    // The game's resources with its defender templates, as the app provides them.
+    // The game's content folder with its defender and pot templates, item icons resolving
+    // to the game's sprites.
     std::unique_ptr<Engine::ContentResources> GameResources() {
         auto resources = std::make_unique<Engine::ContentResources>(
             fileSystem, Engine::ContentResources::DefaultRoot(), registry,
             [this](const std::string& name) { return templates.Find(name); });
+        resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
         Content::RegisterDefenderTemplates(templates, *resources);
         Content::RegisterPlantPotTemplates(templates, *resources);
         return resources;
@@ -53,7 +69,7 @@ protected:
 
 // ---- The game's own content ----
 
-TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoads) {
+TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoadsWithAnIconThatResolves) {
     auto game = GameResources();
     Engine::ContentResources& resources = *game;
     const std::filesystem::path root = resources.Root();
@@ -62,7 +78,12 @@ TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoads) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             if (entry.path().extension() != ".json") continue;
             auto name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-            EXPECT_NO_THROW(resources.LoadAsset(name)) << name;
+            std::shared_ptr<const Engine::ConfigAsset> asset;
+            EXPECT_NO_THROW(asset = resources.LoadAsset(name)) << name;
+            if (const auto* item = dynamic_cast<const ItemConfig*>(asset.get())) {
+                ASSERT_NE(item->Icon, nullptr) << name << " has no icon";
+                EXPECT_EQ(item->Icon->Name(), "Icons/" + item->AssetName()) << name;
+            }
             ++loaded;
         }
     }
@@ -117,6 +138,7 @@ protected:
         folder.Write(name + ".json", json);
         Engine::ContentResources resources(fileSystem, folder.Path(), registry,
                                            [this](const std::string& n) { return templates.Find(n); });
+        resources.SetSpriteResolver([](const std::string& sprite) { return GameSprites().Find(sprite); });
         return resources.LoadAsset(name);
     }
     std::string LoadError(const std::string& name, const std::string& json) {
@@ -275,6 +297,18 @@ TEST(ItemKinds, ShovelAndMowerByExactClassPlantsByClassOrSubclass) {
     EXPECT_NE(AsKind<PlantItemConfig>(&plant), nullptr);
     EXPECT_NE(AsKind<PlantItemConfig>(&giant), nullptr);
     EXPECT_EQ(AsKind<PlantItemConfig>(&shovel), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemAssetFilesTest, AnIconIsASpriteByNameAndAnUnknownOneFailsNamingTheFieldAndSprite) {
+    const auto shovel = Load("Items/Spade", R"({"$type": "ShovelItemConfig", "Id": "spade", "Icon": "Icons/GardenShovel"})");
+    ASSERT_NE(dynamic_cast<const ItemConfig&>(*shovel).Icon, nullptr);
+    EXPECT_EQ(dynamic_cast<const ItemConfig&>(*shovel).Icon.get(), GameSprites().Find("Icons/GardenShovel").get());
+    EXPECT_EQ(LoadError("Items/Radish", R"({"$type": "ShovelItemConfig", "Id": "radish", "Icon": "Icons/Radish"})"),
+              "Radish: field 'Icon': unknown sprite 'Icons/Radish'");
 }
 
 } // namespace

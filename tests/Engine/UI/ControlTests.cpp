@@ -55,6 +55,24 @@ protected:
     GameObject* canvas = nullptr;
 };
 
+TEST_F(UiControlTest, ATappedButtonShowsPressedWhileTheFingerIsDownAndIsNotLeftLit) {
+    auto& go = Box(*canvas, "Tap", {300, 300}, {200, 60});
+    auto& image = *go.GetComponent<Image>();
+    auto& button = go.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    ColorBlock colors;
+    colors.PressedColor = {0.5f, 0.5f, 0.5f, 1};
+    colors.SelectedColor = {1.2f, 1.2f, 1.2f, 1};
+    colors.FadeDuration = 0.0f;
+    button.SetColors(colors);
+    UpdateCanvases();
+    Press(0, {300, 300});
+    ExpectColor(image.TintColor(), colors.PressedColor);
+    Release(0, {300, 300});
+    EXPECT_NE(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
+    EXPECT_NE(image.TintColor(), colors.SelectedColor);
+}
+
 TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     auto& go = Box(*canvas, "Buy", {300, 300}, {200, 60});
     auto& image = *go.GetComponent<Image>();
@@ -78,7 +96,12 @@ TEST_F(UiControlTest, ButtonTintFollowsItsStatesWithMultipliersAboveOne) {
     Press(-1, {300, 300});
     ExpectColor(image.TintColor(), colors.PressedColor);
     Release(-1, {300, 300});
-    // A press selects the button until something else is pressed.
+    // A press selects the button but leaves no Selected tint: it shows hover again.
+    EXPECT_TRUE(button.HasSelection());
+    EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Highlighted);
+    ExpectColor(image.TintColor(), colors.HighlightedColor);
+    // Selected from code, it shows the Selected tint.
+    button.Select();
     EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Selected);
     ExpectColor(image.TintColor(), colors.SelectedColor);
     Press(-1, {900, 900});
