@@ -1,10 +1,10 @@
 #pragma once
-#include "Engine/Core/Event.h"
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
@@ -65,7 +65,7 @@ private:
     GrassCutterPlacementService* placementService_ = nullptr;
     Placement::IPlacementVisualizationService* visualizationService_ = nullptr;
     Engine::WeakRef<GrassCutter> subscribedCutter_;
-    Engine::Subscription cutterToken_;
+    Engine::Subscription cutterSubscription_;
     bool registered_ = false;
     Placement::PlacementVisualState state_ = Placement::PlacementVisualState::Hidden;
 };

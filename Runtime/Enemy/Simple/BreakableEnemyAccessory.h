@@ -1,7 +1,7 @@
 #pragma once
-#include "Engine/Core/Event.h"
 #include <cstdint>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 
@@ -41,7 +41,7 @@ private:
 
     Engine::WeakRef<SimpleEnemy> enemy_;
     bool detached_ = false;
-    Engine::Subscription healthToken_;
+    Engine::Subscription healthSubscription_;
 };
 
 } // namespace Runtime::Enemy::Simple

@@ -13,7 +13,7 @@ void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
     if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Enemy.Get() == enemy; })) return;
     Entry entry;
     entry.Enemy = Engine::WeakRef<Simple::SimpleEnemy>(enemy);
-    entry.Token = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
+    entry.Died = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
     entries_.push_back(std::move(entry));
     Rebuild();
 }

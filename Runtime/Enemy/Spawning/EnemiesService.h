@@ -1,8 +1,8 @@
 #pragma once
-#include "Engine/Core/Event.h"
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Core/Event.h"
 #include "Engine/DI/Inject.h"
 #include "Engine/Scene/Object.h"
 
@@ -29,7 +29,7 @@ public:
 private:
     struct Entry {
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
-        Engine::Subscription Token;
+        Engine::Subscription Died;
     };
     void Rebuild();
 

@@ -131,16 +131,15 @@ void EnemySpawner::Track(SimpleEnemy& enemy, int lane) {
     tracked.Enemy = Engine::WeakRef<SimpleEnemy>(&enemy);
     tracked.Lane = lane;
     tracked.Mapped = true;
-    tracked.Token = enemy.Died.Add([this](SimpleEnemy& dead) { OnEnemyDied(dead); });
+    tracked.Died = enemy.Died.Add([this](SimpleEnemy& dead) { OnEnemyDied(dead); });
     if (enemiesService_) enemiesService_->AddAlive(&enemy);
     alive_.push_back(std::move(tracked));
 }
 
 void EnemySpawner::Untrack(Tracked& tracked) {
-    tracked.Token.Reset();
-    if (SimpleEnemy* enemy = tracked.Enemy.Get()) {
+    tracked.Died.Reset();
+    if (SimpleEnemy* enemy = tracked.Enemy.Get())
         if (enemiesService_) enemiesService_->RemoveAlive(enemy);
-    }
     tracked.Mapped = false;
 }
 
@@ -272,11 +271,10 @@ void EnemySpawner::CompleteDirectedWave(const EnemyWaveConfig* wave, int waveInd
 void EnemySpawner::NotifyAllDirectedWavesCompleted() { AllWavesCompleted.Raise(); }
 
 void EnemySpawner::DefeatRemainingEnemies() {
-    // Deaths change the list while we walk it.
     std::vector<Engine::WeakRef<SimpleEnemy>> copy;
     for (const Tracked& tracked : alive_) copy.push_back(tracked.Enemy);
-    for (const auto& weak : copy) {
-        SimpleEnemy* enemy = weak.GetLive();
+    for (const auto& ref : copy) {
+        SimpleEnemy* enemy = ref.GetLive();
         if (enemy && enemy->IsAlive()) enemy->ApplyDamage(enemy->CurrentHealth());
     }
 }

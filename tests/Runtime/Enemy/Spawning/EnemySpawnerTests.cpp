@@ -170,7 +170,7 @@ TEST_F(SpawnerTest, RestoreFindsLanesTemplatesAndNormalisesCounts) {
     unknown.Health = 30;
     data.Enemies = {far, unknown};
     int started = 0;
-    auto kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
+    const Engine::Subscription kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
 
     Engine::CaptureLogScope log;
     spawner->RestoreSave(&data, &wave);
@@ -246,6 +246,8 @@ protected:
     std::shared_ptr<WaveScheduleConfig> schedule = std::make_shared<WaveScheduleConfig>();
     std::vector<float> countdowns;
     std::vector<WaveLoopPhase> phases;
+    Engine::Subscription countdownSubscription;
+    Engine::Subscription phaseSubscription;
     int owner = 0;
 
     void SetUp() override {
@@ -253,11 +255,9 @@ protected:
         director = &scene->CreateGameObject("Director").AddComponent<WaveDirector>();
         director->Schedule = schedule;
         director->Construct(spawner, &gate, &requests, &calendar);
-        countdownsKept = spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
-        phasesKept = director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
+        countdownSubscription = spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
+        phaseSubscription = director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
     }
-    Engine::Subscription countdownsKept;
-    Engine::Subscription phasesKept;
 
     static std::shared_ptr<EnemyWaveConfig> Wave(std::vector<EnemyWaveEntry> entries, const std::string& name = "Waves/W") {
         auto wave = std::make_shared<EnemyWaveConfig>();
@@ -327,7 +327,7 @@ TEST_F(DirectorTest, APlainWaveEndsOnceAllSpawnedAndNoneLives) {
     Row(Wave({Entry(0, 2, 0, 1)}), WaveStartMode::Automatic, 0);
     Row(nullptr, WaveStartMode::Automatic);
     int completed = 0;
-    auto kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
+    const Engine::Subscription kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
     director->QueueWave(0);
     Seconds(1.1f);
     EXPECT_EQ(spawner->CurrentWaveSpawned(), 2);
