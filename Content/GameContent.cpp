@@ -119,8 +119,10 @@ void RegisterGameContent(Engine::Host& host) {
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
-    scenes.Register("Gameplay", [&resources, zombies](Engine::Scene& scene) {
+    // The zombie templates load their drop items, whose icons exist once the UI art is painted
+    // before the first scene: they are registered when the Gameplay scene is first built.
+    scenes.Register("Gameplay", [&resources, &host](Engine::Scene& scene) {
+        const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
         BuildGameplayScene(scene, resources);
         BuildZombieField(scene, resources, zombies);
     });

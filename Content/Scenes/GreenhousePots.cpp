@@ -73,8 +73,8 @@ void BuildScenePots(GameObject& greenhouse, Engine::IResources& resources,
 // Six places on a low bench along the right wall, each with a green and a red ghost pot.
 void BuildIncubatorBench(GameObject& greenhouse, Runtime::Installers::GameplayInstaller& installer) {
     const auto wood = Lit("Incubator Bench Wood", {0.4f, 0.3f, 0.2f, 1.0f});
-    const auto green = Lit("Pot Place Free", {0.2f, 0.95f, 0.3f, 0.55f});
-    const auto red = Lit("Pot Place Taken", {0.95f, 0.2f, 0.15f, 0.55f});
+    const auto green = Lit("Pot Place Free", {0.1f, 1.0f, 0.2f, 0.55f});
+    const auto red = Lit("Pot Place Taken", {1.0f, 0.08f, 0.05f, 0.55f});
     GameObject& bench = greenhouse.CreateChild("Incubator Bench");
     bench.GetTransform().SetLocalPosition({2.35f, 0.0f, 0.4f});
     Shape(bench, PrimitiveType::Cube, "Top", wood, {0, 0.55f, 0}, {1.0f, 0.1f, 3.0f});

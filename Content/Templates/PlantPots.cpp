@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -85,13 +86,15 @@ Engine::UI::Image& UiImage(GameObject& parent, const std::string& name, const gl
 }
 
 // A card of three framed icons (soil, seed, result) over a growth bar, facing the bench's
-// front; 1 unit is 5 mm.
+// front; 1 unit is 4 mm, so neighbouring cards on the bench do not overlap.
 GameObject& BuildStatusCard(GameObject& pot) {
     GameObject& card = pot.CreateChild("Status");
     card.AddComponent<Engine::UI::RectTransform>().SetSizeDelta({180.0f, 90.0f});
     card.AddComponent<Engine::UI::Canvas>().SetRenderMode(Engine::UI::RenderMode::WorldSpace);
     card.GetTransform().SetLocalPosition({0.0f, 0.72f, 0.0f});
-    card.GetTransform().SetLocalScale({0.005f, 0.005f, 0.005f});
+    // Readable from the bench's front, where the player stands.
+    card.GetTransform().SetLocalRotation(glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0)));
+    card.GetTransform().SetLocalScale({0.004f, 0.004f, 0.004f});
     auto& view = card.AddComponent<Runtime::Plants::Growing::PlantPotStatusView>();
     UiImage(card, "Background", {0, 0}, {180.0f, 90.0f}, {0.08f, 0.1f, 0.09f, 0.82f});
     const auto frame = [&](const std::string& name, float x, Engine::UI::Image*& frameOut, Engine::UI::Image*& iconOut) {

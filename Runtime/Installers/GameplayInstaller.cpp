@@ -51,6 +51,7 @@
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/GameOver/GameOverBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
+#include "Runtime/Plants/PlantBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"

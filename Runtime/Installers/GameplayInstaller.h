@@ -56,7 +56,6 @@ public:
     Doors::Door* Door = nullptr;
     std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
-    std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
     Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
     std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
@@ -65,6 +64,7 @@ public:
     GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Player::PlayerInteract* PlayerInteract = nullptr;
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
+    std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
     Engine::Camera* PlayerCamera = nullptr;
     Engine::Transform* CameraAnchor = nullptr;

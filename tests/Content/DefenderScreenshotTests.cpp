@@ -29,6 +29,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
@@ -153,6 +154,9 @@ TEST_F(DefenderScreenshots, TheFourDefendersAPlaceGreenAndRedAWoundedBarAndAPeaI
     shot->Init({0, 0, 1}, 2.0f, 1.0f, 12.0f, Engine::Layers::GetMask({"Enemy"}), nullptr);
     for (int i = 0; i < 3; ++i) host_->Step(1.0f / 60.0f);
     ASSERT_TRUE(shot->IsLaunched());
+    // The player starts indoors; look at the field from its house end instead.
+    Engine::Camera::Main()->GetTransform().SetPositionAndRotation({0, 1.7f, -2.5f},
+                                                                  Engine::Math::Euler({8.0f, 0, 0}));
     const auto pixels = Take("defenders");
 
     const auto world = [&](int lane, const glm::vec3& offset) { return At(lane, 3).GetTransform().Position() + offset; };

@@ -21,6 +21,8 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
@@ -82,6 +84,15 @@ protected:
         resources = std::make_unique<Engine::ContentResources>(
             fileSystem, Engine::ContentResources::DefaultRoot(), registry,
             [this](const std::string& name) { return host.Templates().Find(name); });
+        // Item icons resolve to the game's painted sprites, made once for all tests.
+        resources->SetSpriteResolver([](const std::string& name) {
+            static const Engine::UI::SpriteRegistry sprites = [] {
+                Engine::UI::SpriteRegistry painted;
+                Content::UiArt::GenerateUiArt(painted);
+                return painted;
+            }();
+            return sprites.Find(name);
+        });
         Content::RegisterDefenderTemplates(host.Templates(), *resources);
         balance = Balance();
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Render/Camera.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Sprite.h"
@@ -18,6 +20,17 @@ void Show(Engine::Component* part, bool shown) {
 }
 
 } // namespace
+
+// A world card projects through a camera; one built without any takes the main camera.
+void PlantPotStatusView::EnsureCamera() {
+    auto* canvas = GetGameObject().GetComponent<Engine::UI::Canvas>();
+    if (canvas != nullptr && canvas->GetRenderMode() == Engine::UI::RenderMode::WorldSpace &&
+        canvas->WorldCamera() == nullptr) {
+        canvas->SetWorldCamera(Engine::Camera::Main());
+    }
+}
+
+void PlantPotStatusView::OnEnable() { EnsureCamera(); }
 
 bool PlantPotStatusView::Initialize() {
     if (initializeTried_) return initialized_;

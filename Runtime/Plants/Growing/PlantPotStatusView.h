@@ -40,6 +40,7 @@ public:
     Engine::UI::Color ProgressColor{0.36f, 0.78f, 0.36f, 1.0f};
     Engine::UI::Color CompleteProgressColor{0.95f, 0.78f, 0.22f, 1.0f};
 
+    void OnEnable() override;
     // Once; true when all parts are set.
     bool Initialize();
     bool IsInitialized() const { return initialized_; }
@@ -50,6 +51,8 @@ public:
     int AppliedRefreshes() const { return appliedRefreshes_; }
 
 private:
+    void EnsureCamera();
+
     bool initialized_ = false;
     bool initializeTried_ = false;
     bool hasLastState_ = false;

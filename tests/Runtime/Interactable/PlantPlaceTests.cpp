@@ -42,7 +42,7 @@ protected:
         std::make_shared<Config::Inventory::Item::ShovelItemConfig>();
     std::vector<SaveRequestKind> requests;
     int placed = 0;
-    decltype(std::declval<Engine::Event<SaveRequestKind>&>().Add({})) saveToken{};
+    Engine::Subscription saveToken;
     Engine::Subscription placedToken;
 };
 
