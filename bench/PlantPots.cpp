@@ -10,6 +10,8 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/PlantPots.h"
+#include "Content/UiArt/UiArt.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
@@ -51,6 +53,9 @@ void BM_ClockAdvanceOf100GrowingPots(benchmark::State& state) {
     Engine::TemplateLibrary templates;
     Engine::ContentResources resources(fileSystem, Engine::ContentResources::DefaultRoot(), registry,
                                        [&templates](const std::string& name) { return templates.Find(name); });
+    Engine::UI::SpriteRegistry sprites;
+    Content::UiArt::GenerateUiArt(sprites);
+    resources.SetSpriteResolver([&sprites](const std::string& name) { return sprites.Find(name); });
     Content::RegisterDefenderTemplates(templates, resources);
     Content::RegisterPlantPotTemplates(templates, resources);
     host.Scenes().Register("Pots", [](Engine::Scene&) {});
