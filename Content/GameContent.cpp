@@ -11,6 +11,7 @@
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
+#include "Content/Templates/PlantPots.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
@@ -26,6 +27,7 @@
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
+#include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/UI/Theme/UiThemeConfigTypes.h"
 #include "Runtime/UI/Theme/UiThemeResolver.h"
 
@@ -41,6 +43,9 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
+    once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {
+        r.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
+    });
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
@@ -104,6 +109,7 @@ void RegisterGameContent(Engine::Host& host) {
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
     RegisterDefenderTemplates(host.Templates(), resources);
+    RegisterPlantPotTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();

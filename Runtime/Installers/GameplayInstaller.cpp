@@ -14,6 +14,7 @@
 #include "Runtime/Installers/CameraBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
 #include "Runtime/Inventory/InventoryBindings.h"
+#include "Runtime/Plants/Growing/PlantPotBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
@@ -30,11 +31,13 @@ void GameplayInstaller::InstallBindings() {
     Services::PlayerSaves::BindPlayerSave(c, *this);
     Services::GameSignals::BindGameSignals(c, *this);
     Enemy::BindZombieDiscovery(c, *this);
+    Plants::Growing::BindProcessAcceleration(c, *this);
     Environment::BindGameClock(c, *this);
     Enemy::BindWaveGate(c, *this);
     Shop::BindWallet(c, *this);
     Enemy::BindPlacementVisualization(c, *this);
     Environment::BindGameCalendar(c, *this);
+    Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
     Inventory::BindItemQualities(c, *this);
     Plants::BindPlantInspection(c, *this);
@@ -50,6 +53,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::BindProjectilePools(c, *this);
     Enemy::BindEnemiesRegistry(c, *this);
     Enemy::BindGrassCutters(c, *this);
+    Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
     Doors::BindSimpleDoors(c, *this);

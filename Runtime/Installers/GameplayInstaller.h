@@ -27,6 +27,8 @@ class GrassCutterPlacementService;
 } // namespace Runtime::GrassCutters
 namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Inventory { class Inventory; }
+namespace Runtime::Plants::Growing { class PlantPot; }
+namespace Runtime::Shop { class PotPlacementService; }
 namespace Runtime::Player {
 class PlayerInteract;
 class PlayerSaveTarget;
@@ -64,6 +66,8 @@ public:
     Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
     Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
     std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    std::vector<Plants::Growing::PlantPot*> ScenePlantPots;
+    Shop::PotPlacementService* PotPlacementService = nullptr;
     GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Player::PlayerInteract* PlayerInteract = nullptr;
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;

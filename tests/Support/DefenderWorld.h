@@ -12,8 +12,6 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Content/Templates/Defenders.h"
-#include "Content/UiArt/UiArt.h"
-#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -24,6 +22,8 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
@@ -85,9 +85,15 @@ protected:
         resources = std::make_unique<Engine::ContentResources>(
             fileSystem, Engine::ContentResources::DefaultRoot(), registry,
             [this](const std::string& name) { return host.Templates().Find(name); });
-        // Item icons resolve to the game's painted art.
-        Content::UiArt::GenerateUiArt(sprites);
-        resources->SetSpriteResolver([this](const std::string& name) { return sprites.Find(name); });
+        // Item icons resolve to the game's painted sprites, made once for all tests.
+        resources->SetSpriteResolver([](const std::string& name) {
+            static const Engine::UI::SpriteRegistry sprites = [] {
+                Engine::UI::SpriteRegistry painted;
+                Content::UiArt::GenerateUiArt(painted);
+                return painted;
+            }();
+            return sprites.Find(name);
+        });
         Content::RegisterDefenderTemplates(host.Templates(), *resources);
         balance = Balance();
 
@@ -235,7 +241,6 @@ protected:
     TestSupport::PhysicsHost host;
     Engine::AssetTypeRegistry registry;
     Engine::LocalFileSystem fileSystem;
-    Engine::UI::SpriteRegistry sprites;
     std::unique_ptr<Engine::ContentResources> resources;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> balance;
     Engine::Scene* scene = nullptr;

@@ -131,12 +131,14 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
+        "ProcessAccelerationService",                                                      // acceleration
         "GameClock", "IGameClock", "ITickable",                                            // game clock
         "IWaveAvailabilityGate",                                                           // wave gate
         "WalletService",                                                                   // wallet
         "PlacementVisualizationService", "IPlacementVisualizationService", "IInitializable",
         "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
+        "PotPlacementService",                                                             // pot placement
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
@@ -147,7 +149,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "Transform#EnemyDoorTarget",                                                       // door target
         "ISceneObjectFactory",                                                             // object factory
         "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
-        "EnemiesService", "GrassCuttersService", "PlantPlacesService", "WorldItemsService",
+        "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
         "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "Door", "IDoor",                                                                   // house door
