@@ -5,6 +5,8 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
+#include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
@@ -19,6 +21,7 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
+#include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
 #include "Runtime/Audio/Core/AudioLoadHooks.h"
 #include "Runtime/Environment/SimulationPause.h"
@@ -38,6 +41,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
+    once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
@@ -107,7 +111,11 @@ void RegisterGameContent(Engine::Host& host) {
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
+    const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
+    scenes.Register("Gameplay", [&resources, zombies](Engine::Scene& scene) {
+        BuildGameplayScene(scene, resources);
+        BuildZombieField(scene, resources, zombies);
+    });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
     })}));

@@ -1,5 +1,8 @@
 #include "Content/Scenes/GameplayScene.h"
 
+#include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Scenes/GameplaySceneCheck.h"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -97,25 +100,12 @@ void BuildGround(Engine::Scene& scene) {
     }
 }
 
-void BuildHouse(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
-    GameObject& house = scene.CreateGameObject("House");
-    house.GetTransform().SetPosition({0, 0, -8.0f});
-    Shape(house, PrimitiveType::Cube, "Walls", Lit("Walls", {0.86f, 0.8f, 0.68f, 1.0f}), {0, 2.0f, 0}, {10, 4, 6});
-    const auto roof = Lit("Roof", {0.62f, 0.22f, 0.16f, 1.0f});
-    Shape(house, PrimitiveType::Cube, "Roof Left", roof, {-2.6f, 5.0f, 0}, {6.2f, 0.3f, 6.8f}, {0, 0, -35.0f});
-    Shape(house, PrimitiveType::Cube, "Roof Right", roof, {2.6f, 5.0f, 0}, {6.2f, 0.3f, 6.8f}, {0, 0, 35.0f});
-    GameObject& door = Shape(house, PrimitiveType::Cube, "Door", Lit("Door", {0.42f, 0.27f, 0.15f, 1.0f}),
-                             {0, 1.1f, 3.02f}, {1.3f, 2.2f, 0.08f});
-    GameObject& target = door.CreateChild("EnemyDoorTarget");
-    target.GetTransform().SetLocalPosition({0, -0.5f, 8.0f});
-    installer.EnemyDoorTarget = &target.GetTransform();
-}
-
 void BuildFence(Engine::Scene& scene) {
     // Named so the forest keeps the trees nearest it drawn.
     GameObject& fence = scene.CreateGameObject("Fence");
     const auto wood = Lit("Fence Wood", {0.55f, 0.4f, 0.25f, 1.0f});
-    const float minX = -15.0f, maxX = 15.0f, minZ = -13.0f, maxZ = 17.0f;
+    // The greenhouse behind the house stays inside.
+    const float minX = -15.0f, maxX = 15.0f, minZ = -21.0f, maxZ = 17.0f;
     const auto side = [&](const std::string& name, glm::vec3 from, glm::vec3 to) {
         GameObject& part = fence.CreateChild(name);
         const glm::vec3 span = to - from;
@@ -194,29 +184,6 @@ void BuildForest(Engine::Scene& scene) {
     }
 }
 
-GameObject& BuildCamera(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
-    GameObject& anchor = scene.CreateGameObject("CameraAnchor");
-    anchor.GetTransform().SetPosition({0, 1.7f, -2.5f});
-    installer.CameraAnchor = &anchor.GetTransform();
-    GameObject& view = anchor.CreateChild("Main Camera");
-    view.SetTag("MainCamera");
-    view.GetTransform().SetLocalEulerAngles({8.0f, 0, 0});
-    auto& camera = view.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(62.0f);
-    camera.SetClipPlanes(0.1f, 400.0f);
-    // The player hears from where they look.
-    view.AddComponent<Engine::AudioListener>();
-    return view;
-}
-
-void BuildPlayer(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
-    GameObject& player = scene.CreateGameObject("Player");
-    auto& inventory = player.AddComponent<Runtime::Inventory::Inventory>();
-    inventory.ConfigureSlots(Runtime::Inventory::Inventory::DefaultPlayerSlotsCount,
-                             Runtime::Inventory::Inventory::DefaultSelectableSlotsCount);
-    installer.PlayerInventory = &inventory;
-}
-
 void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
                  Runtime::Installers::GameplayInstaller& installer) {
     using Infrastructure::Services::Quests::QuestConfig;
@@ -277,14 +244,15 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     }
 
     BuildGround(scene);
-    BuildHouse(scene, installer);
     BuildFence(scene);
+    AddGardenColliders(scene);
+    BuildHomestead(scene, resources, installer);
     BuildLanterns(scene);
     BuildForest(scene);
-    BuildCamera(scene, installer);
-    BuildPlayer(scene, installer);
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
+
+    for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }
 
 } // namespace Content

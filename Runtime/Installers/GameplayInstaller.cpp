@@ -45,6 +45,14 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Enemy/EnemyBindings.h"
+#include "Runtime/Plants/PlantBindings.h"
+#include "Runtime/Door/DoorBindings.h"
+#include "Runtime/GameOver/GameOverBindings.h"
+#include "Runtime/Interactable/Items/WorldItemBindings.h"
+#include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
 
@@ -170,15 +178,19 @@ void GameplayInstaller::BindGameSignals() {
 }
 
 // Zombie discovery, the audio, telemetry and ads bridges (non-lazy), process acceleration.
-void GameplayInstaller::BindSingleServices() {}
+void GameplayInstaller::BindSingleServices() { Enemy::BindZombieDiscovery(GetContainer(), *this); }
 
 // The game clock, wave gate, wallet, trade policy, merchant rolls, placement
 // visualisation, the calendar, the merchant's services and windows, pot and mower placement.
 void GameplayInstaller::BindShop() {
     BindGameClock();
     Engine::DI::Container& c = GetContainer();
+    Enemy::BindWaveGate(c, *this);
+    Shop::BindWallet(c, *this);
+    Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
+    Enemy::BindGrassCutterPlacement(c, *this);
 }
 
 void GameplayInstaller::BindGameClock() {
@@ -203,6 +215,7 @@ void GameplayInstaller::BindSeedBreeding() {
         .Bind<Inventory::ItemQualityService>()
         .AsSingle()
         .WithArguments(static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(ItemQualityBalance.get()));
+    Plants::BindPlantInspection(GetContainer(), *this);
 }
 
 void GameplayInstaller::BindControlLocks() {
@@ -211,6 +224,7 @@ void GameplayInstaller::BindControlLocks() {
 
 // The player and UI cameras and the camera anchor, by id.
 void GameplayInstaller::BindCameras() {
+    Player::BindPlayerCamera(GetContainer(), *this);
     if (CameraAnchor) GetContainer().Bind<Engine::Transform>().FromInstance(*CameraAnchor).WithId(CameraAnchorId).AsTransient();
 }
 
@@ -228,9 +242,9 @@ void GameplayInstaller::BindPlayerInventory() {
     c.Bind<Inventory::IInventoryTransactionStore>().FromInstance(*PlayerInventory);
 }
 
-void GameplayInstaller::BindPlayerInteraction() {}
+void GameplayInstaller::BindPlayerInteraction() { Player::BindPlayerInteraction(GetContainer(), *this); }
 
-void GameplayInstaller::BindPlayerSaveTarget() {}
+void GameplayInstaller::BindPlayerSaveTarget() { Player::BindPlayerSaveTarget(GetContainer(), *this); }
 
 void GameplayInstaller::BindEnemyDoorTarget() {
     if (EnemyDoorTarget) {
@@ -243,26 +257,35 @@ void GameplayInstaller::BindObjectFactory() {
     c.Bind<Factory::ISceneObjectFactory>().To<Factory::InjectingSceneObjectFactory>().AsSingle().WithArguments(&c);
 }
 
-void GameplayInstaller::BindProjectilePools() {}
+void GameplayInstaller::BindProjectilePools() { Plants::BindProjectilePools(GetContainer(), *this); }
 
 // Enemies registry, then the services over the scene's mowers, pots, plant places, world
 // items, bioroot machines and simple doors.
-void GameplayInstaller::BindSceneServices() {}
+void GameplayInstaller::BindSceneServices() {
+    Engine::DI::Container& c = GetContainer();
+    Enemy::BindEnemiesRegistry(c, *this);
+    Enemy::BindGrassCutters(c, *this);
+    Plants::BindPlantPlaces(c, *this);
+    Interactable::Items::BindWorldItems(c, *this);
+    Doors::BindSimpleDoors(c, *this);
+}
 
-void GameplayInstaller::BindPlantField() {}
+void GameplayInstaller::BindPlantField() { Plants::BindPlantField(GetContainer(), *this); }
 
-void GameplayInstaller::BindEnemySpawner() {}
+void GameplayInstaller::BindEnemySpawner() { Enemy::BindEnemySpawner(GetContainer(), *this); }
 
-void GameplayInstaller::BindWaveDirector() {}
+void GameplayInstaller::BindWaveDirector() { Enemy::BindWaveDirector(GetContainer(), *this); }
 
-void GameplayInstaller::BindDoor() {}
+void GameplayInstaller::BindDoor() { Doors::BindDoor(GetContainer(), *this); }
 
-void GameplayInstaller::BindWindowsController() {}
+void GameplayInstaller::BindWindowsController() { UI::Windows::BindWindowsController(GetContainer(), *this); }
 
 // The game-over service (non-lazy), the first save blocker.
-void GameplayInstaller::BindGameOver() {}
+void GameplayInstaller::BindGameOver() { GameOver::BindGameOver(GetContainer(), *this); }
 
-void GameplayInstaller::BindWorldInspectCloseButton() {}
+void GameplayInstaller::BindWorldInspectCloseButton() {
+    UI::Windows::BindWorldInspectCloseButton(GetContainer(), *this);
+}
 
 // The inventory drag service (the second save blocker) and the inventory windows.
 void GameplayInstaller::BindInventoryUi() {}

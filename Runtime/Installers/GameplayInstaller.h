@@ -1,14 +1,38 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Engine/DI/MonoInstaller.h"
 #include "Infrastructure/Services/Inputs/InputMode.h"
 
 namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
-namespace Engine { class Transform; }
+namespace Engine {
+class Camera;
+class Transform;
+} // namespace Engine
 namespace Infrastructure::Services::Quests { class QuestController; }
+namespace Runtime::Doors {
+class Door;
+class SimpleDoor;
+} // namespace Runtime::Doors
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
+namespace Runtime::Enemy::Spawning {
+class EnemySpawner;
+class WaveDirector;
+} // namespace Runtime::Enemy::Spawning
+namespace Runtime::GrassCutters {
+class GrassCutter;
+class GrassCutterPlacementService;
+} // namespace Runtime::GrassCutters
+namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Inventory { class Inventory; }
+namespace Runtime::Player {
+class PlayerInteract;
+class PlayerSaveTarget;
+} // namespace Runtime::Player
+namespace Runtime::UI::Windows { class WindowsController; }
+namespace Runtime::UI::WorldSpace { class WorldInspectCloseButton; }
 
 namespace Runtime::Installers {
 
@@ -27,8 +51,21 @@ public:
     // not bound, so whatever needs it fails naming the contract.
     Engine::Transform* EnemyDoorTarget = nullptr;
     Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
+    Doors::Door* Door = nullptr;
+    std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
+    std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
+    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
+    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
+    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
+    Player::PlayerInteract* PlayerInteract = nullptr;
+    Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
+    std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
+    Engine::Camera* PlayerCamera = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
+    UI::Windows::WindowsController* WindowsController = nullptr;
+    UI::WorldSpace::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;

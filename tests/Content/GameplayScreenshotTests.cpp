@@ -27,7 +27,9 @@
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Player/PlayerMove.h"
 
 // Mesa and SDL keep a few driver allocations until exit; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
@@ -104,6 +106,19 @@ protected:
         ASSERT_EQ(host_->Scenes().ActiveScene()->Name(), "Gameplay");
         calendar_ = host_->Scenes().ActiveScene()->FindFirst<Runtime::Environment::GameCalendar>();
         ASSERT_NE(calendar_, nullptr);
+        StandBeforeTheGarden();
+    }
+
+    // The player starts in the house; these shots look at the garden from the doorstep,
+    // a little downwards, with the body held still.
+    void StandBeforeTheGarden() {
+        Engine::Scene& scene = *host_->Scenes().ActiveScene();
+        auto* move = scene.FindFirst<Runtime::Player::PlayerMove>();
+        ASSERT_NE(move, nullptr);
+        move->SetEnabled(false);
+        Engine::Transform& body = move->GetTransform();
+        body.SetPositionAndRotation({0, 0.1f, -2.5f}, glm::quat(1, 0, 0, 0));
+        move->CameraRoot->SetLocalRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0)));
     }
 
     void TearDown() override {

@@ -28,6 +28,17 @@
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
+#include "Runtime/Enemy/Spawning/EnemiesService.h"
+#include "Runtime/Enemy/Spawning/IWaveAvailabilityGate.h"
+#include "Runtime/GrassCutters/GrassCuttersService.h"
+#include "Runtime/Placement/PlacementVisualizationService.h"
+#include "Runtime/Enemy/Core/IPlantFieldService.h"
+#include "Runtime/Interactable/Target/PlantPlace/IPlantPlacementPolicy.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
+#include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
+#include "Runtime/UI/PlantInspection/IPlantInspectionService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/PlayerSaves/DeathRecoveryCheckpointService.h"
 #include "Infrastructure/Services/PlayerSaves/IDeathRecoveryCheckpointService.h"
@@ -56,6 +67,19 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Engine/Render/Camera.h"
+#include "Infrastructure/Services/Save/ISaveBlocker.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Door/SimpleDoorsService.h"
+#include "Runtime/Enemy/Core/IDoor.h"
+#include "Runtime/GameOver/GameOverService.h"
+#include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Player/PlayerInteract.h"
+#include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Windows/IWindowsController.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/UI/WorldSpace/WorldInspectCloseButton.h"
 
 namespace {
 
@@ -107,6 +131,8 @@ protected:
     GameCalendar* calendar = nullptr;
     GameplayInstaller* installer = nullptr;
     Inventory* inventory = nullptr;
+    Runtime::Doors::Door* door = nullptr;
+    Runtime::UI::Windows::WindowsController* windowsController = nullptr;
     bool advanceTime = true;
     float timeScale = 1.0f;
 
@@ -130,8 +156,18 @@ protected:
             installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
             installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
             installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
-            inventory = &scene.CreateGameObject("Player").AddComponent<Inventory>();
+            auto& player = scene.CreateGameObject("Player");
+            inventory = &player.AddComponent<Inventory>();
             installer->PlayerInventory = inventory;
+            installer->PlayerInteract = &player.AddComponent<Runtime::Player::PlayerInteract>();
+            installer->PlayerSaveTarget = &player.AddComponent<Runtime::Player::PlayerSaveTarget>();
+            installer->PlayerCamera = &scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
+            door = &scene.CreateGameObject("Door").AddComponent<Runtime::Doors::Door>();
+            installer->Door = door;
+            auto& windows = scene.CreateGameObject("Windows");
+            windowsController = &windows.AddComponent<Runtime::UI::Windows::WindowsController>();
+            installer->WindowsController = windowsController;
+            installer->WorldInspectCloseButton = &windows.AddComponent<Runtime::UI::WorldSpace::WorldInspectCloseButton>();
         });
         host.Scenes().LoadScene("Gameplay");
     }
@@ -171,20 +207,44 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
         // Game signals.
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The shop group opens with the clock, then the calendar twice.
+        // The zombie discovery record.
+        R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(),
+        // The shop group opens with the clock, the wave gate, the wallet and placement visualisation,
+        // then the calendar twice.
         R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
+        R<Runtime::Enemy::Spawning::IWaveAvailabilityGate>(), R<Runtime::Shop::WalletService>(),
+        R<Runtime::Placement::PlacementVisualizationService>(), R<Runtime::Placement::IPlacementVisualizationService>(),
+        R<Engine::DI::IInitializable>(), R<Engine::DI::IDisposable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
-        // Seed breeding: the item qualities.
-        R<ItemQualityService>(),
+        // Seed breeding: the item qualities, the plant card.
+        R<ItemQualityService>(), R<Runtime::UI::PlantInspection::IPlantInspectionService>(),
         // Control locks.
         R<Inputs::IPlayerControlLockService>(),
-        // Cameras, the quest controller, the player's inventory twice.
+        // Cameras, the quest controller, the player's inventory twice, interaction and save target.
+        R<Engine::Camera>(GameplayInstaller::PlayerCameraId),
         R<Engine::Transform>(GameplayInstaller::CameraAnchorId),
         R<QuestController>(),
         R<Inventory>(), R<IInventoryTransactionStore>(),
+        R<Runtime::Player::PlayerInteract>(), R<Runtime::Player::PlayerSaveTarget>(),
         // Enemy door target, then the object factory.
         R<Engine::Transform>(GameplayInstaller::DoorTargetId),
         R<Runtime::Factory::ISceneObjectFactory>(),
+        // The two projectile pools, the watermelon's disposed with the scene.
+        R<Runtime::Plants::Attack::PeaProjectilePool>(), R<Runtime::Plants::Attack::IPeaProjectilePool>(),
+        R<Runtime::Plants::Attack::WatermelonProjectilePool>(), R<Engine::DI::IDisposable>(),
+        // Scene services: the living zombies, the mowers, the plant places, world items, simple doors.
+        R<Runtime::Enemy::Spawning::EnemiesService>(), R<Runtime::GrassCutters::GrassCuttersService>(),
+        R<Runtime::Interactable::Target::PlantPlace::PlantPlacesService>(),
+        R<Runtime::Interactable::Items::WorldItemsService>(), R<Runtime::Doors::SimpleDoorsService>(),
+        // The plant field and the placement policy.
+        R<Runtime::Enemy::Core::IPlantFieldService>(),
+        R<Runtime::Interactable::Target::PlantPlace::IPlantPlacementPolicy>(),
+        // The house door twice, the windows controller twice, game over, the close button.
+        R<Runtime::Doors::Door>(), R<Runtime::Enemy::Core::IDoor>(),
+        R<Runtime::UI::Windows::WindowsController>(), R<Runtime::UI::Windows::IWindowsController>(),
+        R<Runtime::GameOver::GameOverService>(), R<Runtime::GameOver::IGameOverService>(),
+        R<Engine::DI::IInitializable>(), R<Infrastructure::Services::Save::ISaveBlocker>(),
+        R<Runtime::UI::WorldSpace::IWorldInspectCloseButton>(),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
@@ -210,18 +270,22 @@ TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
         EXPECT_NE(binding->Source->Instance, nullptr) << binding->ContractName << " is made at install end";
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
-                                                 TypeNameOf<Inputs::DesktopInputRuntime>()}));
+                                                 TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 TypeNameOf<Runtime::Placement::PlacementVisualizationService>(),
+                                                 TypeNameOf<Runtime::GameOver::GameOverService>()}));
 
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{});
+    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()),
+              (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
     EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus"}));
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+                                        "WatermelonProjectilePool"}));
 }
 
 TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
@@ -245,6 +309,17 @@ TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
     auto& cursor = c.Resolve<Inputs::PCCursorLockService>();
     EXPECT_EQ(&c.Resolve<Inputs::ICursorLockService>(), static_cast<Inputs::ICursorLockService*>(&cursor));
     EXPECT_EQ(&c.Resolve<PlayerSaves::PlayerSaveSchema>(), &c.Resolve<PlayerSaves::PlayerSaveSchema>());
+    EXPECT_EQ(dynamic_cast<Runtime::Doors::Door*>(&c.Resolve<Runtime::Enemy::Core::IDoor>()), door);
+    EXPECT_EQ(&c.Resolve<Runtime::Doors::Door>(), door);
+    EXPECT_EQ(dynamic_cast<Runtime::UI::Windows::WindowsController*>(&c.Resolve<Runtime::UI::Windows::IWindowsController>()),
+              windowsController);
+    auto& gameOver = c.Resolve<Runtime::GameOver::GameOverService>();
+    EXPECT_EQ(&c.Resolve<Runtime::GameOver::IGameOverService>(), static_cast<Runtime::GameOver::IGameOverService*>(&gameOver));
+    EXPECT_EQ(c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>().front(),
+              static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&gameOver))
+        << "the game-over service is the first save blocker";
+    EXPECT_TRUE(c.Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().empty())
+        << "no scene items gives an empty service";
 }
 
 TEST_F(GameplayInstallerTest, InputBindingsFollowTheInputMode) {

@@ -1,0 +1,347 @@
+#include "Content/Scenes/GameplayHomestead.h"
+
+#include <memory>
+#include <string>
+
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Content/Templates/ReadingView.h"
+#include "Engine/Audio/AudioListener.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CharacterController.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Layers.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Transform.h"
+#include "Engine/UI/CanvasScaler.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Events/EventSystem.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/UiFactory.h"
+#include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
+#include "Runtime/Audio/Core/IndoorAudioZone.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Door/SimpleDoor.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Items/WorldItem.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/Player/PlayerInteract.h"
+#include "Runtime/Player/PlayerMove.h"
+#include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/UI/Windows/LoseWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/UI/WorldSpace/WorldInspectCloseButton.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Material;
+using Engine::PrimitiveType;
+using MaterialPtr = std::shared_ptr<Material>;
+
+MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
+    auto material = Material::Create(name);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
+                  const glm::vec3& position, const glm::vec3& scale) {
+    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
+    Engine::Transform& t = shape.GetTransform();
+    t.SetLocalPosition(position);
+    t.SetLocalScale(scale);
+    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    return shape;
+}
+
+// A cube that also stops the player and the interaction rays.
+GameObject& Solid(GameObject& parent, const std::string& name, const MaterialPtr& material, const glm::vec3& position,
+                  const glm::vec3& scale) {
+    GameObject& shape = Shape(parent, PrimitiveType::Cube, name, material, position, scale);
+    shape.AddComponent<Engine::BoxCollider>();
+    return shape;
+}
+
+// The walls of a room with a doorway in its front (+z) wall, centred on x.
+void Walls(GameObject& room, const std::string& prefix, const MaterialPtr& material, glm::vec3 size, float thickness,
+           float doorWidth, float doorHeight) {
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, hy = size.y * 0.5f;
+    Solid(room, prefix + " Back Wall", material, {0, hy, -hz + thickness * 0.5f}, {size.x, size.y, thickness});
+    Solid(room, prefix + " Left Wall", material, {-hx + thickness * 0.5f, hy, 0}, {thickness, size.y, size.z});
+    Solid(room, prefix + " Right Wall", material, {hx - thickness * 0.5f, hy, 0}, {thickness, size.y, size.z});
+    const float side = (size.x - doorWidth) * 0.5f;
+    const float front = hz - thickness * 0.5f;
+    Solid(room, prefix + " Front Wall Left", material, {-hx + side * 0.5f, hy, front}, {side, size.y, thickness});
+    Solid(room, prefix + " Front Wall Right", material, {hx - side * 0.5f, hy, front}, {side, size.y, thickness});
+    const float lintel = size.y - doorHeight;
+    Solid(room, prefix + " Lintel", material, {0, doorHeight + lintel * 0.5f, front}, {doorWidth, lintel, thickness});
+}
+
+GameObject& DoorLeaf(GameObject& hinge, const std::string& name, const MaterialPtr& material, float width, float height,
+                     float thickness) {
+    GameObject& visual = hinge.CreateChild("Visual");
+    Solid(visual, name, material, {width * 0.5f, height * 0.5f, 0}, {width, height, thickness});
+    return visual;
+}
+
+Runtime::Doors::Door& BuildHouse(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer,
+                                 GameObject*& table) {
+    GameObject& house = scene.CreateGameObject("House");
+    house.GetTransform().SetPosition({0, 0, -8.0f});
+    const glm::vec3 size{10.0f, 3.2f, 6.0f};
+    Solid(house, "House Floor", Lit("Floor Wood", {0.55f, 0.38f, 0.22f, 1.0f}), {0, 0.05f, 0}, {9.8f, 0.1f, 5.8f});
+    Walls(house, "House", Lit("House Walls", {0.86f, 0.8f, 0.68f, 1.0f}), size, 0.2f, 1.2f, 2.2f);
+    Solid(house, "House Ceiling", Lit("House Ceiling", {0.74f, 0.68f, 0.58f, 1.0f}), {0, size.y + 0.05f, 0},
+          {size.x, 0.1f, size.z});
+    const auto roof = Lit("Roof", {0.62f, 0.22f, 0.16f, 1.0f});
+    GameObject& roofLeft = Shape(house, PrimitiveType::Cube, "Roof Left", roof, {-2.6f, 5.1f, 0}, {6.2f, 0.3f, 6.8f});
+    roofLeft.GetTransform().SetLocalEulerAngles({0, 0, -35.0f});
+    GameObject& roofRight = Shape(house, PrimitiveType::Cube, "Roof Right", roof, {2.6f, 5.1f, 0}, {6.2f, 0.3f, 6.8f});
+    roofRight.GetTransform().SetLocalEulerAngles({0, 0, 35.0f});
+    auto& zone = house.AddComponent<Runtime::Audio::IndoorAudioZone>();
+    zone.Configure({{{0, 1.6f, 0}, {9.6f, 3.2f, 5.6f}}});
+
+    // A lamp, so the inside is not black by day.
+    GameObject& lamp = house.CreateChild("House Lamp");
+    lamp.GetTransform().SetLocalPosition({-1.5f, 2.8f, 0});
+    auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+    light.SetIntensity(2.5f);
+    light.SetRange(7.0f);
+    light.SetColor({1.0f, 0.88f, 0.7f, 1.0f});
+
+    // The house door turns on its hinge at the doorway's left edge; it opens inwards.
+    GameObject& hinge = house.CreateChild("House Door");
+    hinge.GetTransform().SetLocalPosition({-0.6f, 0.1f, size.z * 0.5f - 0.1f});
+    DoorLeaf(hinge, "Door Leaf Wood", Lit("Door", {0.42f, 0.27f, 0.15f, 1.0f}), 1.2f, 2.1f, 0.08f);
+    auto& door = hinge.AddComponent<Runtime::Doors::Door>();
+    door.openLocalEulerAngles = {0, 95.0f, 0};
+    installer.Door = &door;
+
+    GameObject& target = house.CreateChild("EnemyDoorTarget");
+    target.GetTransform().SetLocalPosition({0, 0, size.z * 0.5f + 0.6f});
+    installer.EnemyDoorTarget = &target.GetTransform();
+
+    GameObject& tableRoot = house.CreateChild("Table");
+    tableRoot.GetTransform().SetLocalPosition({-2.5f, 0.1f, -1.2f});
+    const auto wood = Lit("Table Wood", {0.47f, 0.31f, 0.18f, 1.0f});
+    Solid(tableRoot, "Table Top", wood, {0, 0.74f, 0}, {1.3f, 0.06f, 0.8f});
+    for (const glm::vec2 leg : {glm::vec2(-0.58f, -0.33f), glm::vec2(0.58f, -0.33f), glm::vec2(-0.58f, 0.33f),
+                                glm::vec2(0.58f, 0.33f)}) {
+        Solid(tableRoot, "Table Leg", wood, {leg.x, 0.36f, leg.y}, {0.06f, 0.72f, 0.06f});
+    }
+    table = &tableRoot;
+    return door;
+}
+
+void BuildLetter(GameObject& table) {
+    GameObject& letter = table.CreateChild("Grandfather Letter");
+    letter.GetTransform().SetLocalPosition({0.1f, 0.775f, 0.05f});
+    letter.GetTransform().SetLocalEulerAngles({0, 12.0f, 0});
+    Solid(letter, "Letter Paper", Lit("Letter Paper", {0.96f, 0.93f, 0.84f, 1.0f}), {0, 0, 0}, {0.21f, 0.006f, 0.3f});
+    auto& note = letter.AddComponent<Runtime::Interactable::Readable::ReadableNote>();
+    note.ReadingViewTemplate = &ReadingViewTemplate();
+    note.ReadLocalPosition = {0, -0.1f, 0.45f};
+    note.ReadLocalEulerAngles = {-80.0f, 0, 0};
+}
+
+void BuildGreenhouse(Engine::Scene& scene, Engine::IResources& resources,
+                     Runtime::Installers::GameplayInstaller& installer) {
+    GameObject& greenhouse = scene.CreateGameObject("Greenhouse");
+    greenhouse.GetTransform().SetPosition({0, 0, -16.5f});
+    const glm::vec3 size{6.0f, 2.6f, 5.0f};
+    Solid(greenhouse, "Greenhouse Floor Wood", Lit("Greenhouse Floor Wood", {0.5f, 0.36f, 0.22f, 1.0f}),
+          {0, 0.05f, 0}, {size.x, 0.1f, size.z});
+    const auto glass = Lit("Greenhouse Glass", {0.72f, 0.9f, 0.88f, 1.0f});
+    Walls(greenhouse, "Greenhouse", glass, size, 0.05f, 1.0f, 2.0f);
+    Solid(greenhouse, "Greenhouse Roof Glass", glass, {0, size.y, 0}, {size.x, 0.05f, size.z});
+    auto& zone = greenhouse.AddComponent<Runtime::Audio::IndoorAudioZone>();
+    zone.Configure({{{0, 1.3f, 0}, {5.9f, 2.6f, 4.9f}}});
+
+    GameObject& hinge = greenhouse.CreateChild("Greenhouse Door");
+    hinge.GetTransform().SetLocalPosition({-0.5f, 0.1f, size.z * 0.5f - 0.025f});
+    DoorLeaf(hinge, "Greenhouse Door Glass", glass, 1.0f, 1.9f, 0.04f);
+    auto& door = hinge.AddComponent<Runtime::Doors::SimpleDoor>();
+    hinge.AddComponent<Infrastructure::Services::PlayerSaves::SaveIdentity>().SetId("greenhouse_door");
+    installer.SceneSimpleDoors.push_back(&door);
+
+    const auto bench = Lit("Potting Bench Wood", {0.45f, 0.3f, 0.18f, 1.0f});
+    Solid(greenhouse, "Potting Bench", bench, {0, 0.45f, -1.7f}, {4.6f, 0.7f, 0.9f});
+
+    std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> peaShooter;
+    try {
+        peaShooter = resources.Load<Config::Inventory::Item::InventoryItemConfig>(PeaShooterItemName);
+    } catch (const std::exception& error) {
+        // The content check names the pick-ups left without an item.
+        Engine::Log::Exception(error, "Loading the greenhouse's pea shooters");
+    }
+    const auto pot = Lit("Plant Pot Clay", {0.66f, 0.36f, 0.22f, 1.0f});
+    const auto leaves = Lit("Pea Shooter Leaves", {0.3f, 0.66f, 0.24f, 1.0f});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& pickup = greenhouse.CreateChild("Pea Shooter Pickup " + std::to_string(i + 1));
+        pickup.GetTransform().SetLocalPosition({-1.4f + 1.4f * static_cast<float>(i), 0.8f, -1.7f});
+        Shape(pickup, PrimitiveType::Cylinder, "Pot", pot, {0, 0.12f, 0}, {0.3f, 0.12f, 0.3f});
+        Shape(pickup, PrimitiveType::Sphere, "Leaves", leaves, {0, 0.38f, 0}, {0.34f, 0.34f, 0.34f});
+        pickup.AddComponent<Engine::BoxCollider>(glm::vec3(0.36f, 0.6f, 0.36f), glm::vec3(0, 0.3f, 0));
+        auto& item = pickup.AddComponent<Runtime::Interactable::Items::WorldItem>();
+        item.Item = peaShooter;
+        item.Amount = 1;
+        pickup.AddComponent<Infrastructure::Services::PlayerSaves::SaveIdentity>().SetId(
+            "greenhouse_pea_shooter_" + std::to_string(i + 1));
+        installer.SceneWorldItems.push_back(&item);
+    }
+}
+
+void BuildPlayer(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
+    // The camera first, at the player's eyes; the player's body takes it when it wakes.
+    GameObject& view = scene.CreateGameObject("Main Camera");
+    view.SetTag("MainCamera");
+    auto& camera = view.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(62.0f);
+    camera.SetClipPlanes(0.05f, 400.0f);
+    view.AddComponent<Engine::AudioListener>();
+    GameObject& anchor = view.CreateChild("CameraAnchor");
+    installer.PlayerCamera = &camera;
+    installer.CameraAnchor = &anchor.GetTransform();
+
+    // By the letter, facing the table.
+    GameObject& player = scene.CreateGameObject("Player");
+    player.GetTransform().SetPosition({-2.5f, 0.1f, -7.9f});
+    player.GetTransform().SetEulerAngles({0, 180.0f, 0});
+    view.GetTransform().SetPosition({-2.5f, 1.7f, -7.9f});
+    auto& controller = player.AddComponent<Engine::CharacterController>(0.35f, 1.8f, glm::vec3(0, 0.9f, 0));
+    controller.SetStepOffset(0.3f);
+    auto& inventory = player.AddComponent<Runtime::Inventory::Inventory>();
+    inventory.ConfigureSlots(Runtime::Inventory::Inventory::DefaultPlayerSlotsCount,
+                             Runtime::Inventory::Inventory::DefaultSelectableSlotsCount);
+    GameObject& cameraRoot = player.CreateChild("CameraRoot");
+    cameraRoot.GetTransform().SetLocalPosition({0, 1.6f, 0});
+    auto& move = player.AddComponent<Runtime::Player::PlayerMove>();
+    move.CameraRoot = &cameraRoot.GetTransform();
+    move.footstepSoundsEnabled = true;
+    auto& interactor = player.AddComponent<Runtime::Player::Interactor>();
+    interactor.InteractDistance = 3.0f;
+    interactor.UseDistance = 5.0f;
+    interactor.inventory = &inventory;
+    auto& interact = player.AddComponent<Runtime::Player::PlayerInteract>();
+    interact.inventory = &inventory;
+    interact.interactor = &interactor;
+    auto& saveTarget = player.AddComponent<Runtime::Player::PlayerSaveTarget>();
+    if (const int layer = Engine::Layers::NameToLayer("Player"); layer >= 0) player.SetLayerRecursively(layer);
+
+    installer.PlayerInventory = &inventory;
+    installer.PlayerInteract = &interact;
+    installer.PlayerSaveTarget = &saveTarget;
+}
+
+using namespace Engine::UI;
+
+GameObject& Area(GameObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    GameObject& object = UiFactory::CreateUiObject(name, parent);
+    auto& rect = *object.GetComponent<RectTransform>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetSizeDelta({0, 0});
+    return object;
+}
+
+TextLabel& Caption(GameObject& parent, const std::string& text, float size, const Color& color) {
+    auto& label = Area(parent, "Caption", {0, 0}, {1, 1}).AddComponent<TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(TextAlignment::Center);
+    return label;
+}
+
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchorMin,
+                   glm::vec2 anchorMax, const Color& color) {
+    GameObject& object = Area(parent, name, anchorMin, anchorMax);
+    auto& face = object.AddComponent<Image>();
+    face.SetColor(color);
+    auto& button = object.AddComponent<Button>();
+    button.SetTargetGraphic(&face);
+    Caption(object, text, 26.0f, Color(0.97f, 0.96f, 0.92f));
+    return button;
+}
+
+void BuildScreen(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {
+    UiFactory::CreateEventSystem(scene);
+    GameObject& canvas = UiFactory::CreateCanvas(scene, "Gameplay Screen");
+    canvas.GetComponent<Canvas>()->SetSortingOrder(100);
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    scaler.SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1280, 720});
+    scaler.SetMatchWidthOrHeight(0.5f);
+
+    GameObject& lose = Area(canvas, "Lose Screen", {0, 0}, {1, 1});
+    lose.AddComponent<Image>().SetColor(Color(0.02f, 0.02f, 0.03f, 0.78f));
+    GameObject& title = Area(lose, "Title", {0.2f, 0.58f}, {0.8f, 0.78f});
+    Caption(title, "Зомби добрались до дома", 54.0f, Color(0.92f, 0.3f, 0.24f));
+    Button& restart = MakeButton(lose, "Restart Button", "Начать заново", {0.3f, 0.3f}, {0.48f, 0.42f},
+                                 Color(0.55f, 0.2f, 0.16f));
+    Button& secondChance = MakeButton(lose, "Second Chance Button", "Второй шанс", {0.52f, 0.3f}, {0.7f, 0.42f},
+                                      Color(0.2f, 0.5f, 0.3f));
+
+    GameObject& closeObject = Area(canvas, "World Inspect Close", {0.88f, 0.86f}, {0.97f, 0.96f});
+    auto& closeFace = closeObject.AddComponent<Image>();
+    closeFace.SetColor(Color(0.12f, 0.16f, 0.22f, 0.9f));
+    auto& closeButton = closeObject.AddComponent<Button>();
+    closeButton.SetTargetGraphic(&closeFace);
+    Caption(closeObject, "Закрыть", 24.0f, Color(0.95f, 0.95f, 0.95f));
+
+    // The window components stay on an object that is always active; their panels come and go.
+    GameObject& windows = scene.CreateGameObject("Windows");
+    auto& loseWindow = windows.AddComponent<Runtime::UI::Windows::LoseWindow>();
+    loseWindow.Root = &lose;
+    loseWindow.RestartButton = &restart;
+    loseWindow.SecondChanceButton = &secondChance;
+    auto& controller = windows.AddComponent<Runtime::UI::Windows::WindowsController>();
+    controller.Windows.emplace_back(&loseWindow);
+    auto& close = windows.AddComponent<Runtime::UI::WorldSpace::WorldInspectCloseButton>();
+    close.Button = &closeButton;
+    close.Root = &closeObject;
+    lose.SetActive(false);
+    closeObject.SetActive(false);
+
+    installer.WindowsController = &controller;
+    installer.WorldInspectCloseButton = &close;
+}
+
+void AddCollidersUnder(GameObject* root) {
+    if (!root) return;
+    for (Engine::MeshRenderer* renderer : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+        GameObject& object = renderer->GetGameObject();
+        if (!object.GetComponent<Engine::Collider>()) object.AddComponent<Engine::BoxCollider>();
+    }
+}
+
+} // namespace
+
+void BuildHomestead(Engine::Scene& scene, Engine::IResources& resources,
+                    Runtime::Installers::GameplayInstaller& installer) {
+    GameObject* table = nullptr;
+    BuildHouse(scene, installer, table);
+    BuildLetter(*table);
+    BuildGreenhouse(scene, resources, installer);
+    BuildPlayer(scene, installer);
+    BuildScreen(scene, installer);
+}
+
+void AddGardenColliders(Engine::Scene& scene) {
+    GameObject& ground = scene.CreateGameObject("Ground Collider");
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(320.0f, 1.0f, 320.0f), glm::vec3(0, -0.5f, 0));
+    AddCollidersUnder(scene.Find("Fence", true));
+    AddCollidersUnder(scene.Find("Garden Beds", true));
+}
+
+} // namespace Content
