@@ -49,6 +49,7 @@ bool WorldItem::TryInteract(Player::Interactor& interactor) {
 
     const char* sound = GetComponent<ICorpsePose>() ? "corpse_pickup" : "item_pickup";
     Audio::GameAudio::Play(sound, GetTransform().Position(), 1.0f);
+    // The last use of this object: a taken corpse is destroyed.
     OnPickedUp();
     return true;
 }
@@ -65,6 +66,8 @@ bool WorldItem::TryGetItem(const InventoryItemConfig*& item) const {
 }
 
 void WorldItem::OnPickedUp() {
+    // Asked first: a spawned item may be freed at once below.
+    if (saveRequests_) saveRequests_->RequestSave();
     if (DestroyOnPickup) {
         if (worldItemsService_ && worldItemsService_->IsSpawned(this)) {
             // A taken corpse or drop is never re-created on load: it leaves the scene and
@@ -76,7 +79,6 @@ void WorldItem::OnPickedUp() {
             GetGameObject().SetActive(false);
         }
     }
-    if (saveRequests_) saveRequests_->RequestSave();
 }
 
 PlayerSaves::WorldItemSaveData WorldItem::CaptureSave(const std::string& objectId) const {

@@ -246,20 +246,11 @@ void ReadableNote::HideControls() {
 
 void ReadableNote::SubscribeCloseButton() {
     if (!CloseButtonRoot && CloseButton) CloseButtonRoot = &CloseButton->GetGameObject();
-    if (isCloseButtonSubscribed_ || !CloseButton) return;
-    closeButtonRef_ = CloseButton;
-    const std::weak_ptr<void> alive = AliveToken();
-    closeButtonToken_ = CloseButton->OnClick().Add([this, alive] {
-        if (!alive.expired()) Close();
-    });
-    isCloseButtonSubscribed_ = true;
+    if (closeButtonClick_.IsActive() || !CloseButton) return;
+    closeButtonClick_ = CloseButton->OnClick().Add([this] { Close(); });
 }
 
-void ReadableNote::UnsubscribeCloseButton() {
-    if (!isCloseButtonSubscribed_) return;
-    isCloseButtonSubscribed_ = false;
-    if (auto* button = closeButtonRef_.Get()) button->OnClick().Remove(closeButtonToken_);
-}
+void ReadableNote::UnsubscribeCloseButton() { closeButtonClick_.Reset(); }
 
 void ReadableNote::OnDisable() {
     UnsubscribeCloseButton();

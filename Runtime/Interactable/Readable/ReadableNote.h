@@ -120,9 +120,7 @@ private:
     bool releaseLeasesAtFrameEnd_ = false;
     Engine::Lease controlLock_;
     Engine::Lease cursorScope_;
-    Engine::WeakRef<Engine::UI::Button> closeButtonRef_;
-    Engine::Event<>::Token closeButtonToken_ = 0;
-    bool isCloseButtonSubscribed_ = false;
+    Engine::Subscription closeButtonClick_;
 };
 
 } // namespace Runtime::Interactable::Readable

@@ -26,13 +26,7 @@ void ReadableNoteView::Show(std::function<void()> onClose) {
     if (auto* body = body_.GetLive()) body->SetText(GrandfatherText);
     // Exactly one subscription, however often it is shown.
     Unsubscribe();
-    if (auto* button = closeButton_.GetLive()) {
-        const std::weak_ptr<void> alive = AliveToken();
-        clickToken_ = button->OnClick().Add([this, alive] {
-            if (!alive.expired()) Close();
-        });
-        subscribed_ = true;
-    }
+    if (auto* button = closeButton_.GetLive()) click_ = button->OnClick().Add([this] { Close(); });
     GetGameObject().SetActive(true);
 }
 
@@ -47,11 +41,7 @@ void ReadableNoteView::Close() {
     if (action) action();
 }
 
-void ReadableNoteView::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (auto* button = closeButton_.Get()) button->OnClick().Remove(clickToken_);
-}
+void ReadableNoteView::Unsubscribe() { click_.Reset(); }
 
 void ReadableNoteView::OnDestroy() { Unsubscribe(); }
 

@@ -32,8 +32,7 @@ private:
     Engine::WeakRef<Engine::UI::TextLabel> body_;
     Engine::WeakRef<Engine::UI::Button> closeButton_;
     std::function<void()> close_;
-    Engine::Event<>::Token clickToken_ = 0;
-    bool subscribed_ = false;
+    Engine::Subscription click_;
 };
 
 } // namespace Runtime::Interactable::Readable

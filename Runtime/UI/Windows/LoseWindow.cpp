@@ -1,5 +1,7 @@
 #include "Runtime/UI/Windows/LoseWindow.h"
 
+#include <string>
+
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -25,24 +27,16 @@ void LoseWindow::Construct(GameOver::IGameOverService* gameOver, Environment::IG
 }
 
 void LoseWindow::Awake() {
-    const std::weak_ptr<void> alive = AliveToken();
-    if (RestartButton) {
-        restartRef_ = RestartButton;
-        restartToken_ = RestartButton->OnClick().Add([this, alive] {
-            if (!alive.expired()) Restart();
-        });
-    }
+    if (RestartButton) restartClick_ = RestartButton->OnClick().Add([this] { Restart(); });
     if (SecondChanceButton) {
         secondChanceRef_ = SecondChanceButton;
-        secondChanceToken_ = SecondChanceButton->OnClick().Add([this, alive] {
-            if (!alive.expired()) TakeSecondChance();
-        });
+        secondChanceClick_ = SecondChanceButton->OnClick().Add([this] { TakeSecondChance(); });
     }
 }
 
 void LoseWindow::OnDestroy() {
-    if (auto* button = restartRef_.Get()) button->OnClick().Remove(restartToken_);
-    if (auto* button = secondChanceRef_.Get()) button->OnClick().Remove(secondChanceToken_);
+    restartClick_.Reset();
+    secondChanceClick_.Reset();
     WindowBase::OnDestroy();
     Release();
 }
@@ -68,7 +62,9 @@ void LoseWindow::Restart() {
     gameOver_->RestartRun();
     Engine::Scene* scene = GetGameObject().GetScene();
     if (!scene) return;
-    scene->Manager().LoadScene(scene->Name());
+    // Copied: outside a frame the load replaces this scene, and this window with it, at once.
+    const std::string name = scene->Name();
+    scene->Manager().LoadScene(name);
 }
 
 void LoseWindow::TakeSecondChance() {

@@ -49,10 +49,9 @@ private:
     Engine::Lease pause_;
     Engine::Lease controlLock_;
     Engine::Lease cursorScope_;
-    Engine::WeakRef<Engine::UI::Button> restartRef_;
     Engine::WeakRef<Engine::UI::Button> secondChanceRef_;
-    Engine::Event<>::Token restartToken_ = 0;
-    Engine::Event<>::Token secondChanceToken_ = 0;
+    Engine::Subscription restartClick_;
+    Engine::Subscription secondChanceClick_;
 };
 
 } // namespace Runtime::UI::Windows

@@ -20,6 +20,7 @@ public:
 
     void Awake() override;
 
+    using IWindowsController::Open;
     void Open(IWindow* window) override;
     void Open(const std::type_info& windowType) override;
     IWindow* CurrentWindow() const override;

@@ -11,21 +11,13 @@ Engine::GameObject* WorldInspectCloseButton::RootObject() const {
 }
 
 void WorldInspectCloseButton::Awake() {
-    if (Button) {
-        buttonRef_ = Button;
-        const std::weak_ptr<void> alive = AliveToken();
-        clickToken_ = Button->OnClick().Add([this, alive] {
-            if (!alive.expired()) Press();
-        });
-    }
+    if (Button) click_ = Button->OnClick().Add([this] { Press(); });
     if (!current_) {
         if (Engine::GameObject* root = RootObject()) root->SetActive(false);
     }
 }
 
-void WorldInspectCloseButton::OnDestroy() {
-    if (auto* button = buttonRef_.Get()) button->OnClick().Remove(clickToken_);
-}
+void WorldInspectCloseButton::OnDestroy() { click_.Reset(); }
 
 void WorldInspectCloseButton::Show(const CloseAction& closeAction) {
     current_ = closeAction;

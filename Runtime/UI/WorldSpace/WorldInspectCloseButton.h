@@ -28,8 +28,7 @@ private:
     Engine::GameObject* RootObject() const;
 
     CloseAction current_;
-    Engine::WeakRef<Engine::UI::Button> buttonRef_;
-    Engine::Event<>::Token clickToken_ = 0;
+    Engine::Subscription click_;
 };
 
 } // namespace Runtime::UI::WorldSpace

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/Core/IndoorAudioZone.h"
 #include "Runtime/Player/CharacterControllerMotion.h"
 #include "Runtime/Player/PlayerMove.h"
+#include "Runtime/Player/PlayerSaveTarget.h"
 #include "Support/GameplayWorld.h"
 
 namespace {
@@ -229,6 +230,37 @@ TEST_F(PlayerMoveTest, TheSurfaceWordsPickTheStepSoundWoodBeforeSoil) {
     EXPECT_STREQ(PlayerMove::SurfaceStepSound({0, 0, 0}), "player_step_grass");
     Object("Room", {0, 0, 0}).AddComponent<Runtime::Audio::IndoorAudioZone>().Configure({{{0, 1, 0}, {4, 2, 4}}});
     EXPECT_STREQ(PlayerMove::SurfaceStepSound({0, 0, 0}), "player_step_wood");
+}
+
+} // namespace
+
+namespace {
+
+class PlayerSaveTargetTest : public ::testing::Test, protected TestSupport::GameplayWorld {};
+
+TEST_F(PlayerSaveTargetTest, ARestoreMovesThePlayerInOneStepAndLeavesTheCapsuleOn) {
+    Ground();
+    Engine::GameObject& player = Object("Player", {0, 0.02f, 0});
+    auto& controller = player.AddComponent<Engine::CharacterController>(0.35f, 1.8f, glm::vec3(0, 0.9f, 0));
+    auto& target = player.AddComponent<Runtime::Player::PlayerSaveTarget>();
+    // A wall between here and the saved place: the restore must not collide its way there.
+    Box("Wall", {5, 1, 0}, {1, 2, 10});
+    Infrastructure::Services::PlayerSaves::PlayerTransformSaveData saved;
+    saved.HasTransform = true;
+    saved.Position = {10, 0.02f, 0};
+    saved.Rotation = Infrastructure::Services::PlayerSaves::SerializableQuaternion(
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    target.RestoreSave(&saved);
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(10, 0.02f, 0));
+    EXPECT_TRUE(controller.Enabled());
+    const auto captured = target.CaptureSave();
+    EXPECT_TRUE(captured.HasTransform);
+    EXPECT_EQ(captured.Position, saved.Position);
+
+    Infrastructure::Services::PlayerSaves::PlayerTransformSaveData none;
+    target.RestoreSave(&none);
+    target.RestoreSave(nullptr);
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(10, 0.02f, 0)) << "no transform, no move";
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// Renders the homestead under a private Xvfb: the letter held before the camera, the house
+// door shut and open, and the lose screen, each checked by its pixels.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "Content/GameContent.h"
+#include "Engine/Backends/GL/GlRenderer.h"
+#include "Engine/Backends/GL/PngFile.h"
+#include "Engine/Backends/GL/XvfbDisplay.h"
+#include "Engine/Backends/SDL/SdlWindow.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/GameOver/IGameOverService.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/Player/PlayerMove.h"
+#include "Support/ScreenRig.h"
+
+// The driver leak suppressions of this test area live beside the garden screenshots.
+
+namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 360;
+
+struct Picture {
+    std::vector<std::uint8_t> Pixels;
+    glm::vec3 At(int x, int yFromTop) const {
+        x = std::clamp(x, 0, Width - 1);
+        yFromTop = std::clamp(yFromTop, 0, Height - 1);
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * Width + static_cast<std::size_t>(x)) * 4u;
+        return glm::vec3(Pixels[i], Pixels[i + 1], Pixels[i + 2]) / 255.0f;
+    }
+    // Share of pixels in a rectangle (fractions of the screen, from the top) that pass.
+    template <class Test> float Share(float left, float right, float top, float bottom, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = static_cast<int>(top * Height); y < static_cast<int>(bottom * Height); ++y) {
+            for (int x = static_cast<int>(left * Width); x < static_cast<int>(right * Width); ++x) {
+                hits += test(At(x, y)) ? 1 : 0;
+                ++all;
+            }
+        }
+        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+    }
+    glm::vec3 Mean(float left, float right, float top, float bottom) const {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (int y = static_cast<int>(top * Height); y < static_cast<int>(bottom * Height); ++y) {
+            for (int x = static_cast<int>(left * Width); x < static_cast<int>(right * Width); ++x) {
+                sum += At(x, y);
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(std::max(n, 1));
+    }
+};
+
+float Luma(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance) { return glm::length(a - b) < tolerance; }
+
+class HomesteadScreenshots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = Engine::XvfbDisplay::Start(displayError_, 1280, 720);
+        if (display_) display_->MakeCurrent();
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::HostOptions options;
+        options.DataDirectory = dataFolder_.string();
+        options.Headless = false;
+        std::string error;
+        rig_ = TestSupport::ScreenRig::Open(Width, Height, options, error);
+        ASSERT_TRUE(rig_) << error;
+        Content::RegisterGameContent(rig_->Host());
+        Engine::Host::RunLoadHooks();
+        rig_->Host().Scenes().LoadScene("Gameplay");
+        scene_ = rig_->Host().Scenes().ActiveScene();
+        ASSERT_NE(scene_, nullptr);
+        scene_->FindFirst<Runtime::Environment::GameCalendar>()->Restore(1, 12.0f);
+        Step(2);
+    }
+    void TearDown() override {
+        rig_.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        std::filesystem::remove_all(dataFolder_);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rig_->Window().PumpEvents();
+            rig_->Host().Step(1.0f / 60.0f);
+        }
+    }
+    Picture Shoot(const std::string& name) {
+        rig_->Renderer().Render();
+        Picture picture{rig_->Renderer().ReadPixels(Width, Height)};
+        rig_->Window().SwapBuffers();
+        const auto folder = std::filesystem::temp_directory_path() / ("garden-homestead-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + ".png")).string();
+        Engine::PngFile::Write(path, Width, Height, picture.Pixels);
+        std::cout << "[ PNG      ] " << path << "\n";
+        return picture;
+    }
+    // Holds the body still at a pose, looking level.
+    void StandAt(glm::vec3 position, float yawDegrees) {
+        auto* move = scene_->FindFirst<Runtime::Player::PlayerMove>();
+        move->SetEnabled(false);
+        move->GetTransform().SetPositionAndRotation(position,
+                                                    glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+        move->CameraRoot->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    glm::ivec2 OnScreen(const glm::vec3& world) const {
+        const glm::vec3 s = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return {static_cast<int>(s.x), Height - 1 - static_cast<int>(s.y)};
+    }
+
+    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
+    static inline std::string displayError_;
+    std::filesystem::path dataFolder_ =
+        std::filesystem::temp_directory_path() / ("garden-homestead-data-" + std::to_string(getpid()));
+    std::unique_ptr<TestSupport::ScreenRig> rig_;
+    Engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(HomesteadScreenshots, TheLetterIsHeldBeforeTheCameraOnPaperWithDarkText) {
+    auto* note = scene_->FindFirst<Runtime::Interactable::Readable::ReadableNote>();
+    auto* player = scene_->FindFirst<Runtime::Player::Interactor>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->TryInteract(*player));
+    Step(30);
+    const Picture letter = Shoot("letter");
+    const glm::vec3 paper(0.95f, 0.91f, 0.80f);
+    EXPECT_GT(letter.Share(0.3f, 0.7f, 0.1f, 0.9f, [&](const glm::vec3& c) { return Near(c, paper, 0.12f); }), 0.5f)
+        << "the sheet fills the middle of the screen";
+    EXPECT_GT(letter.Share(0.31f, 0.69f, 0.1f, 0.8f, [](const glm::vec3& c) { return Luma(c) < 0.35f; }), 0.01f)
+        << "the text is written on it";
+    EXPECT_LT(letter.Share(0.0f, 0.2f, 0.3f, 0.7f, [&](const glm::vec3& c) { return Near(c, paper, 0.12f); }), 0.2f)
+        << "the room shows around it";
+}
+
+TEST_F(HomesteadScreenshots, TheHouseDoorShutAndOpen) {
+    StandAt({0.4f, 0.1f, -1.2f}, 180.0f);
+    Step(2);
+    auto* door = scene_->FindFirst<Runtime::Doors::Door>();
+    ASSERT_NE(door, nullptr);
+    // The middle of the leaf while it is shut.
+    const glm::ivec2 leaf = OnScreen(door->GetTransform().TransformPoint({0.6f, 1.05f, 0}));
+    const Picture shut = Shoot("door-shut");
+    const glm::vec3 shutColour = shut.At(leaf.x, leaf.y);
+    EXPECT_GT(shutColour.r, shutColour.b) << "the leaf's brown wood, in the front wall's shade, fills the doorway";
+
+    door->SetOpen(true);
+    Step(20);
+    const Picture open = Shoot("door-open");
+    EXPECT_GT(glm::length(open.At(leaf.x, leaf.y) - shutColour), 0.08f) << "the room shows through the doorway";
+    EXPECT_TRUE(door->IsOpen());
+}
+
+TEST_F(HomesteadScreenshots, TheLoseScreenDimsTheGardenAndOffersBothWaysOn) {
+    StandAt({0.0f, 0.1f, -2.0f}, 0.0f);
+    Step(2);
+    const Picture before = Shoot("before-defeat");
+    auto& gameOver = scene_->Container()->Resolve<Runtime::GameOver::IGameOverService>();
+    gameOver.TriggerGameOver();
+    Step(3);
+    const Picture lose = Shoot("lose-screen");
+    EXPECT_LT(Luma(lose.Mean(0.0f, 0.25f, 0.0f, 0.25f)), Luma(before.Mean(0.0f, 0.25f, 0.0f, 0.25f)) * 0.5f)
+        << "dimmed";
+    EXPECT_TRUE(Near(lose.At(Width * 0.33f, Height * 0.64f), glm::vec3(0.55f, 0.2f, 0.16f), 0.12f)) << "restart";
+    // Greyed while no wave can be completed for it.
+    const glm::vec3 secondChance = lose.At(Width * 0.67f, Height * 0.64f);
+    EXPECT_GT(secondChance.g, secondChance.r + 0.1f) << "second chance";
+    EXPECT_GT(lose.Share(0.2f, 0.8f, 0.22f, 0.42f, [](const glm::vec3& c) { return c.r > 0.6f && c.g < 0.45f; }), 0.005f)
+        << "the title";
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The homestead as the Gameplay scene builds it, headless: its content check, what its
+// doors and items save, and a lost run across scene loads.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Content/GameContent.h"
+#include "Content/Scenes/GameplaySceneCheck.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Physics/CharacterController.h"
+#include "Engine/Scene/Layers.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
+#include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Door/SimpleDoor.h"
+#include "Runtime/Door/SimpleDoorsService.h"
+#include "Runtime/GameOver/IGameOverService.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Items/WorldItem.h"
+#include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/UI/Windows/LoseWindow.h"
+
+namespace {
+
+using Runtime::Interactable::Items::WorldItem;
+namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
+
+class HomesteadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        host = std::make_unique<Engine::Host>(options);
+        Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
+        Load();
+    }
+    void TearDown() override {
+        host.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        std::filesystem::remove_all(data);
+    }
+    void Load() {
+        host->Scenes().LoadScene("Gameplay");
+        host->Step(1.0f / 60.0f);
+        scene = host->Scenes().ActiveScene();
+        ASSERT_EQ(scene->Name(), "Gameplay");
+    }
+    Engine::DI::Container& C() { return *scene->Container(); }
+    Runtime::Installers::GameplayInstaller& Installer() {
+        return *scene->FindFirst<Runtime::Installers::GameplayInstaller>(true);
+    }
+
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-homestead-" + std::to_string(getpid()));
+    std::unique_ptr<Engine::Host> host;
+    Engine::Scene* scene = nullptr;
+};
+
+TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId) {
+    Runtime::Installers::GameplayInstaller& installer = Installer();
+    EXPECT_EQ(Content::CheckGameplayScene(installer), std::vector<std::string>{});
+    EXPECT_EQ(C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().size(), 3u)
+        << "three pea shooters in the greenhouse";
+    EXPECT_EQ(C().Resolve<Runtime::Doors::SimpleDoorsService>().Doors().size(), 1u);
+
+    auto* controller = scene->FindFirst<Engine::CharacterController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetGameObject().Layer(), Engine::Layers::NameToLayer("Player"));
+    EXPECT_FLOAT_EQ(controller->Radius(), 0.35f);
+    EXPECT_FLOAT_EQ(controller->Height(), 1.8f);
+
+    WorldItem* first = installer.SceneWorldItems[0];
+    WorldItem* second = installer.SceneWorldItems[1];
+    first->Item.reset();
+    Engine::Destroy(*second->GetComponent<PlayerSaves::SaveIdentity>());
+    host->Step(1.0f / 60.0f);
+    EXPECT_EQ(Content::CheckGameplayScene(installer),
+              (std::vector<std::string>{"Gameplay scene: world item 'Pea Shooter Pickup 1' has no item.",
+                                        "Gameplay scene: world item 'Pea Shooter Pickup 2' has no save id."}));
+}
+
+TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {
+    PlayerSaves::PlayerSaveData tree;
+    Runtime::Installers::GameplayInstaller& installer = Installer();
+    installer.Door->SetOpen(true);
+    tree.MainDoor = installer.Door->CaptureSave();
+    for (auto* door : C().Resolve<Runtime::Doors::SimpleDoorsService>().Doors()) {
+        tree.SimpleDoors->emplace_back(door->CaptureSave(door->GetComponent<PlayerSaves::SaveIdentity>()->Id));
+    }
+    installer.SceneWorldItems[2]->Item.reset();
+    for (WorldItem* item : C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems()) {
+        PlayerSaves::WorldItemSaveData record;
+        if (item->TryCaptureSave(item->GetComponent<PlayerSaves::SaveIdentity>()->Id, record)) {
+            tree.WorldItems->emplace_back(record);
+        }
+    }
+    EXPECT_EQ(tree.WorldItems->size(), 2u) << "the one without an item is left out";
+    EXPECT_NO_THROW(PlayerSaves::PlayerSaveValidator().ValidateOrThrow(tree));
+}
+
+TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfresh) {
+    C().Resolve<Runtime::GameOver::IGameOverService>().TriggerGameOver();
+    host->Step(1.0f / 60.0f);
+    EXPECT_TRUE(scene->FindFirst<Runtime::UI::Windows::LoseWindow>(true)->IsOpen());
+
+    Load();
+    auto* lose = scene->FindFirst<Runtime::UI::Windows::LoseWindow>(true);
+    EXPECT_TRUE(lose->IsOpen()) << "the defeat came back with the save";
+    EXPECT_TRUE(lose->HoldsPause());
+    EXPECT_EQ(C().Resolve<PlayerSaves::IPlayerSaveService>().Data().RunState->DefeatDayIndex, 1);
+
+    lose->Restart();
+    host->Step(1.0f / 60.0f);
+    host->Step(1.0f / 60.0f);
+    scene = host->Scenes().ActiveScene();
+    EXPECT_FALSE(scene->FindFirst<Runtime::UI::Windows::LoseWindow>(true)->IsOpen());
+    EXPECT_FALSE(C().Resolve<Runtime::GameOver::IGameOverService>().IsGameOver());
+    EXPECT_FALSE(std::filesystem::exists(data / "death_recovery"));
+}
+
+} // namespace
