@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Config/Shop/ShopConfigTypes.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
@@ -40,6 +41,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
         if (!registry.Contains(probe)) registerArea(registry);
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
+    once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {

@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Physics/RaycastHit.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
@@ -76,7 +77,7 @@ private:
     Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* checkpoints_ = nullptr;
     Engine::WeakRef<Simple::SimpleEnemy> enemy_;
-    std::uint64_t diedToken_ = 0;
+    Engine::Subscription died_;
     std::unique_ptr<Infrastructure::Services::PlayerSaves::PlayerSaveData> previewSave_;
     std::vector<Engine::RaycastHit> surfaceHits_;
     bool blankTypeLogged_ = false;
