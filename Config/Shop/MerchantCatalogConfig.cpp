@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "Engine/Core/Errors.h"
 #include "Engine/Resources/AssetLoadContext.h"
 #include "Engine/Resources/JsonFields.h"

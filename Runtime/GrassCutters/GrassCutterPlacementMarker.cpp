@@ -36,8 +36,7 @@ void GrassCutterPlacementMarker::OnDisable() { Unregister(); }
 
 void GrassCutterPlacementMarker::OnDestroy() {
     Unregister();
-    if (GrassCutter* cutter = subscribedCutter_.Get()) cutter->StateChanged.Remove(cutterToken_);
-    cutterToken_ = 0;
+    cutterToken_.Reset();
 }
 
 void GrassCutterPlacementMarker::Register() {

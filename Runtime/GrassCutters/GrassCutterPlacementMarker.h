@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
@@ -64,7 +65,7 @@ private:
     GrassCutterPlacementService* placementService_ = nullptr;
     Placement::IPlacementVisualizationService* visualizationService_ = nullptr;
     Engine::WeakRef<GrassCutter> subscribedCutter_;
-    std::uint64_t cutterToken_ = 0;
+    Engine::Subscription cutterToken_;
     bool registered_ = false;
     Placement::PlacementVisualState state_ = Placement::PlacementVisualState::Hidden;
 };

@@ -51,6 +51,7 @@
 #include "Runtime/GameOver/GameOverBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
@@ -187,9 +188,11 @@ void GameplayInstaller::BindShop() {
     Engine::DI::Container& c = GetContainer();
     Enemy::BindWaveGate(c, *this);
     Shop::BindWallet(c, *this);
+    Shop::BindMerchantTrade(c, *this);
     Enemy::BindPlacementVisualization(c, *this);
     c.Bind<Environment::GameCalendar>().FromInstance(*GameCalendar);
     c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*GameCalendar);
+    Shop::BindMerchant(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
 }
 

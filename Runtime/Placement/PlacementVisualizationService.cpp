@@ -76,10 +76,8 @@ void PlacementVisualizationService::ApplyState(IPlacementVisualizationTarget& ta
 void PlacementVisualizationService::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (Inventory::Inventory* inventory = inventory_.Get()) {
-        inventory->OnSelectedSlotChanged.Remove(selectedToken_);
-        inventory->OnSlotChanged.Remove(slotToken_);
-    }
+    selectedToken_.Reset();
+    slotToken_.Reset();
 }
 
 } // namespace Runtime::Placement

@@ -42,8 +42,8 @@ private:
     Engine::WeakRef<Inventory::Inventory> inventory_;
     std::set<IPlacementVisualizationTarget*> targets_;
     const Config::Inventory::Item::InventoryItemConfig* selectedItem_ = nullptr;
-    std::uint64_t selectedToken_ = 0;
-    std::uint64_t slotToken_ = 0;
+    Engine::Subscription selectedToken_;
+    Engine::Subscription slotToken_;
     bool subscribed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 
+#include "Engine/DI/Container.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Runtime/GameSignals/MerchantShopOpenedSignal.h"
 #include "Runtime/Shop/MerchantShopService.h"
@@ -17,6 +18,14 @@ void MerchantComputerInteractable::Construct(MerchantShopService* shop, UI::Wind
     windowsController_ = windowsController;
     signalBus_ = signalBus;
     notifications_ = notifications;
+}
+
+// The merchant window is not bound yet; until it is, an open shop refuses use.
+void MerchantComputerInteractable::OnInject(Engine::DI::Container& container) {
+    Construct(container.TryResolve<MerchantShopService>(), nullptr,
+              container.TryResolve<UI::Windows::IWindowsController>(),
+              container.TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>(),
+              container.TryResolve<UI::Common::IGameplayNotificationService>());
 }
 
 bool MerchantComputerInteractable::TryInteract(Player::Interactor& /*interactor*/) {

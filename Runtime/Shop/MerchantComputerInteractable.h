@@ -21,6 +21,7 @@ public:
                    Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                    UI::Common::IGameplayNotificationService* notifications);
 
+    void OnInject(Engine::DI::Container& container) override;
     bool TryInteract(Player::Interactor& interactor) override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 
@@ -17,6 +18,11 @@ using Runtime::Inventory::ItemStack;
 void MerchantDeliveryChest::Construct(UI::Windows::IWindow* window, UI::Windows::IWindowsController* windowsController) {
     window_ = window;
     windowsController_ = windowsController;
+}
+
+// The chest window is not bound yet; until it is, the chest refuses use.
+void MerchantDeliveryChest::OnInject(Engine::DI::Container& container) {
+    Construct(nullptr, container.TryResolve<UI::Windows::IWindowsController>());
 }
 
 void MerchantDeliveryChest::Awake() { EnsureInventory(); }

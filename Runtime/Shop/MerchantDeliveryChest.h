@@ -31,6 +31,7 @@ public:
 
     // The window is optional until the chest window is bound; without one the chest refuses use.
     void Construct(UI::Windows::IWindow* window, UI::Windows::IWindowsController* windowsController);
+    void OnInject(Engine::DI::Container& container) override;
     void Awake() override;
 
     Inventory::Inventory* Inventory() const { return inventory_; }

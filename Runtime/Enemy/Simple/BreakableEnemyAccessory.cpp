@@ -24,9 +24,7 @@ void BreakableEnemyAccessory::Subscribe() {
 }
 
 void BreakableEnemyAccessory::Unsubscribe() {
-    if (healthToken_ == 0) return;
-    if (SimpleEnemy* enemy = enemy_.Get()) enemy->HealthChanged.Remove(healthToken_);
-    healthToken_ = 0;
+    healthToken_.Reset();
 }
 
 void BreakableEnemyAccessory::ResetForSpawn() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Engine/Core/Event.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 
@@ -40,7 +41,7 @@ private:
 
     Engine::WeakRef<SimpleEnemy> enemy_;
     bool detached_ = false;
-    std::uint64_t healthToken_ = 0;
+    Engine::Subscription healthToken_;
 };
 
 } // namespace Runtime::Enemy::Simple

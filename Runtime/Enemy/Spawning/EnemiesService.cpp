@@ -7,8 +7,7 @@
 namespace Runtime::Enemy::Spawning {
 
 EnemiesService::~EnemiesService() {
-    for (Entry& entry : entries_)
-        if (Simple::SimpleEnemy* enemy = entry.Enemy.Get()) enemy->Died.Remove(entry.Token);
+    for (Entry& entry : entries_) entry.Token.Reset();
 }
 
 void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
@@ -17,7 +16,7 @@ void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
     Entry entry;
     entry.Enemy = Engine::WeakRef<Simple::SimpleEnemy>(enemy);
     entry.Token = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
-    entries_.push_back(entry);
+    entries_.push_back(std::move(entry));
     Rebuild();
 }
 
@@ -25,7 +24,7 @@ void EnemiesService::RemoveAlive(Simple::SimpleEnemy* enemy) {
     if (enemy == nullptr) return;
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Enemy.Get() == enemy; });
     if (it == entries_.end()) return;
-    enemy->Died.Remove(it->Token);
+    it->Token.Reset();
     entries_.erase(it);
     Rebuild();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Core/Event.h"
 #include "Engine/DI/Inject.h"
 #include "Engine/Scene/Object.h"
 
@@ -28,7 +29,7 @@ public:
 private:
     struct Entry {
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
-        std::uint64_t Token = 0;
+        Engine::Subscription Token;
     };
     void Rebuild();
 

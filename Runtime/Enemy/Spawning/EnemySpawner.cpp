@@ -133,15 +133,15 @@ void EnemySpawner::Track(SimpleEnemy& enemy, int lane) {
     tracked.Mapped = true;
     tracked.Token = enemy.Died.Add([this](SimpleEnemy& dead) { OnEnemyDied(dead); });
     if (enemiesService_) enemiesService_->AddAlive(&enemy);
-    alive_.push_back(tracked);
+    alive_.push_back(std::move(tracked));
 }
 
 void EnemySpawner::Untrack(Tracked& tracked) {
     if (SimpleEnemy* enemy = tracked.Enemy.Get()) {
-        enemy->Died.Remove(tracked.Token);
+        tracked.Token.Reset();
         if (enemiesService_) enemiesService_->RemoveAlive(enemy);
     }
-    tracked.Token = 0;
+    tracked.Token.Reset();
     tracked.Mapped = false;
 }
 
@@ -175,8 +175,7 @@ void EnemySpawner::ResetCounters() {
 
 void EnemySpawner::OnDestroy() {
     // The scene is going: only our own subscriptions are let go, services may be gone already.
-    for (Tracked& tracked : alive_)
-        if (SimpleEnemy* enemy = tracked.Enemy.Get()) enemy->Died.Remove(tracked.Token);
+    for (Tracked& tracked : alive_) tracked.Token.Reset();
     alive_.clear();
 }
 
@@ -275,9 +274,10 @@ void EnemySpawner::CompleteDirectedWave(const EnemyWaveConfig* wave, int waveInd
 void EnemySpawner::NotifyAllDirectedWavesCompleted() { AllWavesCompleted.Raise(); }
 
 void EnemySpawner::DefeatRemainingEnemies() {
-    const auto copy = alive_;
-    for (const Tracked& tracked : copy) {
-        SimpleEnemy* enemy = tracked.Enemy.GetLive();
+    std::vector<Engine::WeakRef<SimpleEnemy>> copy;
+    for (const Tracked& tracked : alive_) copy.push_back(tracked.Enemy);
+    for (const auto& weak : copy) {
+        SimpleEnemy* enemy = weak.GetLive();
         if (enemy && enemy->IsAlive()) enemy->ApplyDamage(enemy->CurrentHealth());
     }
 }

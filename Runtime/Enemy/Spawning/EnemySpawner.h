@@ -106,7 +106,7 @@ private:
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
         int Lane = -1;
         bool Mapped = false;
-        std::uint64_t Token = 0;
+        Engine::Subscription Token;
     };
 
     void ClearLivingEnemies();

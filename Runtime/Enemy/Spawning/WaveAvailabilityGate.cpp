@@ -6,25 +6,6 @@
 #include "Engine/Core/Errors.h"
 
 namespace Runtime::Enemy::Spawning {
-namespace {
-
-// Released by Dispose or when its last copy goes.
-class GateLease final : public Engine::IDisposableToken {
-public:
-    explicit GateLease(std::function<void()> release) : release_(std::move(release)) {}
-    ~GateLease() override { Dispose(); }
-    void Dispose() override {
-        if (!release_) return;
-        auto release = std::move(release_);
-        release_ = nullptr;
-        release();
-    }
-
-private:
-    std::function<void()> release_;
-};
-
-} // namespace
 
 Engine::Lease WaveAvailabilityGate::Block(const void* owner) {
     if (owner == nullptr) throw Engine::ArgumentNullError("owner");
@@ -33,7 +14,7 @@ Engine::Lease WaveAvailabilityGate::Block(const void* owner) {
     if (IsBlocked() != wasBlocked) changed_.Raise(IsBlocked());
     // The lease may outlive the gate (a holder's member destroyed after the scene's services).
     std::weak_ptr<int> alive = alive_;
-    return std::make_shared<GateLease>([this, owner, alive] {
+    return Engine::MakeLease([this, owner, alive] {
         if (!alive.expired()) Release(owner);
     });
 }

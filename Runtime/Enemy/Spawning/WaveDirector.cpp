@@ -35,12 +35,12 @@ void WaveDirector::OnInject(Engine::DI::Container& container) { container.Call(*
 void WaveDirector::Construct(EnemySpawner* enemySpawner, IWaveAvailabilityGate* availabilityGate,
                              Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                              IWaveGameCalendar* gameCalendar) {
-    if (gate_ && gateToken_) gate_->Changed().Remove(gateToken_);
+    gateToken_.Reset();
     if (enemySpawner) Spawner = enemySpawner;
     gate_ = availabilityGate;
     saveRequests_ = saveRequests;
     calendar_ = gameCalendar;
-    gateToken_ = gate_ ? gate_->Changed().Add([this](bool blocked) { OnGateChanged(blocked); }) : 0;
+    if (gate_) gateToken_ = gate_->Changed().Add([this](bool blocked) { OnGateChanged(blocked); });
 }
 
 void WaveDirector::Start() {
@@ -48,8 +48,7 @@ void WaveDirector::Start() {
 }
 
 void WaveDirector::OnDestroy() {
-    if (gate_ && gateToken_) gate_->Changed().Remove(gateToken_);
-    gateToken_ = 0;
+    gateToken_.Reset();
     gate_ = nullptr;
 }
 

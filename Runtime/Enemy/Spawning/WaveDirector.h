@@ -104,7 +104,7 @@ private:
     IWaveAvailabilityGate* gate_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* saveRequests_ = nullptr;
     IWaveGameCalendar* calendar_ = nullptr;
-    std::uint64_t gateToken_ = 0;
+    Engine::Subscription gateToken_;
 
     WaveLoopPhase phase_ = WaveLoopPhase::None;
     int currentWaveIndex_ = -1;

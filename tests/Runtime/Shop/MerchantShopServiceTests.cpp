@@ -128,7 +128,7 @@ TEST_F(MerchantShopTest, OrderRowsCarryTheImmediateExpectationAndTheTextRoundsHa
     second->Dispose();
     EXPECT_FALSE(shop.IsImmediateDeliveryExpected());  // one entry per owner
     struct Text { float hour; const char* text; };
-    for (const Text t : {Text{5.5f, "день 5, 05:30"}, Text{0.5f / 60.0f, "день 5, 00:00"}, Text{1.5f / 60.0f, "день 5, 00:02"}}) {
+    for (const Text t : {Text{5.5f, "день 5, 05:30"}, Text{0.125f, "день 5, 00:08"}, Text{0.375f, "день 5, 00:22"}}) {
         world.schedule.DeliveryHour = t.hour;
         EXPECT_EQ(shop.GetDeliveryTimeText(), t.text) << t.hour;
     }

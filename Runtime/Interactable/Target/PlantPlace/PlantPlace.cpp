@@ -229,9 +229,8 @@ void PlantPlace::Subscribe(BasePlant& plant) {
 }
 
 void PlantPlace::Unsubscribe() {
-    if (BasePlant* plant = subscribedPlant_.Get()) plant->Died.Remove(diedToken_);
+    diedToken_.Reset();
     subscribedPlant_.Reset();
-    diedToken_ = 0;
 }
 
 void PlantPlace::UnbindPlants() {

@@ -139,7 +139,7 @@ private:
     Engine::MaterialPropertyBlock block_;
 
     Engine::WeakRef<Plants::Core::BasePlant> subscribedPlant_;
-    std::uint64_t diedToken_ = 0;
+    Engine::Subscription diedToken_;
 };
 
 } // namespace Runtime::Interactable::Target::PlantPlace
