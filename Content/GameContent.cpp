@@ -1,6 +1,7 @@
 #include "Content/GameContent.h"
 
 #include <memory>
+#include <optional>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Shop/ShopConfigTypes.h"
@@ -113,10 +114,13 @@ void RegisterGameContent(Engine::Host& host) {
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    const ZombieTemplates zombies = RegisterZombieTemplates(host.Templates(), resources);
-    scenes.Register("Gameplay", [&resources, zombies](Engine::Scene& scene) {
+    // The zombie templates load their drop items, whose icons exist once the UI art has been
+    // painted before the first scene: they are registered when Gameplay is first built.
+    auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
+    scenes.Register("Gameplay", [&resources, &templates = host.Templates(), zombies](Engine::Scene& scene) {
+        if (!zombies->has_value()) *zombies = RegisterZombieTemplates(templates, resources);
         BuildGameplayScene(scene, resources);
-        BuildZombieField(scene, resources, zombies);
+        BuildZombieField(scene, resources, **zombies);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");

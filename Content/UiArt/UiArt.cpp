@@ -17,9 +17,7 @@ void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry)
 
 std::vector<std::string> IconNames() {
     return {"Icons/PeaShooter",   "Icons/FrostPeaShooter", "Icons/Watermelon",   "Icons/GustMushroom",
-            "Icons/GardenShovel", "Icons/GrassCutter",     "Icons/ZombieCorpse", "Icons/CrawlerCorpse",
-            "Icons/FertileSoil",  "Icons/PeaShooterSeed",  "Icons/BioCatalyst",  "Icons/GrowthAccelerator",
-            "Icons/LaboratoryPot"};
+            "Icons/GardenShovel", "Icons/GrassCutter",     "Icons/ZombieCorpse", "Icons/CrawlerCorpse"};
 }
 
 std::vector<std::string> GlyphNames() {

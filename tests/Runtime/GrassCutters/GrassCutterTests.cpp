@@ -77,8 +77,8 @@ TEST_F(MowerTest, ADrivingMowerCrushesItsLaneOnceAndIsUsedUpAtTheEnd) {
     ahead.DestroyOnDeath = false;
     SimpleEnemy& other = Walker(1, {0.5f, 0, 12});
     int deaths = 0;
-    near.Died.Add([&](SimpleEnemy&) { ++deaths; });
-    ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    auto kept80 = near.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    auto kept81 = ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
     Frames(3);
     ASSERT_TRUE(mower->IsMoving());
     Seconds(1.0f);
@@ -189,7 +189,7 @@ TEST_F(MarkerTest, AFailedReinstallPutsTheExactStackBack) {
     mower->Consume();
     // Something set the mower up again while the item was being taken: the reinstall fails.
     bool once = true;
-    inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
+    auto kept192 = inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
         if (once) {
             once = false;
             mower->Reinstall(mower->GetTransform().Position(), mower->GetTransform().Rotation());

@@ -76,6 +76,9 @@
 #include "Runtime/Interactable/Items/WorldItemsService.h"
 #include "Runtime/Player/PlayerInteract.h"
 #include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/Shop/IMerchantRandomValueProvider.h"
+#include "Runtime/Shop/IMerchantTradePolicy.h"
+#include "Runtime/Shop/MerchantAssortmentRoller.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/WindowsController.h"
@@ -209,10 +212,12 @@ std::vector<Row> ExpectedRows(InputMode mode) {
         R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
         // The zombie discovery record.
         R<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService>(),
-        // The shop group opens with the clock, the wave gate, the wallet and placement visualisation,
-        // then the calendar twice.
+        // The shop group opens with the clock, the wave gate, the wallet, the trade policy and the
+        // merchant's rolls, placement visualisation, then the calendar twice (this scene has no merchant).
         R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(),
         R<Runtime::Enemy::Spawning::IWaveAvailabilityGate>(), R<Runtime::Shop::WalletService>(),
+        R<Runtime::Shop::IMerchantTradePolicy>(), R<Runtime::Shop::IMerchantRandomValueProvider>(),
+        R<Runtime::Shop::MerchantAssortmentRoller>(),
         R<Runtime::Placement::PlacementVisualizationService>(), R<Runtime::Placement::IPlacementVisualizationService>(),
         R<Engine::DI::IInitializable>(), R<Engine::DI::IDisposable>(),
         R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),

@@ -14,7 +14,7 @@ TEST(ZombieDiscoveryServiceTest, EachTypeIsRecordedOnceInTheOrderMet) {
     saves.Tree.DiscoveredZombieIds.reset();
     ZombieDiscoveryService discovery(&saves, &requests);
     int changed = 0;
-    discovery.Changed.Add([&] { ++changed; });
+    auto kept17 = discovery.Changed.Add([&] { ++changed; });
 
     EXPECT_FALSE(discovery.IsDiscovered("basic"));
     EXPECT_TRUE(discovery.Discover("basic"));
