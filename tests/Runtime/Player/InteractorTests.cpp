@@ -7,6 +7,7 @@
 
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Screen.h"
@@ -309,15 +310,47 @@ TEST_F(PlayerInteractTest, ALockTakenDuringAPressCancelsItAndClosesTheInspection
     EXPECT_EQ(open.calls, 0);
 }
 
-TEST_F(PlayerInteractTest, HotbarKeysSelectAndADriverWithoutItsInputIdles) {
+TEST_F(PlayerInteractTest, HotbarKeysSelectAndADriverWithoutItsInputSaysSoOnceAndIdles) {
     input.slot = 3;
     Frames(1);
     EXPECT_EQ(inventory->SelectedSlotIndex(), 3);
 
+    struct Errors : Engine::ILogSink {
+        std::vector<std::string> lines;
+        void Write(Engine::LogLevel level, std::string_view message) override {
+            if (level == Engine::LogLevel::Error) lines.emplace_back(message);
+        }
+    };
+    auto errors = std::make_shared<Errors>();
+    Engine::Log::AddSink(errors);
     driver->Construct(nullptr, &locks, nullptr);
     input.slot = 5;
     Frames(3);
+    Engine::Log::RemoveSink(errors);
     EXPECT_EQ(inventory->SelectedSlotIndex(), 3) << "idles without its input";
+    EXPECT_EQ(errors->lines, std::vector<std::string>{"PlayerInteract is missing dependencies. Input: False, "
+                                                      "ControlLocks: True, Inventory: True, Interactor: True"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerInteractTest, TheInteractAndUsePressesActAlongTheLookAndTheLookHovers) {
+    auto& door = Ahead<Activatable>(2.0f);
+    auto& card = door.GetGameObject().AddComponent<Hoverable>();
+    input.interact = true;
+    Frames(1);
+    EXPECT_EQ(door.calls, 1);
+    EXPECT_EQ(card.enters, 1) << "the look hover refreshes";
+    Engine::Destroy(door.GetGameObject());
+    Frames(4);  // the hover forgets what was destroyed
+
+    auto& bed = Ahead<UseTarget>(2.0f);
+    HoldSeed();
+    input.use = true;
+    Frames(1);
+    EXPECT_EQ(bed.uses, 1);
 }
 
 } // namespace
