@@ -128,7 +128,7 @@ public:
 };
 
 struct FrameStats {
-    double Median = 0, P95 = 0, Worst = 0, WorstWriting = 0;
+    double Median = 0, P95 = 0, Worst = 0, WorstWriting = 0, MedianWriting = 0, P95Writing = 0;
     int Writes = 0;
 };
 
@@ -204,6 +204,7 @@ FrameStats RunWave(bool withSaves) {
         row.Wave = std::make_shared<Spawning::EnemyWaveConfig>();
         Spawning::EnemyWaveEntry entry;
         entry.count = 100000;
+        entry.spawnInterval = 1.0e6f; // one spawn from the director; the loop below keeps the field busy
         row.Wave->Entries.emplace_back(entry);
         row.StartMode = Spawning::WaveStartMode::Manual;
         schedule->ScheduledWaves.emplace_back(row);
@@ -217,7 +218,7 @@ FrameStats RunWave(bool withSaves) {
 
         Infrastructure::Services::Save::SaveRuntimeService runtime(withSaves ? &saves : nullptr, &state, 30.0f, 0.0f, {}, 0.0f);
         // The coordinator's request handling: a regular request marks dirty, the other two an immediate save.
-        requests.Requested().Add([&](Infrastructure::Services::Save::SaveRequestKind kind) {
+        const Engine::Subscription kept220 = requests.Requested().Add([&](Infrastructure::Services::Save::SaveRequestKind kind) {
             if (kind == Infrastructure::Services::Save::SaveRequestKind::Regular) runtime.MarkDirty(static_cast<float>(Engine::Time::TimeSinceLevelLoad()));
             else runtime.RequestImmediateSave();
         });
@@ -261,6 +262,14 @@ FrameStats RunWave(bool withSaves) {
         stats.Median = sorted[sorted.size() / 2];
         stats.P95 = sorted[static_cast<std::size_t>(sorted.size() * 0.95)];
         stats.Worst = sorted.back();
+        std::vector<double> writes;
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (writing[i]) writes.push_back(times[i]);
+        std::sort(writes.begin(), writes.end());
+        if (!writes.empty()) {
+            stats.MedianWriting = writes[writes.size() / 2];
+            stats.P95Writing = writes[static_cast<std::size_t>(writes.size() * 0.95)];
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
@@ -275,6 +284,8 @@ void BusyWave(benchmark::State& state) {
     state.counters["p95_ms"] = stats.P95;
     state.counters["worst_ms"] = stats.Worst;
     state.counters["worst_writing_ms"] = stats.WorstWriting;
+    state.counters["median_writing_ms"] = stats.MedianWriting;
+    state.counters["p95_writing_ms"] = stats.P95Writing;
     state.counters["writes"] = stats.Writes;
 }
 

@@ -36,7 +36,7 @@ void GrassCutterPlacementMarker::OnDisable() { Unregister(); }
 
 void GrassCutterPlacementMarker::OnDestroy() {
     Unregister();
-    cutterToken_.Reset();
+    cutterSubscription_.Reset();
 }
 
 void GrassCutterPlacementMarker::Register() {
@@ -54,7 +54,7 @@ void GrassCutterPlacementMarker::Unregister() {
 void GrassCutterPlacementMarker::SubscribeCutter() {
     if (Cutter == nullptr || subscribedCutter_.Get() == Cutter) return;
     subscribedCutter_ = Engine::WeakRef<GrassCutter>(Cutter);
-    cutterToken_ = Cutter->StateChanged.Add([this](GrassCutter&) {
+    cutterSubscription_ = Cutter->StateChanged.Add([this](GrassCutter&) {
         if (visualizationService_ && registered_) visualizationService_->Refresh(this);
     });
 }

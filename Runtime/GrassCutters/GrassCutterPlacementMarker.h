@@ -65,7 +65,7 @@ private:
     GrassCutterPlacementService* placementService_ = nullptr;
     Placement::IPlacementVisualizationService* visualizationService_ = nullptr;
     Engine::WeakRef<GrassCutter> subscribedCutter_;
-    Engine::Subscription cutterToken_;
+    Engine::Subscription cutterSubscription_;
     bool registered_ = false;
     Placement::PlacementVisualState state_ = Placement::PlacementVisualState::Hidden;
 };

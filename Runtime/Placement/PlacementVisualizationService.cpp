@@ -14,11 +14,11 @@ PlacementVisualizationService::~PlacementVisualizationService() { Unsubscribe();
 void PlacementVisualizationService::Initialize() {
     Unsubscribe();
     if (Inventory::Inventory* inventory = inventory_.Get()) {
-        selectedToken_ = inventory->OnSelectedSlotChanged.Add([this](int, const Inventory::InventorySlot&) {
+        selectedSubscription_ = inventory->OnSelectedSlotChanged.Add([this](int, const Inventory::InventorySlot&) {
             ReadSelection();
             ApplyAll();
         });
-        slotToken_ = inventory->OnSlotChanged.Add([this](int index, const Inventory::InventorySlot&) {
+        slotSubscription_ = inventory->OnSlotChanged.Add([this](int index, const Inventory::InventorySlot&) {
             const Inventory::Inventory* current = inventory_.Get();
             if (!current || index != current->SelectedSlotIndex()) return;
             ReadSelection();
@@ -76,8 +76,8 @@ void PlacementVisualizationService::ApplyState(IPlacementVisualizationTarget& ta
 void PlacementVisualizationService::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    selectedToken_.Reset();
-    slotToken_.Reset();
+    selectedSubscription_.Reset();
+    slotSubscription_.Reset();
 }
 
 } // namespace Runtime::Placement

@@ -42,8 +42,8 @@ private:
     Engine::WeakRef<Inventory::Inventory> inventory_;
     std::set<IPlacementVisualizationTarget*> targets_;
     const Config::Inventory::Item::InventoryItemConfig* selectedItem_ = nullptr;
-    Engine::Subscription selectedToken_;
-    Engine::Subscription slotToken_;
+    Engine::Subscription selectedSubscription_;
+    Engine::Subscription slotSubscription_;
     bool subscribed_ = false;
 };
 

@@ -56,12 +56,12 @@ void EnemyDeathDrop::Awake() { enemy_ = Engine::WeakRef<Simple::SimpleEnemy>(Get
 
 void EnemyDeathDrop::OnEnable() {
     if (!enemy_) enemy_ = Engine::WeakRef<Simple::SimpleEnemy>(GetComponent<Simple::SimpleEnemy>());
-    if (Simple::SimpleEnemy* enemy = enemy_.Get(); enemy && !died_.IsActive())
-        died_ = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { OnDied(dead); });
+    if (Simple::SimpleEnemy* enemy = enemy_.Get(); enemy && !diedSubscription_.IsActive())
+        diedSubscription_ = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { OnDied(dead); });
 }
 
 void EnemyDeathDrop::OnDisable() {
-    died_.Reset();
+    diedSubscription_.Reset();
 }
 
 float EnemyDeathDrop::Random() {

@@ -77,7 +77,7 @@ private:
     Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* checkpoints_ = nullptr;
     Engine::WeakRef<Simple::SimpleEnemy> enemy_;
-    Engine::Subscription died_;
+    Engine::Subscription diedSubscription_;
     std::unique_ptr<Infrastructure::Services::PlayerSaves::PlayerSaveData> previewSave_;
     std::vector<Engine::RaycastHit> surfaceHits_;
     bool blankTypeLogged_ = false;

@@ -20,11 +20,11 @@ void BreakableEnemyAccessory::Start() { RefreshFromHealth(true); }
 void BreakableEnemyAccessory::Subscribe() {
     Unsubscribe();
     if (SimpleEnemy* enemy = enemy_.Get())
-        healthToken_ = enemy->HealthChanged.Add([this](SimpleEnemy&, bool restoring) { RefreshFromHealth(restoring); });
+        healthSubscription_ = enemy->HealthChanged.Add([this](SimpleEnemy&, bool restoring) { RefreshFromHealth(restoring); });
 }
 
 void BreakableEnemyAccessory::Unsubscribe() {
-    healthToken_.Reset();
+    healthSubscription_.Reset();
 }
 
 void BreakableEnemyAccessory::ResetForSpawn() {

@@ -41,7 +41,7 @@ private:
 
     Engine::WeakRef<SimpleEnemy> enemy_;
     bool detached_ = false;
-    Engine::Subscription healthToken_;
+    Engine::Subscription healthSubscription_;
 };
 
 } // namespace Runtime::Enemy::Simple

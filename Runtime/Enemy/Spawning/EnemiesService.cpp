@@ -6,16 +6,14 @@
 
 namespace Runtime::Enemy::Spawning {
 
-EnemiesService::~EnemiesService() {
-    for (Entry& entry : entries_) entry.Token.Reset();
-}
+EnemiesService::~EnemiesService() = default;
 
 void EnemiesService::AddAlive(Simple::SimpleEnemy* enemy) {
     if (enemy == nullptr) return;
     if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Enemy.Get() == enemy; })) return;
     Entry entry;
     entry.Enemy = Engine::WeakRef<Simple::SimpleEnemy>(enemy);
-    entry.Token = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
+    entry.Died = enemy->Died.Add([this](Simple::SimpleEnemy& dead) { RemoveAlive(&dead); });
     entries_.push_back(std::move(entry));
     Rebuild();
 }
@@ -24,7 +22,6 @@ void EnemiesService::RemoveAlive(Simple::SimpleEnemy* enemy) {
     if (enemy == nullptr) return;
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Enemy.Get() == enemy; });
     if (it == entries_.end()) return;
-    it->Token.Reset();
     entries_.erase(it);
     Rebuild();
 }

@@ -29,7 +29,7 @@ public:
 private:
     struct Entry {
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
-        Engine::Subscription Token;
+        Engine::Subscription Died;
     };
     void Rebuild();
 

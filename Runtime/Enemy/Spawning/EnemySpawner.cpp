@@ -131,17 +131,15 @@ void EnemySpawner::Track(SimpleEnemy& enemy, int lane) {
     tracked.Enemy = Engine::WeakRef<SimpleEnemy>(&enemy);
     tracked.Lane = lane;
     tracked.Mapped = true;
-    tracked.Token = enemy.Died.Add([this](SimpleEnemy& dead) { OnEnemyDied(dead); });
+    tracked.Died = enemy.Died.Add([this](SimpleEnemy& dead) { OnEnemyDied(dead); });
     if (enemiesService_) enemiesService_->AddAlive(&enemy);
     alive_.push_back(std::move(tracked));
 }
 
 void EnemySpawner::Untrack(Tracked& tracked) {
-    if (SimpleEnemy* enemy = tracked.Enemy.Get()) {
-        tracked.Token.Reset();
+    tracked.Died.Reset();
+    if (SimpleEnemy* enemy = tracked.Enemy.Get())
         if (enemiesService_) enemiesService_->RemoveAlive(enemy);
-    }
-    tracked.Token.Reset();
     tracked.Mapped = false;
 }
 
@@ -175,7 +173,6 @@ void EnemySpawner::ResetCounters() {
 
 void EnemySpawner::OnDestroy() {
     // The scene is going: only our own subscriptions are let go, services may be gone already.
-    for (Tracked& tracked : alive_) tracked.Token.Reset();
     alive_.clear();
 }
 
@@ -276,8 +273,8 @@ void EnemySpawner::NotifyAllDirectedWavesCompleted() { AllWavesCompleted.Raise()
 void EnemySpawner::DefeatRemainingEnemies() {
     std::vector<Engine::WeakRef<SimpleEnemy>> copy;
     for (const Tracked& tracked : alive_) copy.push_back(tracked.Enemy);
-    for (const auto& weak : copy) {
-        SimpleEnemy* enemy = weak.GetLive();
+    for (const auto& ref : copy) {
+        SimpleEnemy* enemy = ref.GetLive();
         if (enemy && enemy->IsAlive()) enemy->ApplyDamage(enemy->CurrentHealth());
     }
 }

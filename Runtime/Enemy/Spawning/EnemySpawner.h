@@ -106,7 +106,7 @@ private:
         Engine::WeakRef<Simple::SimpleEnemy> Enemy;
         int Lane = -1;
         bool Mapped = false;
-        Engine::Subscription Token;
+        Engine::Subscription Died;
     };
 
     void ClearLivingEnemies();

@@ -35,12 +35,12 @@ void WaveDirector::OnInject(Engine::DI::Container& container) { container.Call(*
 void WaveDirector::Construct(EnemySpawner* enemySpawner, IWaveAvailabilityGate* availabilityGate,
                              Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                              IWaveGameCalendar* gameCalendar) {
-    gateToken_.Reset();
+    gateSubscription_.Reset();
     if (enemySpawner) Spawner = enemySpawner;
     gate_ = availabilityGate;
     saveRequests_ = saveRequests;
     calendar_ = gameCalendar;
-    if (gate_) gateToken_ = gate_->Changed().Add([this](bool blocked) { OnGateChanged(blocked); });
+    if (gate_) gateSubscription_ = gate_->Changed().Add([this](bool blocked) { OnGateChanged(blocked); });
 }
 
 void WaveDirector::Start() {
@@ -48,7 +48,7 @@ void WaveDirector::Start() {
 }
 
 void WaveDirector::OnDestroy() {
-    gateToken_.Reset();
+    gateSubscription_.Reset();
     gate_ = nullptr;
 }
 

@@ -104,7 +104,7 @@ private:
     IWaveAvailabilityGate* gate_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* saveRequests_ = nullptr;
     IWaveGameCalendar* calendar_ = nullptr;
-    Engine::Subscription gateToken_;
+    Engine::Subscription gateSubscription_;
 
     WaveLoopPhase phase_ = WaveLoopPhase::None;
     int currentWaveIndex_ = -1;

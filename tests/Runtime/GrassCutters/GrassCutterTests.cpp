@@ -5,6 +5,7 @@
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Ray.h"
 #include "Infrastructure/Services/PlayerSaves/GrassCutterSaveData.h"
 #include "Runtime/Enemy/EnemyFakes.h"
 #include "Runtime/Enemy/EnemyRig.h"
@@ -77,8 +78,8 @@ TEST_F(MowerTest, ADrivingMowerCrushesItsLaneOnceAndIsUsedUpAtTheEnd) {
     ahead.DestroyOnDeath = false;
     SimpleEnemy& other = Walker(1, {0.5f, 0, 12});
     int deaths = 0;
-    auto kept80 = near.Died.Add([&](SimpleEnemy&) { ++deaths; });
-    auto kept81 = ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    const Engine::Subscription kept80 = near.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    const Engine::Subscription kept81 = ahead.Died.Add([&](SimpleEnemy&) { ++deaths; });
     Frames(3);
     ASSERT_TRUE(mower->IsMoving());
     Seconds(1.0f);
@@ -189,7 +190,7 @@ TEST_F(MarkerTest, AFailedReinstallPutsTheExactStackBack) {
     mower->Consume();
     // Something set the mower up again while the item was being taken: the reinstall fails.
     bool once = true;
-    auto kept192 = inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
+    const Engine::Subscription kept192 = inventory->OnSlotChanged.Add([&](int, const Runtime::Inventory::InventorySlot&) {
         if (once) {
             once = false;
             mower->Reinstall(mower->GetTransform().Position(), mower->GetTransform().Rotation());
@@ -201,6 +202,17 @@ TEST_F(MarkerTest, AFailedReinstallPutsTheExactStackBack) {
     EXPECT_EQ(slot.Stack().Amount(), 2);
     EXPECT_EQ(slot.Stack().Quality(), Config::Inventory::Item::ItemQuality::Rare) << "not a Common unit elsewhere";
     EXPECT_EQ(requests.Checkpoints, 0);
+}
+
+TEST_F(MarkerTest, TheAimedUseOfTheSelectedItemReachesTheMarker) {
+    marker->GetGameObject().AddComponent<Engine::BoxCollider>(glm::vec3(1.2f, 0.6f, 1.2f)).SetIsTrigger(true);
+    inventory->TryAdd(item.get());
+    mower->Consume();
+    Frames(1);
+    const Engine::Ray aim{{0, 0.3f, -6}, {0, 0, 1}};
+    EXPECT_TRUE(interactor->TryUseSelectedItem(aim)) << "the left button, or a tap, on the marker";
+    EXPECT_FALSE(mower->IsConsumed());
+    EXPECT_TRUE(Selected().IsEmpty());
 }
 
 TEST_F(MarkerTest, ServicesAreRequired) {

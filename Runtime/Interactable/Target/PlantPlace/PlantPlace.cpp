@@ -225,11 +225,11 @@ bool PlantPlace::TryPlant(const PlantItemConfig* item, ItemQuality quality) {
 void PlantPlace::Subscribe(BasePlant& plant) {
     Unsubscribe();
     subscribedPlant_ = &plant;
-    diedToken_ = plant.Died.Add([this](BasePlant& dead) { OnPlantDied(dead); });
+    diedSubscription_ = plant.Died.Add([this](BasePlant& dead) { OnPlantDied(dead); });
 }
 
 void PlantPlace::Unsubscribe() {
-    diedToken_.Reset();
+    diedSubscription_.Reset();
     subscribedPlant_.Reset();
 }
 

@@ -139,7 +139,7 @@ private:
     Engine::MaterialPropertyBlock block_;
 
     Engine::WeakRef<Plants::Core::BasePlant> subscribedPlant_;
-    Engine::Subscription diedToken_;
+    Engine::Subscription diedSubscription_;
 };
 
 } // namespace Runtime::Interactable::Target::PlantPlace

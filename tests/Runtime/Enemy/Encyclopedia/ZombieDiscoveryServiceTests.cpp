@@ -14,7 +14,7 @@ TEST(ZombieDiscoveryServiceTest, EachTypeIsRecordedOnceInTheOrderMet) {
     saves.Tree.DiscoveredZombieIds.reset();
     ZombieDiscoveryService discovery(&saves, &requests);
     int changed = 0;
-    auto kept17 = discovery.Changed.Add([&] { ++changed; });
+    const Engine::Subscription kept17 = discovery.Changed.Add([&] { ++changed; });
 
     EXPECT_FALSE(discovery.IsDiscovered("basic"));
     EXPECT_TRUE(discovery.Discover("basic"));

@@ -39,14 +39,14 @@ TEST_F(ZombieTest, ReachingTheDoorCallsItOnceAndTheZombieStays) {
 TEST_F(ZombieTest, BadDamageIsIgnored) {
     SimpleEnemy& zombie = Zombie({0, 0, 0}, path, columns);
     int changes = 0;
-    auto kept42 = zombie.HealthChanged.Add([&](SimpleEnemy&, bool) { ++changes; });
+    const Engine::Subscription kept42 = zombie.HealthChanged.Add([&](SimpleEnemy&, bool) { ++changes; });
     for (float damage : {0.0f, -1.0f, NAN, INFINITY, -INFINITY}) {
         zombie.ApplyDamage(damage);
         EXPECT_FLOAT_EQ(zombie.CurrentHealth(), 10.0f) << damage;
     }
     EXPECT_EQ(changes, 0);
     int deaths = 0;
-    auto kept49 = zombie.Died.Add([&](SimpleEnemy&) { ++deaths; });
+    const Engine::Subscription kept49 = zombie.Died.Add([&](SimpleEnemy&) { ++deaths; });
     zombie.DestroyOnDeath = false;
     zombie.ApplyDamage(4);
     EXPECT_FLOAT_EQ(zombie.CurrentHealth(), 6.0f);

@@ -170,7 +170,7 @@ TEST_F(SpawnerTest, RestoreFindsLanesTemplatesAndNormalisesCounts) {
     unknown.Health = 30;
     data.Enemies = {far, unknown};
     int started = 0;
-    auto kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
+    const Engine::Subscription kept173 = spawner->WaveStarted.Add([&](const EnemyWaveConfig*, int, int) { ++started; });
 
     Engine::CaptureLogScope log;
     spawner->RestoreSave(&data, &wave);
@@ -246,7 +246,8 @@ protected:
     std::shared_ptr<WaveScheduleConfig> schedule = std::make_shared<WaveScheduleConfig>();
     std::vector<float> countdowns;
     std::vector<WaveLoopPhase> phases;
-    std::vector<Engine::Subscription> kept;
+    Engine::Subscription countdownSubscription;
+    Engine::Subscription phaseSubscription;
     int owner = 0;
 
     void SetUp() override {
@@ -254,8 +255,8 @@ protected:
         director = &scene->CreateGameObject("Director").AddComponent<WaveDirector>();
         director->Schedule = schedule;
         director->Construct(spawner, &gate, &requests, &calendar);
-        kept.push_back(spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); }));
-        kept.push_back(director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); }));
+        countdownSubscription = spawner->WaveCountdownChanged.Add([this](const EnemyWaveConfig*, int, float s) { countdowns.push_back(s); });
+        phaseSubscription = director->PhaseChanged.Add([this](WaveLoopPhase p, int) { phases.push_back(p); });
     }
 
     static std::shared_ptr<EnemyWaveConfig> Wave(std::vector<EnemyWaveEntry> entries, const std::string& name = "Waves/W") {
@@ -326,7 +327,7 @@ TEST_F(DirectorTest, APlainWaveEndsOnceAllSpawnedAndNoneLives) {
     Row(Wave({Entry(0, 2, 0, 1)}), WaveStartMode::Automatic, 0);
     Row(nullptr, WaveStartMode::Automatic);
     int completed = 0;
-    auto kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
+    const Engine::Subscription kept328 = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
     director->QueueWave(0);
     Seconds(1.1f);
     EXPECT_EQ(spawner->CurrentWaveSpawned(), 2);

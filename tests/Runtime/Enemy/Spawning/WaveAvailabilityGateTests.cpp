@@ -12,7 +12,7 @@ using Runtime::Enemy::Spawning::WaveAvailabilityGate;
 TEST(WaveAvailabilityGateTest, OwnersNotLeasesHoldTheGate) {
     WaveAvailabilityGate gate;
     std::vector<bool> changes;
-    auto kept15 = gate.Changed().Add([&](bool blocked) { changes.push_back(blocked); });
+    const Engine::Subscription kept15 = gate.Changed().Add([&](bool blocked) { changes.push_back(blocked); });
     int truck = 0, tutorial = 0;
 
     auto first = gate.Block(&truck);
