@@ -87,6 +87,10 @@ TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId
     EXPECT_EQ(Content::CheckGameplayScene(installer),
               (std::vector<std::string>{"Gameplay scene: world item 'Pea Shooter Pickup 1' has no item.",
                                         "Gameplay scene: world item 'Pea Shooter Pickup 2' has no save id."}));
+    installer.SceneWorldItems.clear();
+    installer.MerchantDeliveryChest = nullptr;
+    EXPECT_EQ(Content::CheckGameplayScene(installer),
+              std::vector<std::string>{"Gameplay scene: the merchant has no delivery chest."});
 }
 
 TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {
