@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
@@ -41,6 +42,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
         if (!registry.Contains(probe)) registerArea(registry);
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
+    once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {

@@ -1,6 +1,7 @@
 #include "Content/Scenes/GameplayScene.h"
 
 #include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
 
 #include <cmath>
@@ -250,6 +251,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildFence(scene);
     AddGardenColliders(scene);
     BuildHomestead(scene, resources, installer);
+    BuildMerchant(scene, resources, installer);
     BuildLanterns(scene);
     BuildForest(scene);
     BuildQuests(scene, resources, installer);

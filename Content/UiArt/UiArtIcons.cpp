@@ -288,6 +288,43 @@ std::shared_ptr<Sprite> LabPot() {
 
 } // namespace
 
+// The merchant's goods.
+std::shared_ptr<Sprite> SoilBag() {
+    Icon icon("Icons/FertileSoil");
+    icon.Shadow(Box(18, 8, 60, 70, 12));
+    icon.Part(Box(18, 10, 60, 66, 12), Color::Hex(0xC9A66BFF), Color::Hex(0x7E5F31FF));
+    icon.Part(Box(24, 58, 48, 16, 6), Color::Hex(0x5B3A22FF), Color::Hex(0x3A2414FF));
+    icon.Detail(Circle(48, 36, 9), Color::Hex(0x5DBB46FF));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> Seed() {
+    Icon icon("Icons/PeaShooterSeed");
+    icon.Shadow(Circle(48, 40, 26));
+    icon.Part(Circle(48, 44, 24), Color::Hex(0xD8C27AFF), Color::Hex(0x8C7736FF));
+    icon.Part(Shape::Line({48, 66}, {60, 86}, 6), Color::Hex(0x5DBB46FF), Color::Hex(0x3F8F25FF));
+    icon.Detail(Circle(40, 52, 6), Color(1, 1, 1, 0.5f));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> Flask(const std::string& name, const Color& liquid, const Color& edge) {
+    Icon icon(name);
+    icon.Shadow(Circle(48, 34, 28));
+    icon.Part(Box(40, 56, 16, 30, 4), Color::Hex(0xDDE4EAFF), Color::Hex(0x7D8A96FF));
+    icon.Part(Circle(48, 36, 26), liquid, edge);
+    icon.Detail(Circle(38, 44, 7), Color(1, 1, 1, 0.55f));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> LaboratoryPot() {
+    Icon icon("Icons/LaboratoryPot");
+    icon.Shadow(Poly({{18, 76}, {78, 76}, {68, 10}, {28, 10}}));
+    icon.Part(Poly({{16, 80}, {80, 80}, {68, 12}, {28, 12}}), Color::Hex(0xB8C7D6FF), Color::Hex(0x5F7182FF));
+    icon.Part(Box(12, 70, 72, 14, 5), Color::Hex(0x8FA3B7FF), Color::Hex(0x4C5D6EFF));
+    icon.Detail(Shape::Line({34, 24}, {30, 62}, 3.0f), Color(1, 1, 1, 0.6f));
+    return icon.Finish();
+}
+
 void AddIconArt(SpriteRegistry& registry) {
     registry.Add(Shooter("Icons/PeaShooter", Color::Hex(0x8BD64BFF), Color::Hex(0x3F8F25FF), Color::Hex(0x4FAE3AFF), false));
     registry.Add(Shooter("Icons/FrostPeaShooter", Color::Hex(0x9EE4FFFF), Color::Hex(0x3A8DC8FF), Color::Hex(0x5FC7B8FF), true));
@@ -295,6 +332,11 @@ void AddIconArt(SpriteRegistry& registry) {
     registry.Add(GustMushroom());
     registry.Add(Shovel());
     registry.Add(GrassCutter());
+    registry.Add(SoilBag());
+    registry.Add(Seed());
+    registry.Add(Flask("Icons/BioCatalyst", Color::Hex(0x8BD64BFF), Color::Hex(0x3F8F25FF)));
+    registry.Add(Flask("Icons/GrowthAccelerator", Color::Hex(0xF2C94CFF), Color::Hex(0xA27A12FF)));
+    registry.Add(LaboratoryPot());
     registry.Add(Corpse("Icons/ZombieCorpse", Color::Hex(0x9CC27AFF), Color::Hex(0x6B5B9AFF), false));
     registry.Add(Corpse("Icons/CrawlerCorpse", Color::Hex(0xB0A77CFF), Color::Hex(0x7A4B3AFF), true));
     registry.Add(Soil());

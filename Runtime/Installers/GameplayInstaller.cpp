@@ -17,6 +17,7 @@
 #include "Runtime/Plants/Growing/PlantPotBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
@@ -35,8 +36,10 @@ void GameplayInstaller::InstallBindings() {
     Environment::BindGameClock(c, *this);
     Enemy::BindWaveGate(c, *this);
     Shop::BindWallet(c, *this);
+    Shop::BindMerchantTrade(c, *this);
     Enemy::BindPlacementVisualization(c, *this);
     Environment::BindGameCalendar(c, *this);
+    Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
     Inventory::BindItemQualities(c, *this);

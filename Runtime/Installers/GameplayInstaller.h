@@ -15,7 +15,9 @@ namespace Runtime::Doors {
 class Door;
 class SimpleDoor;
 } // namespace Runtime::Doors
+namespace Config::Shop { class MerchantCatalogConfig; }
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Shop { class MerchantDeliveryChest; class MerchantVisitController; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
 namespace Runtime::Enemy::Spawning {
 class EnemySpawner;
@@ -79,6 +81,10 @@ public:
     UI::WorldSpace::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
+    // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.
+    std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
+    Shop::MerchantVisitController* MerchantVisitController = nullptr;
+    Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
 

@@ -88,6 +88,10 @@ TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId
     EXPECT_EQ(Content::CheckGameplayScene(installer),
               (std::vector<std::string>{"Gameplay scene: world item 'Shelf greenhouse_shelf_soil' has no item.",
                                         "Gameplay scene: world item 'Shelf greenhouse_shelf_pea_shooter_seed' has no save id."}));
+    installer.SceneWorldItems.clear();
+    installer.MerchantDeliveryChest = nullptr;
+    EXPECT_EQ(Content::CheckGameplayScene(installer),
+              std::vector<std::string>{"Gameplay scene: the merchant has no delivery chest."});
 }
 
 TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {

@@ -135,9 +135,12 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "GameClock", "IGameClock", "ITickable",                                            // game clock
         "IWaveAvailabilityGate",                                                           // wave gate
         "WalletService",                                                                   // wallet
+        "IMerchantTradePolicy", "IMerchantRandomValueProvider", "MerchantAssortmentRoller", // trade
         "PlacementVisualizationService", "IPlacementVisualizationService", "IInitializable",
         "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
+        "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
+        "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
