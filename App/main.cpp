@@ -15,13 +15,16 @@
 #include "App/StartupChecks.h"
 #include "Content/GameContent.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/PngFile.h"
+#include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
 #include "Engine/Backends/SDL/SdlInputBackend.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Input/DesktopInputMode.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/ContentLocation.h"
 #include "Engine/Render/FrameRate.h"
@@ -195,9 +198,14 @@ int main(int argc, char** argv) {
         focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
         minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
-    // A headless host gets the null sound backend; the desktop the default device or,
-    // failing that, the null one with a warning.
-    Engine::AudioSystem::Of(host);
+    // The app picks the backends. A headless run stays silent on the null sound backend;
+    // the desktop takes the default device or, failing that, the null one with a warning.
+    Engine::Physics::Install(host, Engine::Bullet::CreatePhysicsServer());
+    if (options.Headless) {
+        Engine::AudioSystem::Of(host);
+    } else {
+        Engine::AudioSystem::Install(host, Engine::OpenALAudioBackend::CreateOrNull());
+    }
 
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();

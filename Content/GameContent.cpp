@@ -1,12 +1,19 @@
 #include "Content/GameContent.h"
 
 #include <memory>
+#include <optional>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Config/Shop/ShopConfigTypes.h"
+#include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
+#include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Defenders.h"
+#include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
+#include "Content/Templates/PlantPots.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
@@ -20,11 +27,9 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
-#include "Infrastructure/Services/Settings/SettingsLoadHooks.h"
-#include "Runtime/Audio/Core/AudioLoadHooks.h"
-#include "Runtime/Environment/SimulationPause.h"
+#include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
-#include "Runtime/Telemetry/TelemetryLoadHooks.h"
+#include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/UI/Theme/UiThemeConfigTypes.h"
 #include "Runtime/UI/Theme/UiThemeResolver.h"
 #include "Runtime/UI/Windows/GardenLinksConfig.h"
@@ -40,7 +45,12 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
         if (!registry.Contains(probe)) registerArea(registry);
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
+    once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
+    once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
+    once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {
+        r.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
+    });
     once("TimeOfDayConfig", [](Engine::AssetTypeRegistry& r) {
         r.Register<Runtime::Environment::TimeOfDayConfig>("TimeOfDayConfig");
     });
@@ -90,15 +100,12 @@ struct SceneLoadLog {
     Engine::Subscription Loaded;
 };
 
-void RegisterLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
-    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "SimulationPause.Reset",
-                                   &Runtime::Environment::SimulationPause::Reset);
+// The UI's theme and art hooks, then the rest of the game's (Content/LoadHooks.h).
+void RegisterAllLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "UiThemeResolver.Reset",
                                    &Runtime::UI::Theme::UiThemeResolver::Reset);
     if (uiArt) UiArt::RegisterUiArtLoadHook(std::move(uiArt));
-    Runtime::Audio::RegisterAudioLoadHooks();
-    Runtime::Telemetry::RegisterTelemetryLoadHooks();
-    Infrastructure::Services::Settings::RegisterSettingsLoadHooks();
+    RegisterLoadHooks();
     RegisterLocalizationLoadHooks();
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "GardenMainMenu.ResetSession",
                                    &Runtime::UI::Windows::GardenMainMenu::ResetSession);
@@ -108,15 +115,25 @@ void RegisterLoadHooks(std::shared_ptr<Engine::UI::SpriteRegistry> uiArt) {
 
 void RegisterGameContent(Engine::Host& host) {
     Engine::IResources& resources = ProvideResources(host);
-    RegisterLoadHooks(ProvideUiArtLookups(host));
+    RegisterAllLoadHooks(ProvideUiArtLookups(host));
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
+    RegisterDefenderTemplates(host.Templates(), resources);
+    RegisterPlantPotTemplates(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
     scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
-    scenes.Register("Gameplay", [&resources](Engine::Scene& scene) { BuildGameplayScene(scene, resources); });
+    // The zombies' templates load their drop items, whose icons are painted before the first
+    // scene: they are registered when the garden is first built, after that painting.
+    auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
+    Engine::TemplateLibrary* templates = &host.Templates();
+    scenes.Register("Gameplay", [&resources, zombies, templates](Engine::Scene& scene) {
+        if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
+        BuildGameplayScene(scene, resources);
+        BuildZombieField(scene, resources, **zombies);
+    });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");
     })}));

@@ -6,7 +6,14 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
+#include "Engine/DI/Container.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/IRandomValueSource.h"
+#include "Engine/Platform/IStoredSettings.h"
+#include "Engine/Platform/IUtcClock.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
+#include "Engine/Resources/IResources.h"
 #include "Engine/Platform/ContentLocation.h"
 #include "Engine/Platform/PlatformServices.h"
 #include "Engine/Routines/RoutineScheduler.h"
@@ -46,6 +53,7 @@ Host::Host(HostOptions options)
     current = this;
     Time::Reset();
     scenes_ = std::make_unique<SceneManager>();
+    scenes_->SetContainerSetup([this](DI::Container& container) { BindPlatformServices(container); });
     if (!options_.WithoutPlatformServices) InstallPlatformServices(*this);
 }
 
@@ -59,6 +67,28 @@ void* Host::FindRaw(std::type_index type) const {
     void* raw = made.get();
     services_[type] = std::move(made);
     return raw;
+}
+
+namespace {
+
+// Bound from the host when the host has it; the container does not own it.
+template <class T> void BindIfProvided(DI::Container& container, Host& host) {
+    if (!host.Has<T>()) return;
+    container.Bind<T>().FromMethod([&host](DI::Container&) { return std::shared_ptr<T>(std::shared_ptr<T>(), &host.Get<T>()); });
+}
+
+} // namespace
+
+// What game code may take from the platform: it reaches them only through the container.
+void Host::BindPlatformServices(DI::Container& container) {
+    BindIfProvided<IApplication>(container, *this);
+    BindIfProvided<IStoredSettings>(container, *this);
+    BindIfProvided<IFileSystem>(container, *this);
+    BindIfProvided<IUtcClock>(container, *this);
+    BindIfProvided<IRandomValueSource>(container, *this);
+    BindIfProvided<IResources>(container, *this);
+    BindIfProvided<AssetTypeRegistry>(container, *this);
+    container.Bind<SceneManager>().FromInstance(*scenes_);
 }
 
 Host::~Host() { ShutDown(); }

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class RoutineScheduler;
+namespace DI { class Container; }
 class SceneManager;
 class TemplateLibrary;
 
@@ -77,12 +78,23 @@ public:
         return static_cast<T*>(FindRaw(std::type_index(typeid(T))));
     }
     template <class T> T& Get() const;
+    // Provided, possibly not made yet; asking does not make it.
+    template <class T> bool Has() const {
+        const std::type_index key(typeid(T));
+        return services_.count(key) > 0 || factories_.count(key) > 0;
+    }
     // The service published under this exact type, or null.
     void* FindService(std::type_index type) const { return FindRaw(type); }
     template <class T> void Remove() {
         services_.erase(std::type_index(typeid(T)));
         factories_.erase(std::type_index(typeid(T)));
     }
+
+    // Binds what game code may take from the platform into a container, as every scene
+    // container gets before its installers: IApplication, IStoredSettings, IFileSystem,
+    // IUtcClock, IRandomValueSource, IResources, AssetTypeRegistry (those provided) and
+    // the SceneManager.
+    void BindPlatformServices(DI::Container& container);
 
     // Application events, delivered to every live behaviour.
     void NotifyFocus(bool hasFocus);

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
@@ -29,6 +30,7 @@ struct Garden {
     std::vector<glm::vec3> spheres;
 
     Garden() {
+        Engine::Physics::Install(host, Engine::Bullet::CreatePhysicsServer());
         host.Scenes().Register("Bench", [](Engine::Scene&) {});
         host.Scenes().LoadScene("Bench");
         Engine::Scene& scene = *host.Scenes().ActiveScene();

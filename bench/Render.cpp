@@ -1,17 +1,26 @@
-// Frame time of a garden-like scene at 1280x720 with 500 renderers, drawn by the GL
-// renderer under a private Xvfb (Mesa's software rasteriser): median and 95th percentile.
+// Frame time at 1280x720 drawn by the GL renderer under a private Xvfb (Mesa's software
+// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, bare
+// and with a stand-in wave (zombies walking the lanes, plants in the beds), beside a
+// synthetic garden-like scene of 500 renderers at each quality level.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
+#include "Content/GameContent.h"
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/XvfbDisplay.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Engine/Host.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Material.h"
@@ -29,7 +38,7 @@ namespace {
 using Engine::Material;
 using Engine::PrimitiveType;
 
-void BuildScene(Engine::Scene& scene) {
+void BuildSyntheticScene(Engine::Scene& scene) {
     Engine::RenderSettings::Reset();
     Engine::RenderSettings::SetFog(true);
     Engine::RenderSettings::SetFogColor({0.55f, 0.62f, 0.72f, 1});
@@ -87,69 +96,215 @@ void BuildScene(Engine::Scene& scene) {
     }
 }
 
+Engine::GameObject& Part(Engine::GameObject& parent, PrimitiveType type, const std::shared_ptr<Material>& material,
+                         const glm::vec3& position, const glm::vec3& scale) {
+    auto& part = Engine::CreatePrimitive(parent, type);
+    part.GetTransform().SetLocalPosition(position);
+    part.GetTransform().SetLocalScale(scale);
+    part.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    return part;
+}
+
+std::shared_ptr<Material> Paint(const char* name, const glm::vec4& color) {
+    auto material = Material::Create(name);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+// What a busy wave adds to the garden: plants standing in the beds and zombies of six
+// parts each walking the lanes towards the house, every one moving every frame.
+struct Wave {
+    std::vector<Engine::Transform*> Zombies;
+
+    void Build(Engine::Scene& scene) {
+        const auto skin = Paint("Zombie Skin", {0.45f, 0.6f, 0.4f, 1});
+        const auto cloth = Paint("Zombie Cloth", {0.3f, 0.28f, 0.4f, 1});
+        const auto pot = Paint("Pot", {0.7f, 0.4f, 0.28f, 1});
+        const auto stem = Paint("Stem", {0.3f, 0.6f, 0.25f, 1});
+        const auto head = Paint("Plant Head", {0.9f, 0.8f, 0.2f, 1});
+        const float lanes[] = {-9.0f, -4.5f, 4.5f, 9.0f};
+        for (int lane = 0; lane < 4; ++lane) {
+            for (int column = 0; column < 6; ++column) {
+                auto& plant = scene.CreateGameObject("Plant");
+                plant.GetTransform().SetPosition({lanes[lane], 0.16f, -1.0f + static_cast<float>(column) * 2.0f});
+                Part(plant, PrimitiveType::Cylinder, pot, {0, 0.2f, 0}, {0.5f, 0.2f, 0.5f});
+                Part(plant, PrimitiveType::Cylinder, stem, {0, 0.7f, 0}, {0.08f, 0.35f, 0.08f});
+                Part(plant, PrimitiveType::Sphere, head, {0, 1.15f, 0}, {0.45f, 0.45f, 0.45f});
+            }
+        }
+        for (int i = 0; i < 32; ++i) {
+            auto& zombie = scene.CreateGameObject("Zombie");
+            zombie.GetTransform().SetPosition({lanes[i % 4] + 0.6f, 0, 14.0f + static_cast<float>(i / 4) * 1.5f});
+            zombie.GetTransform().SetEulerAngles({0, 180, 0});
+            Part(zombie, PrimitiveType::Capsule, cloth, {0, 1.0f, 0}, {0.55f, 0.45f, 0.35f});
+            Part(zombie, PrimitiveType::Sphere, skin, {0, 1.75f, 0}, {0.4f, 0.4f, 0.4f});
+            Part(zombie, PrimitiveType::Cube, skin, {-0.35f, 1.3f, 0.3f}, {0.12f, 0.12f, 0.6f});
+            Part(zombie, PrimitiveType::Cube, skin, {0.35f, 1.3f, 0.3f}, {0.12f, 0.12f, 0.6f});
+            Part(zombie, PrimitiveType::Cube, cloth, {-0.15f, 0.35f, 0}, {0.16f, 0.7f, 0.16f});
+            Part(zombie, PrimitiveType::Cube, cloth, {0.15f, 0.35f, 0}, {0.16f, 0.7f, 0.16f});
+            Zombies.push_back(&zombie.GetTransform());
+        }
+    }
+
+    void Walk(float seconds) {
+        for (Engine::Transform* zombie : Zombies) {
+            glm::vec3 at = zombie->Position();
+            at.z -= seconds * 0.8f;
+            if (at.z < -2.0f) at.z += 20.0f;
+            zombie->SetPosition(at);
+        }
+    }
+};
+
+struct FrameTimes {
+    std::vector<double> Frames;
+    std::vector<double> Drawing;
+
+    static double Percentile(std::vector<double> values, double p) {
+        std::sort(values.begin(), values.end());
+        return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+    }
+};
+
+// A window at 1280x720 on the shared Xvfb with a host and a GL renderer; Run measures the
+// frames (engine step, drawing, swap) and reports them as counters.
+class Stage {
+public:
+    bool Open(benchmark::State& state, const Engine::HostOptions& hostOptions) {
+        std::string error;
+        if (!Engine::XvfbDisplay::Shared(error)) {
+            state.SkipWithError(("Xvfb could not start: " + error).c_str());
+            return false;
+        }
+        Engine::SdlWindowOptions options;
+        options.Resizable = false;
+        options.VSync = false;
+        window_ = Engine::SdlWindow::Create(options, error);
+        if (!window_) {
+            state.SkipWithError(("No window: " + error).c_str());
+            return false;
+        }
+        host_ = std::make_unique<Engine::Host>(hostOptions);
+        // As the app does: the Gameplay scene has colliders.
+        Engine::Physics::Install(*host_, Engine::Bullet::CreatePhysicsServer());
+        auto& overlay = Engine::Overlay2D::Install(*host_);
+        renderer_ = std::make_unique<Engine::GlRenderer>(&overlay);
+        return true;
+    }
+
+    ~Stage() {
+        renderer_.reset();
+        host_.reset();
+        window_.reset();
+    }
+
+    Engine::Host& Host() { return *host_; }
+
+    static double ProcessCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+    }
+
+    template <class BeforeStep> void Run(benchmark::State& state, BeforeStep&& beforeStep) {
+        using Clock = std::chrono::steady_clock;
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        FrameTimes times;
+        long rebuilds = 0;
+        long kept = 0;
+        const auto frame = [&] {
+            const auto start = Clock::now();
+            window_->PumpEvents();
+            beforeStep();
+            host_->Step(1.0f / 60.0f);
+            const auto drawStart = Clock::now();
+            renderer_->Render();
+            renderer_->Finish();
+            const auto drawEnd = Clock::now();
+            window_->SwapBuffers();
+            times.Frames.push_back(ms(Clock::now() - start));
+            times.Drawing.push_back(ms(drawEnd - drawStart));
+            rebuilds += renderer_->LastStats().BatchRebuilds;
+            kept += renderer_->LastStats().ShadowMapKept ? 1 : 0;
+        };
+        for (int i = 0; i < 5; ++i) frame(); // shaders and meshes get uploaded here
+        times = {};
+        rebuilds = 0;
+        kept = 0;
+        const double cpuStart = ProcessCpuMs();
+        for (auto _ : state) {
+            frame();
+            state.SetIterationTime(times.Frames.back() / 1000.0);
+        }
+        // CPU time of every thread (the rasteriser's included) per frame: the work a frame
+        // costs, steadier than the wall clock when other jobs share the machine.
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(times.Frames.size());
+        const double median = FrameTimes::Percentile(times.Frames, 0.5);
+        state.counters["median_ms"] = median;
+        state.counters["p95_ms"] = FrameTimes::Percentile(times.Frames, 0.95);
+        state.counters["fps"] = 1000.0 / median;
+        // The renderer alone (the rest is the engine's frame).
+        state.counters["draw_median_ms"] = FrameTimes::Percentile(times.Drawing, 0.5);
+        const auto& stats = renderer_->LastStats();
+        state.counters["draw_calls"] = stats.DrawCalls;
+        state.counters["drawn"] = stats.DrawnRenderers;
+        state.counters["casters"] = stats.ShadowCasters;
+        state.counters["batches"] = stats.StaticBatches;
+        // Share of frames that drew with the shadow map of an earlier one.
+        state.counters["shadow_kept"] = static_cast<double>(kept) / static_cast<double>(times.Frames.size());
+        state.counters["rebuilds"] = static_cast<double>(rebuilds) / static_cast<double>(times.Frames.size());
+    }
+
+private:
+    std::unique_ptr<Engine::SdlWindow> window_;
+    std::unique_ptr<Engine::Host> host_;
+    std::unique_ptr<Engine::GlRenderer> renderer_;
+};
+
 void BM_RenderFrame1280x720(benchmark::State& state) {
-    std::string error;
-    if (!Engine::XvfbDisplay::Shared(error)) {
-        state.SkipWithError(("Xvfb could not start: " + error).c_str());
-        return;
-    }
-    Engine::SdlWindowOptions options;
-    options.Resizable = false;
-    options.VSync = false;
-    auto window = Engine::SdlWindow::Create(options, error);
-    if (!window) {
-        state.SkipWithError(("No window: " + error).c_str());
-        return;
-    }
-    auto host = std::make_unique<Engine::Host>();
-    auto& overlay = Engine::Overlay2D::Install(*host);
-    auto renderer = std::make_unique<Engine::GlRenderer>(&overlay);
+    Stage stage;
+    if (!stage.Open(state, {})) return;
     Engine::QualitySettings::Reset();
     Engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     state.SetLabel(Engine::QualitySettings::Current().Name);
-    host->Scenes().Register("Bench", BuildScene);
-    host->Scenes().LoadScene("Bench");
-
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> frames;
-    std::vector<double> drawing;
-    const auto frame = [&] {
-        const auto start = Clock::now();
-        window->PumpEvents();
-        host->Step(1.0f / 60.0f);
-        const auto drawStart = Clock::now();
-        renderer->Render();
-        renderer->Finish();
-        const auto drawEnd = Clock::now();
-        window->SwapBuffers();
-        frames.push_back(ms(Clock::now() - start));
-        drawing.push_back(ms(drawEnd - drawStart));
-    };
-    for (int i = 0; i < 5; ++i) frame(); // shaders and meshes get uploaded here
-    frames.clear();
-    drawing.clear();
-
-    for (auto _ : state) {
-        frame();
-        state.SetIterationTime(frames.back() / 1000.0);
-    }
-    const auto percentile = [](std::vector<double> values, double p) {
-        std::sort(values.begin(), values.end());
-        return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
-    };
-    state.counters["median_ms"] = percentile(frames, 0.5);
-    state.counters["p95_ms"] = percentile(frames, 0.95);
-    // The renderer alone (the rest is the engine's frame).
-    state.counters["draw_median_ms"] = percentile(drawing, 0.5);
-    state.counters["drawn"] = renderer->LastStats().DrawnRenderers;
-    state.counters["casters"] = renderer->LastStats().ShadowCasters;
-
-    renderer.reset();
-    host.reset();
-    window.reset();
+    stage.Host().Scenes().Register("Bench", BuildSyntheticScene);
+    stage.Host().Scenes().LoadScene("Bench");
+    stage.Run(state, [] {});
     Engine::QualitySettings::Reset();
 }
+
+// The game's own Gameplay scene at its default quality, in the morning of day 1 as a new
+// run starts; with wave 1 the stand-in wave walks through it.
+void BM_RenderGameplay1280x720(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("garden-bench-render-" + std::to_string(getpid()));
+    {
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        options.Headless = false;
+        Stage stage;
+        if (!stage.Open(state, options)) return;
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::QualitySettings::Reset();
+        Content::RegisterGameContent(stage.Host());
+        Engine::Host::RunLoadHooks();
+        stage.Host().Scenes().LoadScene("Gameplay");
+        Wave wave;
+        const bool withWave = state.range(0) != 0;
+        if (withWave) wave.Build(*stage.Host().Scenes().ActiveScene());
+        state.SetLabel(std::string(withWave ? "wave, " : "bare, ") + Engine::QualitySettings::Current().Name);
+        stage.Run(state, [&] { wave.Walk(1.0f / 60.0f); });
+    }
+    Engine::Host::ResetLoadHooksForTests();
+    Engine::QualitySettings::Reset();
+    std::filesystem::remove_all(data);
+}
+
+BENCHMARK(BM_RenderGameplay1280x720)
+    ->ArgName("wave")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 // At each quality level: 0 "Low" (no shadows, 2 lights per object) to 2 "High".
 BENCHMARK(BM_RenderFrame1280x720)

@@ -1,4 +1,5 @@
 # The game itself: gameplay code, services, config asset classes and content builders.
+# It sees the engine through its interfaces only; the app links the backends.
 file(GLOB_RECURSE GARDEN_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/Runtime/*.cpp
   ${CMAKE_SOURCE_DIR}/Infrastructure/*.cpp
@@ -8,4 +9,5 @@ if(NOT GARDEN_GAME_SOURCES)
   set(GARDEN_GAME_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 endif()
 add_library(garden_game STATIC ${GARDEN_GAME_SOURCES})
-target_link_libraries(garden_game PUBLIC garden_engine PRIVATE nlohmann_json::nlohmann_json PkgConfig::PCRE2)
+target_link_libraries(garden_game PUBLIC garden_servers PRIVATE nlohmann_json::nlohmann_json PkgConfig::PCRE2 garden_game_warnings)
+garden_precompile(garden_game)

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Scenes/GreenhousePots.h"
 
 #include <memory>
 #include <string>
@@ -175,28 +176,7 @@ void BuildGreenhouse(Engine::Scene& scene, Engine::IResources& resources,
     const auto bench = Lit("Potting Bench Wood", {0.45f, 0.3f, 0.18f, 1.0f});
     Solid(greenhouse, "Potting Bench", bench, {0, 0.45f, -1.7f}, {4.6f, 0.7f, 0.9f});
 
-    std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> peaShooter;
-    try {
-        peaShooter = resources.Load<Config::Inventory::Item::InventoryItemConfig>(PeaShooterItemName);
-    } catch (const std::exception& error) {
-        // The content check names the pick-ups left without an item.
-        Engine::Log::Exception(error, "Loading the greenhouse's pea shooters");
-    }
-    const auto pot = Lit("Plant Pot Clay", {0.66f, 0.36f, 0.22f, 1.0f});
-    const auto leaves = Lit("Pea Shooter Leaves", {0.3f, 0.66f, 0.24f, 1.0f});
-    for (int i = 0; i < 3; ++i) {
-        GameObject& pickup = greenhouse.CreateChild("Pea Shooter Pickup " + std::to_string(i + 1));
-        pickup.GetTransform().SetLocalPosition({-1.4f + 1.4f * static_cast<float>(i), 0.8f, -1.7f});
-        Shape(pickup, PrimitiveType::Cylinder, "Pot", pot, {0, 0.12f, 0}, {0.3f, 0.12f, 0.3f});
-        Shape(pickup, PrimitiveType::Sphere, "Leaves", leaves, {0, 0.38f, 0}, {0.34f, 0.34f, 0.34f});
-        pickup.AddComponent<Engine::BoxCollider>(glm::vec3(0.36f, 0.6f, 0.36f), glm::vec3(0, 0.3f, 0));
-        auto& item = pickup.AddComponent<Runtime::Interactable::Items::WorldItem>();
-        item.Item = peaShooter;
-        item.Amount = 1;
-        pickup.AddComponent<Infrastructure::Services::PlayerSaves::SaveIdentity>().SetId(
-            "greenhouse_pea_shooter_" + std::to_string(i + 1));
-        installer.SceneWorldItems.push_back(&item);
-    }
+    BuildGreenhousePots(greenhouse, resources, installer);
 }
 
 void BuildPlayer(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {

@@ -1,6 +1,7 @@
 #include "Content/Scenes/GameplayScene.h"
 
 #include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Content/Scenes/GameplayWindows.h"
+#include "Content/Scenes/GardenField.h"
 #include "Engine/Host.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/Core/Log.h"
@@ -51,7 +53,8 @@ MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
     return material;
 }
 
-// A primitive under the parent at a local pose and scale.
+// A primitive of the garden's scenery under the parent at a local pose and scale. Scenery
+// never moves, so the renderer may merge it with others of its look.
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
     GameObject& shape = Engine::CreatePrimitive(parent, type, name);
@@ -59,7 +62,9 @@ GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& nam
     t.SetLocalPosition(position);
     t.SetLocalEulerAngles(euler);
     t.SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    auto* renderer = shape.GetComponent<Engine::MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->SetStatic(true);
     return shape;
 }
 
@@ -89,18 +94,16 @@ MaterialPtr MakeSky() {
 
 void BuildGround(Engine::Scene& scene) {
     GameObject& ground = scene.CreateGameObject("Ground");
+    // The meadow and the path lie under everything: they take shadows but throw none.
     Shape(ground, PrimitiveType::Plane, "Meadow", Lit("Meadow", {0.33f, 0.52f, 0.22f, 1.0f}), {0, 0, 0},
-          {32.0f, 1.0f, 32.0f});
+          {32.0f, 1.0f, 32.0f})
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetShadowCasting(Engine::ShadowCastingMode::Off);
     Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
-          {2.0f, 0.02f, 24.0f});
-    // Garden beds in lanes in front of the house.
-    const auto soil = Lit("Soil", {0.36f, 0.24f, 0.15f, 1.0f});
-    GameObject& beds = ground.CreateChild("Garden Beds");
-    for (int lane = 0; lane < 5; ++lane) {
-        const float x = -9.0f + static_cast<float>(lane) * 4.5f;
-        if (std::fabs(x) < 1.5f) continue;
-        Shape(beds, PrimitiveType::Cube, "Bed " + std::to_string(lane), soil, {x, 0.08f, 4.0f}, {2.4f, 0.16f, 14.0f});
-    }
+          {2.0f, 0.02f, 24.0f})
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetShadowCasting(Engine::ShadowCastingMode::Off);
+    // The garden field's beds are its plant places (GardenField).
 }
 
 void BuildFence(Engine::Scene& scene) {
@@ -140,7 +143,7 @@ void BuildLanterns(Engine::Scene& scene) {
     lighting.lightRange = 8.0f;
     const auto pole = Lit("Lantern Pole", {0.12f, 0.12f, 0.13f, 1.0f});
     const auto glass = Lit("Lantern Glass", {1.0f, 0.92f, 0.75f, 1.0f});
-    const glm::vec3 spots[] = {{-1.8f, 0, -3.0f}, {1.8f, 0, -3.0f}, {-1.8f, 0, 6.0f}, {1.8f, 0, 6.0f}, {0, 0, 14.0f}};
+    const glm::vec3 spots[] = {{-1.25f, 0, -3.0f}, {1.25f, 0, -3.0f}, {-1.25f, 0, 6.0f}, {1.25f, 0, 6.0f}, {0, 0, 14.0f}};
     int index = 0;
     for (const glm::vec3& spot : spots) {
         GameObject& lantern = root.CreateChild("Lantern " + std::to_string(++index));
@@ -257,9 +260,11 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     }
 
     BuildGround(scene);
+    BuildGardenField(scene, installer);
     BuildFence(scene);
     AddGardenColliders(scene);
     BuildHomestead(scene, resources, installer);
+    BuildMerchant(scene, resources, installer);
     BuildLanterns(scene);
     BuildForest(scene);
     BuildQuests(scene, resources, installer);

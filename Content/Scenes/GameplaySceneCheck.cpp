@@ -7,6 +7,8 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 
+#include "Runtime/Shop/MerchantVisitController.h"
+
 namespace Content {
 
 namespace {
@@ -30,6 +32,12 @@ std::vector<std::string> CheckGameplayScene(const Runtime::Installers::GameplayI
         if (!identity || IsBlank(identity->Id)) {
             problems.push_back("Gameplay scene: world item '" + name + "' has no save id.");
         }
+    }
+    // The composition root binds the merchant only when the scene has it all.
+    if (!installer.MerchantCatalog) problems.emplace_back("Gameplay scene: the merchant has no catalogue.");
+    if (!installer.MerchantDeliveryChest) problems.emplace_back("Gameplay scene: the merchant has no delivery chest.");
+    if (!installer.MerchantVisitController || !installer.MerchantVisitController->Schedule) {
+        problems.emplace_back("Gameplay scene: the merchant truck or its schedule is missing.");
     }
     return problems;
 }

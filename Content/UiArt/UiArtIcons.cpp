@@ -237,7 +237,93 @@ std::shared_ptr<Sprite> Lock(const std::string& name) {
     return icon.Finish();
 }
 
+// A heap of dark crumbly earth.
+std::shared_ptr<Sprite> Soil() {
+    Icon icon("Icons/FertileSoil");
+    std::vector<glm::vec2> heap;
+    for (int i = 0; i <= 16; ++i) {
+        const float a = 3.14159f * static_cast<float>(i) / 16.0f;
+        heap.push_back({48 + std::cos(a) * 38, 22 + std::sin(a) * 40});
+    }
+    icon.Shadow(Poly(heap));
+    icon.Part(Poly(heap), Color::Hex(0x8A5A34FF), Color::Hex(0x4A2C18FF));
+    for (glm::vec3 crumb : {glm::vec3(34, 40, 5), glm::vec3(56, 48, 6), glm::vec3(46, 30, 4), glm::vec3(66, 32, 4)})
+        icon.Detail(Circle(crumb.x, crumb.y, crumb.z), Color::Hex(0x2E1A0EFF));
+    icon.Detail(Leaf({50, 60}, {62, 76}, 5), Color::Hex(0x5FB04AFF));
+    return icon.Finish();
+}
+
+// A seed packet in the plant's colour with a seed on it.
+std::shared_ptr<Sprite> SeedPacket(const std::string& name, const Color& color) {
+    Icon icon(name);
+    icon.Shadow(Box(22, 10, 52, 76, 6));
+    icon.Part(Box(22, 10, 52, 76, 6), Color::Hex(0xF1E3C2FF), Color::Hex(0xC8B48AFF));
+    icon.Part(Box(28, 34, 40, 36, 5), color, color * 0.7f + Color(0, 0, 0, 0.3f));
+    icon.Part(Shape::RoundedRect({40, 14, 16, 12}, CornerRadii::All(6)), Color::Hex(0xD9B86AFF), Color::Hex(0x8E6E30FF));
+    icon.Detail(Shape::Line({26, 78}, {70, 78}, 3), Color::Hex(0xB39A6AFF));
+    return icon.Finish();
+}
+
+// A flask of glowing cyan catalyst.
+std::shared_ptr<Sprite> Catalyst() {
+    Icon icon("Icons/BioCatalyst");
+    icon.Shadow(Circle(48, 34, 26));
+    icon.Part(Box(40, 54, 16, 28, 4), Color::Hex(0xDDEFF2FF), Color::Hex(0x9AB5BBFF));
+    icon.Part(Circle(48, 34, 26), Color::Hex(0x7FF0E0FF), Color::Hex(0x1C8C8CFF));
+    icon.Detail(Circle(40, 40, 5), Color(1, 1, 1, 0.55f));
+    icon.Detail(Circle(56, 28, 3), Color(1, 1, 1, 0.45f));
+    icon.Part(Box(38, 80, 20, 8, 3), Color::Hex(0x8A6A4AFF), Color::Hex(0x5A402AFF));
+    return icon.Finish();
+}
+
+// A white laboratory pot with a green band.
+std::shared_ptr<Sprite> LabPot() {
+    Icon icon("Icons/LaboratoryPot");
+    icon.Shadow(Poly({{20, 70}, {76, 70}, {66, 14}, {30, 14}}));
+    icon.Part(Poly({{20, 70}, {76, 70}, {66, 14}, {30, 14}}), Color::Hex(0xF2F5F7FF), Color::Hex(0xA9B4BCFF));
+    icon.Part(Box(16, 66, 64, 14, 4), Color::Hex(0xE3E8ECFF), Color::Hex(0x98A4ADFF));
+    icon.Detail(Shape::Line({26, 46}, {70, 46}, 6), Color::Hex(0x4FAE3AFF));
+    return icon.Finish();
+}
+
 } // namespace
+
+// The merchant's goods.
+std::shared_ptr<Sprite> SoilBag() {
+    Icon icon("Icons/FertileSoil");
+    icon.Shadow(Box(18, 8, 60, 70, 12));
+    icon.Part(Box(18, 10, 60, 66, 12), Color::Hex(0xC9A66BFF), Color::Hex(0x7E5F31FF));
+    icon.Part(Box(24, 58, 48, 16, 6), Color::Hex(0x5B3A22FF), Color::Hex(0x3A2414FF));
+    icon.Detail(Circle(48, 36, 9), Color::Hex(0x5DBB46FF));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> Seed() {
+    Icon icon("Icons/PeaShooterSeed");
+    icon.Shadow(Circle(48, 40, 26));
+    icon.Part(Circle(48, 44, 24), Color::Hex(0xD8C27AFF), Color::Hex(0x8C7736FF));
+    icon.Part(Shape::Line({48, 66}, {60, 86}, 6), Color::Hex(0x5DBB46FF), Color::Hex(0x3F8F25FF));
+    icon.Detail(Circle(40, 52, 6), Color(1, 1, 1, 0.5f));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> Flask(const std::string& name, const Color& liquid, const Color& edge) {
+    Icon icon(name);
+    icon.Shadow(Circle(48, 34, 28));
+    icon.Part(Box(40, 56, 16, 30, 4), Color::Hex(0xDDE4EAFF), Color::Hex(0x7D8A96FF));
+    icon.Part(Circle(48, 36, 26), liquid, edge);
+    icon.Detail(Circle(38, 44, 7), Color(1, 1, 1, 0.55f));
+    return icon.Finish();
+}
+
+std::shared_ptr<Sprite> LaboratoryPot() {
+    Icon icon("Icons/LaboratoryPot");
+    icon.Shadow(Poly({{18, 76}, {78, 76}, {68, 10}, {28, 10}}));
+    icon.Part(Poly({{16, 80}, {80, 80}, {68, 12}, {28, 12}}), Color::Hex(0xB8C7D6FF), Color::Hex(0x5F7182FF));
+    icon.Part(Box(12, 70, 72, 14, 5), Color::Hex(0x8FA3B7FF), Color::Hex(0x4C5D6EFF));
+    icon.Detail(Shape::Line({34, 24}, {30, 62}, 3.0f), Color(1, 1, 1, 0.6f));
+    return icon.Finish();
+}
 
 void AddIconArt(SpriteRegistry& registry) {
     registry.Add(Shooter("Icons/PeaShooter", Color::Hex(0x8BD64BFF), Color::Hex(0x3F8F25FF), Color::Hex(0x4FAE3AFF), false));
@@ -246,8 +332,20 @@ void AddIconArt(SpriteRegistry& registry) {
     registry.Add(GustMushroom());
     registry.Add(Shovel());
     registry.Add(GrassCutter());
+    registry.Add(SoilBag());
+    registry.Add(Seed());
+    registry.Add(Flask("Icons/BioCatalyst", Color::Hex(0x8BD64BFF), Color::Hex(0x3F8F25FF)));
+    registry.Add(Flask("Icons/GrowthAccelerator", Color::Hex(0xF2C94CFF), Color::Hex(0xA27A12FF)));
+    registry.Add(LaboratoryPot());
     registry.Add(Corpse("Icons/ZombieCorpse", Color::Hex(0x9CC27AFF), Color::Hex(0x6B5B9AFF), false));
     registry.Add(Corpse("Icons/CrawlerCorpse", Color::Hex(0xB0A77CFF), Color::Hex(0x7A4B3AFF), true));
+    registry.Add(Soil());
+    registry.Add(SeedPacket("Icons/PeaShooterSeed", Color::Hex(0x8BD64BFF)));
+    registry.Add(SeedPacket("Icons/FrostPeaShooterSeed", Color::Hex(0x9EE4FFFF)));
+    registry.Add(SeedPacket("Icons/GustMushroomSeed", Color::Hex(0x7FD6E8FF)));
+    registry.Add(SeedPacket("Icons/WatermelonSeed", Color::Hex(0x5DBB46FF)));
+    registry.Add(Catalyst());
+    registry.Add(LabPot());
     registry.Add(Bag());
     registry.Add(Gear());
     registry.Add(Cross());

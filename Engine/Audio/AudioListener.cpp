@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Host.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ bool listenerPaused = false;
 float AudioListener::Volume() { return masterVolume; }
 
 void AudioListener::SetVolume(float volume) {
-    masterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    masterVolume = Math::Clamp01(volume);
 }
 
 bool AudioListener::Pause() { return listenerPaused; }

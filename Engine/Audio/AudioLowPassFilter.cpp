@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Maths.h"
+
 namespace Engine {
 namespace {
 
 float ClampCutoff(float hz) {
-    if (std::isnan(hz)) return AudioLowPassFilter::MaxCutoffHz;
-    return std::clamp(hz, AudioLowPassFilter::MinCutoffHz, AudioLowPassFilter::MaxCutoffHz);
+    return Math::ClampOr(hz, AudioLowPassFilter::MinCutoffHz, AudioLowPassFilter::MaxCutoffHz,
+                         AudioLowPassFilter::MaxCutoffHz);
 }
 
 double ButterworthAtReference(double cutoff) {

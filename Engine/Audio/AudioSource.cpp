@@ -6,14 +6,11 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Host.h"
 
 namespace Engine {
 namespace {
-
-float Clamped(float value, float low, float high, float fallback) {
-    return std::isnan(value) ? fallback : std::clamp(value, low, high);
-}
 
 AudioSystem* RunningSystem() { return Host::HasCurrent() ? AudioSystem::Find(Host::Current()) : nullptr; }
 
@@ -25,11 +22,11 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = Clamped(volume, 0.0f, 1.0f, 0.0f); }
-void AudioSource::SetPitch(float pitch) { pitch_ = Clamped(pitch, 0.01f, 3.0f, 1.0f); }
-void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = Clamped(blend, 0.0f, 1.0f, 0.0f); }
-void AudioSource::SetMinDistance(float distance) { minDistance_ = Clamped(distance, 0.0f, 1e30f, 0.0f); }
-void AudioSource::SetMaxDistance(float distance) { maxDistance_ = Clamped(distance, 0.0f, 1e30f, 0.0f); }
+void AudioSource::SetVolume(float volume) { volume_ = Math::ClampOr(volume, 0.0f, 1.0f, 0.0f); }
+void AudioSource::SetPitch(float pitch) { pitch_ = Math::ClampOr(pitch, 0.01f, 3.0f, 1.0f); }
+void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = Math::ClampOr(blend, 0.0f, 1.0f, 0.0f); }
+void AudioSource::SetMinDistance(float distance) { minDistance_ = Math::ClampOr(distance, 0.0f, 1e30f, 0.0f); }
+void AudioSource::SetMaxDistance(float distance) { maxDistance_ = Math::ClampOr(distance, 0.0f, 1e30f, 0.0f); }
 void AudioSource::SetPriority(int priority) { priority_ = std::clamp(priority, 0, 256); }
 
 void AudioSource::Play() {

@@ -10,7 +10,6 @@
 #include "Engine/Audio/AudioLowPassFilter.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/NullAudioBackend.h"
-#include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
@@ -30,10 +29,7 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::Of(Host& host) {
     if (AudioSystem* existing = Find(host)) return *existing;
-    std::shared_ptr<IAudioBackend> backend;
-    if (host.Options().Headless) backend = std::make_shared<NullAudioBackend>();
-    else backend = OpenALAudioBackend::CreateOrNull();
-    return Create(host, std::move(backend));
+    return Create(host, std::make_shared<NullAudioBackend>());
 }
 
 AudioSystem* AudioSystem::Find(const Host& host) { return host.Find<AudioSystem>(); }

@@ -22,8 +22,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The host's audio system, made on first use: the null backend for a headless host,
-    // else the default OpenAL device, falling back to the null backend with a warning.
+    // The host's audio system; on a host where nothing installed one, a silent one on the
+    // null backend. The app installs the device it picked before the first scene.
     static AudioSystem& Of(Host& host);
     // Null until something made it.
     static AudioSystem* Find(const Host& host);

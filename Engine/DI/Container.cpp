@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Template.h"
@@ -28,8 +27,7 @@ std::shared_ptr<Binding> Container::AddBinding(std::type_index contract, std::st
     return binding;
 }
 
-bool Container::HasBinding(const std::type_info& contract, std::string_view id) const {
-    const std::type_index key(contract);
+bool Container::HasBindingRaw(std::type_index key, std::string_view id) const {
     return std::any_of(bindings_.begin(), bindings_.end(),
                        [&](const auto& b) { return b->Contract == key && b->Id == id; });
 }
@@ -73,10 +71,6 @@ void* Container::ResolveRaw(std::type_index contract, const std::string& contrac
         match = binding.get();
     }
     if (!match) {
-        // The platform's services (file system, clock, settings...) are visible to every scene.
-        if (id.empty() && Host::HasCurrent()) {
-            if (void* service = Host::Current().FindService(contract)) return service;
-        }
         if (optional) return nullptr;
         std::string text = "Unable to resolve '" + contractName + "'";
         if (!id.empty()) text += " with id '" + std::string(id) + "'";
@@ -102,8 +96,8 @@ void Container::ResolveRoots() {
     rootsResolved_ = true;
     const auto bindings = bindings_;
     // Built in bind order: the non-lazy ones and those the lifecycle hooks need.
-    const std::type_index hooks[] = {typeid(IInitializable), typeid(ITickable), typeid(ILateTickable),
-                                     typeid(IDisposable)};
+    const std::type_index hooks[] = {typeid(IInitializable*), typeid(ITickable*), typeid(ILateTickable*),
+                                     typeid(IDisposable*)};
     for (const auto& binding : bindings) {
         const bool hook = std::find(std::begin(hooks), std::end(hooks), binding->Contract) != std::end(hooks);
         if (binding->NonLazy || hook) InstanceOf(*binding);
@@ -168,30 +162,46 @@ void Container::InjectGameObject(GameObject& object) {
         for (Transform* child : go.GetTransform().Children()) collect(child->GetGameObject());
     };
     collect(object);
-    for (Component* component : components) {
-        if (component->injected_) continue;
-        component->injected_ = true;
-        PushContext(component->Describe());
-        try {
-            component->OnInject(*this);
-        } catch (...) {
-            PopContext();
-            throw;
-        }
-        PopContext();
-    }
+    for (Component* component : components) InjectComponent(*component);
 }
+
+void Container::InjectComponent(Component& component) {
+    if (component.injected_) return;
+    component.injected_ = true;
+    PushContext(component.Describe());
+    try {
+        if (component.construct_) component.construct_(*this, component);
+        component.OnInject(*this);
+    } catch (...) {
+        PopContext();
+        throw;
+    }
+    PopContext();
+}
+
+namespace Detail {
+
+void* ResolveForConstruct(Container& container, std::type_index contract, const std::string& contractName,
+                          bool optional) {
+    return container.ResolveRaw(contract, contractName, {}, optional);
+}
+
+std::vector<void*> ResolveAllForConstruct(Container& container, std::type_index contract) {
+    return container.ResolveAllRaw(contract, {});
+}
+
+} // namespace Detail
 
 void Container::InjectScene(Scene& scene) {
     for (GameObject* root : scene.RootGameObjects()) InjectGameObject(*root);
 }
 
-GameObject& Container::InstantiatePrefab(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+GameObject& Container::InstantiateTemplate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                          Transform* parent) {
     Scene* target = scene_;
     if (parent) target = parent->GetGameObject().GetScene();
-    if (!target) throw ResolveError("Container has no scene to instantiate '" + prefab.Name() + "' into");
-    return prefab.Instantiate(*target, parent, position, rotation, [this](GameObject& copy) { InjectGameObject(copy); });
+    if (!target) throw ResolveError("Container has no scene to instantiate '" + source.Name() + "' into");
+    return source.Instantiate(*target, parent, position, rotation, [this](GameObject& copy) { InjectGameObject(copy); });
 }
 
 } // namespace Engine::DI

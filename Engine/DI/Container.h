@@ -19,6 +19,7 @@
 #include "Engine/DI/Inject.h"
 
 namespace Engine {
+class Component;
 class GameObject;
 class Scene;
 class Template;
@@ -110,11 +111,10 @@ public:
     template <class T> T& Resolve(std::string_view id = {});
     template <class T> T* TryResolve(std::string_view id = {});
     template <class T> std::vector<T*> ResolveAll(std::string_view id = {});
-    bool HasBinding(const std::type_info& contract, std::string_view id = {}) const;
-    template <class T> bool HasBinding(std::string_view id = {}) const { return HasBinding(typeid(T), id); }
+    template <class T> bool HasBinding(std::string_view id = {}) const { return HasBindingRaw(typeid(T*), id); }
 
-    // Calls the target's injection method with resolved arguments, e.g.
-    // container.Call(*this, &InitBootstrapper::Construct).
+    // Calls a method with resolved arguments, for an object the container does not inject
+    // itself (scene components get their Construct called by InjectGameObject).
     template <class T, class... Ps> void Call(T& target, void (T::*method)(Ps...));
     // Builds an object the container does not keep as a binding, with extra arguments.
     template <class T, class... Args> std::shared_ptr<T> Instantiate(Args&&... extraArguments);
@@ -122,12 +122,15 @@ public:
     // Injects every component of the object and its descendants (inactive included)
     // that has not been injected yet.
     void InjectGameObject(GameObject& object);
+    // Injects one component unless it has been already; a bound component is injected this
+    // way before the container hands it to anyone.
+    void InjectComponent(Component& component);
     void InjectScene(Scene& scene);
     // A template copy with injection before it wakes.
-    GameObject& InstantiatePrefab(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+    GameObject& InstantiateTemplate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                   Transform* parent);
     template <class T>
-    T* InstantiatePrefabForComponent(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+    T* InstantiateTemplateForComponent(const Template& source, const glm::vec3& position, const glm::quat& rotation,
                                      Transform* parent);
 
     // After installation: creates the non-lazy services and those with lifecycle hooks.
@@ -140,6 +143,8 @@ public:
     const std::vector<std::shared_ptr<Binding>>& Bindings() const { return bindings_; }
 
     // --- used by binders and parameter resolution ---
+    // Contracts are keyed by their pointer type, which an incomplete type has too.
+    bool HasBindingRaw(std::type_index contract, std::string_view id) const;
     std::shared_ptr<Binding> AddBinding(std::type_index contract, std::string contractName,
                                         std::shared_ptr<Provider> provider, std::function<void*(void*)> upcast);
     void* ResolveRaw(std::type_index contract, const std::string& contractName, std::string_view id, bool optional);
@@ -238,6 +243,10 @@ template <class T> constexpr bool CanConstruct() {
     else return std::is_default_constructible_v<T>;
 }
 
+// A component bound from an instance gets its own injection before anyone receives it
+// (defined with the scene members below).
+template <class T> void InjectIfComponent(Container& c, T* object);
+
 // Non-owning pointer in the shape the container stores.
 template <class T> std::shared_ptr<void> Borrow(T* object) {
     return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void*>(object));
@@ -269,11 +278,17 @@ public:
     }
     ConcreteBinder& FromInstance(T& instance) {
         T* pointer = &instance;
-        provider_->Create = [pointer](Container&, Provider&) { return Detail::Borrow(pointer); };
+        provider_->Create = [pointer](Container& c, Provider&) {
+            Detail::InjectIfComponent(c, pointer);
+            return Detail::Borrow(pointer);
+        };
         return *this;
     }
     ConcreteBinder& FromInstance(std::shared_ptr<T> instance) {
-        provider_->Create = [instance](Container&, Provider&) { return std::static_pointer_cast<void>(instance); };
+        provider_->Create = [instance](Container& c, Provider&) {
+            Detail::InjectIfComponent(c, instance.get());
+            return std::static_pointer_cast<void>(instance);
+        };
         return *this;
     }
     ConcreteBinder& FromMethod(std::function<std::shared_ptr<T>(Container&)> method) {
@@ -285,7 +300,7 @@ public:
     // The first T in the container's scene, inactive objects included.
     ConcreteBinder& FromComponentInHierarchy(bool includeInactive = true);
     // A component on a new copy of the template, made (and injected) when first needed.
-    ConcreteBinder& FromComponentInNewPrefab(const Template& prefab);
+    ConcreteBinder& FromComponentInNewTemplate(const Template& source);
 
     ConcreteBinder& AsSingle() { provider_->Lifetime = Scope::Single; return *this; }
     ConcreteBinder& AsCached() { provider_->Lifetime = Scope::Single; return *this; }
@@ -328,7 +343,7 @@ public:
         auto provider = std::make_shared<Provider>();
         provider->ConcreteName = TypeNameOf<T>();
         std::vector<std::shared_ptr<Binding>> made;
-        (made.push_back(container_.AddBinding(typeid(Contracts), TypeNameOf<Contracts>(), provider,
+        (made.push_back(container_.AddBinding(typeid(Contracts*), TypeNameOf<Contracts>(), provider,
                                               [](void* p) -> void* {
                                                   return static_cast<Contracts*>(static_cast<T*>(p));
                                               })),
@@ -346,8 +361,8 @@ public:
     ConcreteBinder<First> FromComponentInHierarchy(bool includeInactive = true) {
         return To<First>().FromComponentInHierarchy(includeInactive);
     }
-    ConcreteBinder<First> FromComponentInNewPrefab(const Template& prefab) {
-        return To<First>().FromComponentInNewPrefab(prefab);
+    ConcreteBinder<First> FromComponentInNewTemplate(const Template& source) {
+        return To<First>().FromComponentInNewTemplate(source);
     }
     ConcreteBinder<First> AsSingle() { return To<First>().AsSingle(); }
     ConcreteBinder<First> AsTransient() { return To<First>().AsTransient(); }
@@ -360,16 +375,16 @@ private:
 // --- template members -------------------------------------------------------------------
 
 template <class T> T& Container::Resolve(std::string_view id) {
-    return *static_cast<T*>(ResolveRaw(typeid(T), TypeNameOf<T>(), id, false));
+    return *static_cast<T*>(ResolveRaw(typeid(T*), TypeNameOf<T>(), id, false));
 }
 
 template <class T> T* Container::TryResolve(std::string_view id) {
-    return static_cast<T*>(ResolveRaw(typeid(T), TypeNameOf<T>(), id, true));
+    return static_cast<T*>(ResolveRaw(typeid(T*), TypeNameOf<T>(), id, true));
 }
 
 template <class T> std::vector<T*> Container::ResolveAll(std::string_view id) {
     std::vector<T*> result;
-    for (void* p : ResolveAllRaw(typeid(T), id)) result.push_back(static_cast<T*>(p));
+    for (void* p : ResolveAllRaw(typeid(T*), id)) result.push_back(static_cast<T*>(p));
     return result;
 }
 

@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 bool ValidSize(const glm::vec3& size) {
-    return PhysicsMath::IsFinite(size) && size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f;
+    return Math::IsFinite(size) && size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f;
 }
 } // namespace
 
@@ -16,11 +16,11 @@ BoxCollider::BoxCollider(const glm::vec3& size, const glm::vec3& center) : cente
         Log::Error("BoxCollider: invalid size, using (1, 1, 1)");
         size_ = glm::vec3(1.0f);
     }
-    if (!PhysicsMath::IsFinite(center_)) center_ = glm::vec3(0.0f);
+    if (!Math::IsFinite(center_)) center_ = glm::vec3(0.0f);
 }
 
 void BoxCollider::SetCenter(const glm::vec3& center) {
-    if (!PhysicsMath::IsFinite(center)) {
+    if (!Math::IsFinite(center)) {
         Log::Error("BoxCollider on '" + Name() + "': center is not finite");
         return;
     }

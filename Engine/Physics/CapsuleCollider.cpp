@@ -31,11 +31,11 @@ CapsuleCollider::CapsuleCollider(float radius, float height, int direction, cons
         Log::Error("CapsuleCollider: direction must be 0, 1 or 2, using 1");
         direction_ = 1;
     }
-    if (!PhysicsMath::IsFinite(center_)) center_ = glm::vec3(0.0f);
+    if (!Math::IsFinite(center_)) center_ = glm::vec3(0.0f);
 }
 
 void CapsuleCollider::SetCenter(const glm::vec3& center) {
-    if (!PhysicsMath::IsFinite(center)) {
+    if (!Math::IsFinite(center)) {
         Log::Error("CapsuleCollider on '" + Name() + "': center is not finite");
         return;
     }

@@ -18,11 +18,11 @@ CharacterController::CharacterController(float radius, float height, const glm::
     : center_(center), radius_(radius), height_(height) {
     if (!NonNegative(radius_)) radius_ = 0.5f;
     if (!NonNegative(height_)) height_ = 2.0f;
-    if (!PhysicsMath::IsFinite(center_)) center_ = glm::vec3(0.0f);
+    if (!Math::IsFinite(center_)) center_ = glm::vec3(0.0f);
 }
 
 void CharacterController::SetCenter(const glm::vec3& center) {
-    if (!PhysicsMath::IsFinite(center)) {
+    if (!Math::IsFinite(center)) {
         Log::Error("CharacterController on '" + Name() + "': center is not finite");
         return;
     }
@@ -77,7 +77,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
         Log::Warning("CharacterController.Move called on inactive controller " + Describe());
         return CollisionFlags::None;
     }
-    if (!PhysicsMath::IsFinite(displacement)) {
+    if (!Math::IsFinite(displacement)) {
         Log::Error("CharacterController.Move on " + Describe() + ": displacement is not finite");
         return CollisionFlags::None;
     }

@@ -93,8 +93,6 @@ Bounds TransformBounds(const glm::vec3& localMin, const glm::vec3& localMax, con
     return b;
 }
 
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 } // namespace PhysicsMath
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/Core/Maths.h"
 #include "Engine/Physics/Bounds.h"
 #include "Engine/Scene/Component.h"
 
@@ -102,7 +103,6 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
 // World box of a local box under a pose and scale.
 Bounds TransformBounds(const glm::vec3& localMin, const glm::vec3& localMax, const glm::vec3& position,
                        const glm::quat& rotation, const glm::vec3& scale);
-bool IsFinite(const glm::vec3& v);
 } // namespace PhysicsMath
 
 } // namespace Engine

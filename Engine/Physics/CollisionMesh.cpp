@@ -1,5 +1,7 @@
 #include "Engine/Physics/CollisionMesh.h"
 
+#include "Engine/Core/Maths.h"
+
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -23,7 +25,7 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::string name, std
     }
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        if (!Math::IsFinite(v)) {
             throw ArgumentError(prefix + "vertex " + std::to_string(i) + " is not finite");
         }
     }

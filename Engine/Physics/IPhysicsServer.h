@@ -9,6 +9,7 @@
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/RaycastHit.h"
 #include "Engine/Physics/Ray.h"
+#include "Engine/Physics/TriggerContact.h"
 
 namespace Engine {
 
@@ -67,8 +68,9 @@ public:
     virtual CharacterMoveResult MoveCharacter(CharacterController& controller, const glm::vec3& displacement) = 0;
 
     // --- simulation ---
-    // Advances bodies by deltaSeconds (nothing moves at 0) and delivers trigger contacts.
-    virtual void Step(float deltaSeconds) = 0;
+    // Advances bodies by deltaSeconds (nothing moves at 0) and appends the trigger contacts
+    // that began, went on and ended, in that order; Physics delivers them to behaviours.
+    virtual void Step(float deltaSeconds, std::vector<TriggerContact>& contacts) = 0;
     virtual void SyncTransforms() = 0;
     virtual glm::vec3 Gravity() const = 0;
     virtual void SetGravity(const glm::vec3& gravity) = 0;

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
+#include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/CollisionFilter.h"
 #include "Engine/Physics/IPhysicsServer.h"
+#include "Engine/Physics/TriggerContact.h"
+#include "Engine/Time/Time.h"
 
 namespace Engine {
 
@@ -18,7 +20,7 @@ namespace {
 // unless it is just a zero direction or a negative distance).
 bool PrepareCast(const char* query, const glm::vec3& origin, const glm::vec3& direction, float& maxDistance,
                  glm::vec3& unitDirection) {
-    if (!PhysicsMath::IsFinite(origin) || !PhysicsMath::IsFinite(direction) || std::isnan(maxDistance)) {
+    if (!Math::IsFinite(origin) || !Math::IsFinite(direction) || std::isnan(maxDistance)) {
         Log::Error(std::string("Physics.") + query + ": origin, direction and distance must be finite");
         return false;
     }
@@ -38,7 +40,7 @@ bool ValidRadius(const char* query, float radius) {
 }
 
 bool ValidPoint(const char* query, const glm::vec3& point) {
-    if (!PhysicsMath::IsFinite(point)) {
+    if (!Math::IsFinite(point)) {
         Log::Error(std::string("Physics.") + query + ": position is not finite");
         return false;
     }
@@ -49,12 +51,25 @@ bool ValidPoint(const char* query, const glm::vec3& point) {
 
 IPhysicsServer& Physics::Server() { return ServerOf(Host::Current()); }
 
+void Physics::Install(Host& host, std::shared_ptr<IPhysicsServer> server) {
+    if (!server) throw ArgumentNullError("server");
+    if (host.Find<IPhysicsServer>()) throw InvalidOperationError("This host already has a physics server");
+    std::weak_ptr<IPhysicsServer> weak = server;
+    host.Provide<IPhysicsServer>(std::move(server));
+    // The contact list is kept between steps so a frame does not allocate it again.
+    auto contacts = std::make_shared<std::vector<TriggerContact>>();
+    host.AddFrameHook(FramePhase::Physics, [weak, contacts] {
+        const auto world = weak.lock();
+        if (!world) return;
+        contacts->clear();
+        world->Step(Time::DeltaTime(), *contacts);
+        DeliverTriggerContacts(*contacts);
+    });
+}
+
 IPhysicsServer& Physics::ServerOf(Host& host) {
     if (auto* server = host.Find<IPhysicsServer>()) return *server;
-    std::shared_ptr<IPhysicsServer> server = Bullet::CreatePhysicsServer(host);
-    IPhysicsServer& ref = *server;
-    host.Provide<IPhysicsServer>(std::move(server));
-    return ref;
+    throw InvalidOperationError("No physics server: the app installs one with Physics::Install before scenes use physics");
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -173,7 +188,7 @@ bool ValidBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
     const bool finiteRotation = std::isfinite(orientation.x) && std::isfinite(orientation.y) &&
                                 std::isfinite(orientation.z) && std::isfinite(orientation.w) &&
                                 glm::dot(orientation, orientation) > 1e-12f;
-    if (!PhysicsMath::IsFinite(center) || !PhysicsMath::IsFinite(halfExtents) || !finiteRotation ||
+    if (!Math::IsFinite(center) || !Math::IsFinite(halfExtents) || !finiteRotation ||
         halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) {
         Log::Error("Physics.OverlapBox: centre, half extents and orientation must be finite, extents not negative");
         return false;
@@ -213,7 +228,7 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
 
 glm::vec3 Physics::Gravity() { return Server().Gravity(); }
 void Physics::SetGravity(const glm::vec3& gravity) {
-    if (!PhysicsMath::IsFinite(gravity)) {
+    if (!Math::IsFinite(gravity)) {
         Log::Error("Physics.SetGravity: gravity is not finite");
         return;
     }

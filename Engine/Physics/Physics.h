@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,9 @@ class Collider;
 class Host;
 class IPhysicsServer;
 
-// Physics queries and settings of the running host's world, which is made on first use
-// (Bullet unless a host was given another IPhysicsServer). Transforms moved by code are
-// seen at once. The NonAlloc forms write into caller-owned buffers and return the count,
+// Physics queries and settings of the running host's world. The app installs the world
+// (Bullet) before the first scene; using physics on a host without one is an error.
+// Transforms moved by code are seen at once. The NonAlloc forms write into caller-owned buffers and return the count,
 // one entry per collider, in no particular order; a count equal to the buffer's size
 // means it filled up, so a caller that must see everything can double it and ask again.
 // The All forms return everything. Bad arguments (non-finite values, negative radii)
@@ -30,7 +31,11 @@ public:
     // Infinite query distances are cut to this many metres.
     static constexpr float MaxQueryDistance = 100000.0f;
 
+    // Makes the server the host's world: it steps in the Physics frame phase and its
+    // trigger contacts reach the behaviours of both objects. One per host.
+    static void Install(Host& host, std::shared_ptr<IPhysicsServer> server);
     static IPhysicsServer& Server();
+    // Throws InvalidOperationError when the host has no physics server.
     static IPhysicsServer& ServerOf(Host& host);
 
     // --- rays ---

@@ -61,7 +61,7 @@ void Rigidbody::SetAngularDamping(float damping) {
 }
 
 void Rigidbody::SetLinearVelocity(const glm::vec3& velocity) {
-    if (!PhysicsMath::IsFinite(velocity)) {
+    if (!Math::IsFinite(velocity)) {
         Log::Error("Rigidbody on '" + Name() + "': velocity is not finite");
         return;
     }
@@ -71,7 +71,7 @@ void Rigidbody::SetLinearVelocity(const glm::vec3& velocity) {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
-    if (!PhysicsMath::IsFinite(velocity)) {
+    if (!Math::IsFinite(velocity)) {
         Log::Error("Rigidbody on '" + Name() + "': angular velocity is not finite");
         return;
     }
@@ -81,7 +81,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (!PhysicsMath::IsFinite(force)) {
+    if (!Math::IsFinite(force)) {
         Log::Error("Rigidbody on '" + Name() + "': force is not finite");
         return;
     }
@@ -95,7 +95,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!PhysicsMath::IsFinite(torque)) {
+    if (!Math::IsFinite(torque)) {
         Log::Error("Rigidbody on '" + Name() + "': torque is not finite");
         return;
     }
@@ -122,7 +122,7 @@ void Rigidbody::Sleep() {
 glm::vec3 Rigidbody::Position() const { return GetTransform().Position(); }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
-    if (!PhysicsMath::IsFinite(position)) {
+    if (!Math::IsFinite(position)) {
         Log::Error("Rigidbody on '" + Name() + "': position is not finite");
         return;
     }

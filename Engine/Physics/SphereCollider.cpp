@@ -12,11 +12,11 @@ SphereCollider::SphereCollider(float radius, const glm::vec3& center) : center_(
         Log::Error("SphereCollider: invalid radius, using 0.5");
         radius_ = 0.5f;
     }
-    if (!PhysicsMath::IsFinite(center_)) center_ = glm::vec3(0.0f);
+    if (!Math::IsFinite(center_)) center_ = glm::vec3(0.0f);
 }
 
 void SphereCollider::SetCenter(const glm::vec3& center) {
-    if (!PhysicsMath::IsFinite(center)) {
+    if (!Math::IsFinite(center)) {
         Log::Error("SphereCollider on '" + Name() + "': center is not finite");
         return;
     }

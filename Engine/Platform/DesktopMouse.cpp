@@ -39,21 +39,21 @@ DesktopMouse::DesktopMouse(const std::shared_ptr<InputSystem>& input) : input_(i
     lastPresses_ = input->State().PressCount(0);
 }
 
-DesktopMouse::~DesktopMouse() { dispose(); }
+DesktopMouse::~DesktopMouse() { Dispose(); }
 
 void DesktopMouse::RequireLive(const char* method) const {
-    if (disposed_) throw InvalidOperationError(std::string("DesktopMouse.") + method + " after dispose");
+    if (disposed_) throw InvalidOperationError(std::string("DesktopMouse.") + method + " after Dispose");
     if (callFailure) throw InvalidOperationError(*callFailure);
 }
 
-bool DesktopMouse::isPc() const {
-    RequireLive("isPc");
+bool DesktopMouse::IsPc() const {
+    RequireLive("IsPc");
     const auto input = input_.lock();
     return input && input->MousePresent();
 }
 
-std::array<float, 4> DesktopMouse::poll() {
-    RequireLive("poll");
+std::array<float, 4> DesktopMouse::Poll() {
+    RequireLive("Poll");
     const auto input = input_.lock();
     if (!input) return {0.0f, 0.0f, 0.0f, 0.0f};
     const InputState& state = input->State();
@@ -66,13 +66,13 @@ std::array<float, 4> DesktopMouse::poll() {
             captured_ && input->PointerCaptured() ? 1.0f : 0.0f};
 }
 
-void DesktopMouse::setCaptured(bool captured) {
-    RequireLive("setCaptured");
+void DesktopMouse::SetCaptured(bool captured) {
+    RequireLive("SetCaptured");
     captured_ = captured;
     if (const auto input = input_.lock()) input->SetRelativeMouseMode(captured);
 }
 
-void DesktopMouse::dispose() {
+void DesktopMouse::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     if (captured_) {

@@ -12,9 +12,8 @@ namespace Engine {
 class Host;
 class InputSystem;
 
-// The desktop stand-in for the app's Android pointer class: a pointer that can be
-// captured for mouse look, over the input system's relative mouse mode. Method names are
-// the Android class's.
+// The app's own pointer object: a pointer that can be captured for mouse look, over the
+// input system's relative mouse mode.
 class DesktopMouse {
 public:
     // Over the running host's input. Throws InvalidOperationError when it cannot be
@@ -28,16 +27,16 @@ public:
     DesktopMouse& operator=(const DesktopMouse&) = delete;
 
     // A mouse drives the pointer (false in the mobile input mode, where it makes touches).
-    bool isPc() const;
+    bool IsPc() const;
     // Since the last poll: [0] horizontal and [1] vertical motion in raw pixels (y down),
     // [2] 1 when the left button went down (a press is reported once), [3] 1 while the
-    // pointer is captured. Throws InvalidOperationError after dispose.
-    std::array<float, 4> poll();
+    // pointer is captured. Throws InvalidOperationError after Dispose.
+    std::array<float, 4> Poll();
     // Asks for the pointer to be captured or released; repeating a value is harmless.
-    // Throws InvalidOperationError after dispose.
-    void setCaptured(bool captured);
-    // Releases the capture; later calls other than dispose throw. Twice is harmless.
-    void dispose();
+    // Throws InvalidOperationError after Dispose.
+    void SetCaptured(bool captured);
+    // Releases the capture; later calls other than Dispose throw. Twice is harmless.
+    void Dispose();
     bool IsDisposed() const { return disposed_; }
 
     // While one lives, Create fails with this message (tests of the unavailable path).
@@ -52,7 +51,7 @@ public:
         std::optional<std::string> previous_;
     };
 
-    // While one lives, isPc, poll and setCaptured of every pointer throw
+    // While one lives, IsPc, Poll and SetCaptured of every pointer throw
     // InvalidOperationError with this message (tests of a pointer that breaks mid-game).
     class FailCallsScope {
     public:

@@ -70,7 +70,7 @@ bool IntFromJson(const json& token, int& value) {
 
 FileStoredSettings::FileStoredSettings(IFileSystem& fileSystem, std::string filePath)
     : fileSystem_(fileSystem), filePath_(std::move(filePath)) {
-    if (filePath_.empty()) throw ArgumentError("Stored settings path cannot be empty. (Parameter 'filePath')");
+    if (filePath_.empty()) throw ArgumentError("Stored settings path cannot be empty.");
     Load();
 }
 

@@ -37,7 +37,7 @@ std::string FormatUtc(UtcTimePoint time, std::string_view format) {
     const hh_mm_ss clock{floor<seconds>(time - day)};
     const int year = static_cast<int>(date.year());
     if (year < 1 || year > 9999) {
-        throw ArgumentOutOfRangeError("The year " + std::to_string(year) + " cannot be formatted. (Parameter 'time')");
+        throw ArgumentOutOfRangeError("The year " + std::to_string(year) + " cannot be formatted.");
     }
 
     std::string out;

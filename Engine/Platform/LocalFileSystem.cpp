@@ -23,7 +23,7 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 }
 
 void RequirePath(const std::string& path, const char* parameter) {
-    if (path.empty()) throw ArgumentError(std::string("Path cannot be empty. (Parameter '") + parameter + "')");
+    if (path.empty()) throw ArgumentError(std::string(parameter) + " cannot be an empty path.");
 }
 
 // A file descriptor closed on scope exit; Close() reports the close error instead.
@@ -201,7 +201,7 @@ std::vector<std::string> LocalFileSystem::EnumerateFiles(const std::string& dire
                                                          const std::string& pattern) const {
     RequirePath(directory, "directory");
     if (pattern.find('/') != std::string::npos) {
-        throw ArgumentError("The search pattern '" + pattern + "' must not contain '/'. (Parameter 'pattern')");
+        throw ArgumentError("The search pattern '" + pattern + "' must not contain '/'.");
     }
     if (!DirectoryExists(directory)) return {};
 

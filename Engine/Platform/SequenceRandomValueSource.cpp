@@ -11,7 +11,7 @@ SequenceRandomValueSource::SequenceRandomValueSource(std::vector<float> values, 
     for (std::size_t i = 0; i < values_.size(); ++i) {
         if (!(values_[i] >= 0.0f && values_[i] <= 1.0f)) {
             throw ArgumentOutOfRangeError("Random value " + std::to_string(i) + " (" + std::to_string(values_[i]) +
-                                          ") is not in [0, 1]. (Parameter 'values')");
+                                          ") is not in [0, 1].");
         }
     }
 }

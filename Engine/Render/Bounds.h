@@ -1,3 +1,3 @@
 #pragma once
-// Renderers report their world boxes in the same type physics uses.
-#include "Engine/Physics/Bounds.h"
+// The box type lives with the maths in Core; physics and rendering share it.
+#include "Engine/Core/Bounds.h"

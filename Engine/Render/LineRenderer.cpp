@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-LineRenderer::LineRenderer() {
+LineRenderer::LineRenderer() : Renderer(RendererKind::Line) {
     SetSharedMaterial(Material::DefaultUnlit());
     SetShadowCasting(ShadowCastingMode::Off);
 }

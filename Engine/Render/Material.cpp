@@ -77,6 +77,7 @@ void Material::SetColor(std::string_view name, const glm::vec4& value) {
     } else {
         it->second = value;
     }
+    ++version_;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -86,6 +87,7 @@ void Material::SetFloat(std::string_view name, float value) {
     } else {
         it->second = value;
     }
+    ++version_;
 }
 
 glm::vec4 Material::MainColor() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,10 +50,19 @@ public:
 
     // Alpha-blended and drawn after opaque geometry, back to front.
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent) { transparent_ = transparent; }
+    void SetTransparent(bool transparent) {
+        transparent_ = transparent;
+        ++version_;
+    }
     // Both faces drawn (leaves, cards).
     bool DoubleSided() const { return doubleSided_; }
-    void SetDoubleSided(bool doubleSided) { doubleSided_ = doubleSided; }
+    void SetDoubleSided(bool doubleSided) {
+        doubleSided_ = doubleSided;
+        ++version_;
+    }
+
+    // Moves whenever a property or switch changes, so a renderer can tell its cached look is stale.
+    std::uint64_t Version() const { return version_; }
 
     // Shared defaults for renderers that were given no material.
     static const std::shared_ptr<Material>& DefaultLit();
@@ -68,6 +78,7 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     bool transparent_ = false;
     bool doubleSided_ = false;
+    std::uint64_t version_ = 1;
 };
 
 } // namespace Engine

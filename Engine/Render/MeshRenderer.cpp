@@ -43,8 +43,14 @@ GameObject& Fill(GameObject& object, PrimitiveType type) {
 } // namespace
 
 MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
-    : mesh_(std::move(mesh)) {
+    : Renderer(RendererKind::Mesh), mesh_(std::move(mesh)) {
     SetSharedMaterial(std::move(material));
+}
+
+void MeshRenderer::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+    if (mesh_ == mesh) return;
+    mesh_ = std::move(mesh);
+    MarkRenderChanged();
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -10,11 +10,11 @@ namespace Engine {
 // material repeats for extra sub-meshes; no material means the default one).
 class MeshRenderer : public Renderer {
 public:
-    MeshRenderer() = default;
+    MeshRenderer() : Renderer(RendererKind::Mesh) {}
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
 
     const std::shared_ptr<const Mesh>& SharedMesh() const { return mesh_; }
-    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
 
     // The mesh's box moved by the transform; a point at the object without a mesh.
     Bounds WorldBounds() const override;

@@ -1,3 +1,3 @@
 #pragma once
-// Camera rays are the same type physics casts.
-#include "Engine/Physics/Ray.h"
+// The ray type lives with the maths in Core; physics and cameras share it.
+#include "Engine/Core/Ray.h"

@@ -13,10 +13,64 @@ std::vector<Renderer*>& Registry() {
     return renderers;
 }
 
+std::vector<Renderer*>& KindRegistry(RendererKind kind) {
+    static std::vector<Renderer*> meshes;
+    static std::vector<Renderer*> lines;
+    return kind == RendererKind::Mesh ? meshes : lines;
+}
+
+struct HandleTable {
+    std::vector<Renderer*> Slots;
+    std::vector<int> Free;
+    std::vector<int> Changed;
+    std::vector<bool> Queued;
+
+    void Queue(int handle) {
+        const auto index = static_cast<std::size_t>(handle);
+        if (Queued[index]) return;
+        Queued[index] = true;
+        Changed.push_back(handle);
+    }
+};
+
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
+}
+
 } // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer(RendererKind kind) : kind_(kind) {}
 Renderer::~Renderer() { Unregister(); }
+
+void Renderer::MarkRenderChanged() {
+    ++renderVersion_;
+    if (handle_ >= 0) Table().Queue(handle_);
+}
+
+void Renderer::SetForceRenderingOff(bool off) {
+    if (forceRenderingOff_ == off) return;
+    forceRenderingOff_ = off;
+    MarkRenderChanged();
+}
+
+void Renderer::SetShadowCasting(ShadowCastingMode mode) {
+    if (shadowCasting_ == mode) return;
+    shadowCasting_ = mode;
+    MarkRenderChanged();
+}
+
+void Renderer::SetReceiveShadows(bool receive) {
+    if (receiveShadows_ == receive) return;
+    receiveShadows_ = receive;
+    MarkRenderChanged();
+}
+
+void Renderer::SetStatic(bool isStatic) {
+    if (static_ == isStatic) return;
+    static_ = isStatic;
+    MarkRenderChanged();
+}
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
 
@@ -27,11 +81,13 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
         materials_.front() = std::move(material);
     }
     ownsInstance_ = false;
+    MarkRenderChanged();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     ownsInstance_ = false;
+    MarkRenderChanged();
 }
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
@@ -44,7 +100,11 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
     return instance;
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    if (block_ == block) return;
+    block_ = block;
+    MarkRenderChanged();
+}
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
     if (slot < 0) {
@@ -52,7 +112,9 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
         return;
     }
     if (static_cast<std::size_t>(slot) >= slotBlocks_.size()) slotBlocks_.resize(static_cast<std::size_t>(slot) + 1);
+    if (slotBlocks_[static_cast<std::size_t>(slot)] == block) return;
     slotBlocks_[static_cast<std::size_t>(slot)] = block;
+    MarkRenderChanged();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
@@ -71,8 +133,10 @@ bool Renderer::HasPropertyBlock() const {
 }
 
 void Renderer::ClearPropertyBlocks() {
+    if (!HasPropertyBlock()) return;
     block_.Clear();
     slotBlocks_.clear();
+    MarkRenderChanged();
 }
 
 const std::shared_ptr<Material>& Renderer::SlotMaterial(int slot) const {
@@ -125,6 +189,16 @@ glm::vec4 Renderer::EffectiveMainColor(int slot) const {
 bool Renderer::IsDrawn() const { return !forceRenderingOff_ && IsActiveAndEnabled(); }
 
 const std::vector<Renderer*>& Renderer::ActiveRenderers() { return Registry(); }
+const std::vector<Renderer*>& Renderer::ActiveRenderers(RendererKind kind) { return KindRegistry(kind); }
+const std::vector<Renderer*>& Renderer::Handles() { return Table().Slots; }
+
+std::vector<int> Renderer::TakeChangedHandles() {
+    auto& table = Table();
+    std::vector<int> changed;
+    changed.swap(table.Changed);
+    for (int handle : changed) table.Queued[static_cast<std::size_t>(handle)] = false;
+    return changed;
+}
 
 void Renderer::OnEnable() { Register(); }
 void Renderer::OnDisable() { Unregister(); }
@@ -134,6 +208,21 @@ void Renderer::Register() {
     auto& list = Registry();
     registryIndex_ = static_cast<std::ptrdiff_t>(list.size());
     list.push_back(this);
+    auto& kindList = KindRegistry(kind_);
+    kindIndex_ = static_cast<std::ptrdiff_t>(kindList.size());
+    kindList.push_back(this);
+
+    auto& table = Table();
+    if (table.Free.empty()) {
+        handle_ = static_cast<int>(table.Slots.size());
+        table.Slots.push_back(this);
+        table.Queued.push_back(false);
+    } else {
+        handle_ = table.Free.back();
+        table.Free.pop_back();
+        table.Slots[static_cast<std::size_t>(handle_)] = this;
+    }
+    MarkRenderChanged();
 }
 
 void Renderer::Unregister() {
@@ -144,6 +233,19 @@ void Renderer::Unregister() {
     list[index]->registryIndex_ = registryIndex_;
     list.pop_back();
     registryIndex_ = -1;
+    auto& kindList = KindRegistry(kind_);
+    const auto kindIndex = static_cast<std::size_t>(kindIndex_);
+    kindList[kindIndex] = kindList.back();
+    kindList[kindIndex]->kindIndex_ = kindIndex_;
+    kindList.pop_back();
+    kindIndex_ = -1;
+
+    auto& table = Table();
+    table.Queue(handle_);
+    table.Slots[static_cast<std::size_t>(handle_)] = nullptr;
+    table.Free.push_back(handle_);
+    handle_ = -1;
+    ++renderVersion_;
 }
 
 } // namespace Engine

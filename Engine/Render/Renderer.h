@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,13 +14,23 @@
 namespace Engine {
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+// What draws a renderer; lets a backend sort renderers without asking each for its class.
+enum class RendererKind { Mesh, Line };
 
 // Something drawn: material slots, property overrides and draw switches. It is drawn
 // while it is enabled, its object is active and ForceRenderingOff is false.
+//
+// The drawing backend is told rather than asking: each enabled renderer holds a handle (a
+// slot that stays its own while it is enabled), and a renderer whose drawing changes
+// (enabled, disabled, materials, overrides, switches, mesh) queues its handle once until
+// the backend takes the changed handles. Transforms are not queued: the backend compares
+// Transform::WorldVersion for what moves.
 class Renderer : public Component {
 public:
-    Renderer();
+    explicit Renderer(RendererKind kind);
     ~Renderer() override;
+
+    RendererKind Kind() const { return kind_; }
 
     // Slot 0, or null when there are no slots.
     std::shared_ptr<Material> SharedMaterial() const;
@@ -31,11 +42,15 @@ public:
     std::shared_ptr<Material> GetMaterial();
 
     bool ForceRenderingOff() const { return forceRenderingOff_; }
-    void SetForceRenderingOff(bool off) { forceRenderingOff_ = off; }
+    void SetForceRenderingOff(bool off);
     ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
-    void SetShadowCasting(ShadowCastingMode mode) { shadowCasting_ = mode; }
+    void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return receiveShadows_; }
-    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    void SetReceiveShadows(bool receive);
+    // Static renderers do not move: the backend may merge them with others of the same
+    // look into one draw (and re-merges when one changes or moves after all).
+    bool IsStatic() const { return static_; }
+    void SetStatic(bool isStatic);
 
     // Overrides for every slot. Setting copies the block; an empty block clears.
     void SetPropertyBlock(const MaterialPropertyBlock& block);
@@ -62,13 +77,27 @@ public:
     bool IsDrawn() const;
 
     // Renderers that are enabled on active objects (forced-off ones included), in no
-    // particular order; the desktop renderer walks this list.
+    // particular order.
     static const std::vector<Renderer*>& ActiveRenderers();
+    // The enabled renderers of one kind, in no particular order.
+    static const std::vector<Renderer*>& ActiveRenderers(RendererKind kind);
+
+    // This renderer's slot in Handles() while enabled, else -1.
+    int Handle() const { return handle_; }
+    // Moves with every queued change; lets a backend's cache tell an old look from a new one.
+    std::uint64_t RenderVersion() const { return renderVersion_; }
+    // Enabled renderers by handle; a free slot holds null.
+    static const std::vector<Renderer*>& Handles();
+    // The handles queued since the last call, each once (a freed one reads null in
+    // Handles(), or another renderer when it was reused), then clears the queue.
+    static std::vector<int> TakeChangedHandles();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     const std::shared_ptr<Material>& SlotMaterial(int slot) const;
+    // Queues this renderer's handle (no-op while disabled) and moves its version.
+    void MarkRenderChanged();
 
 private:
     void Register();
@@ -82,6 +111,11 @@ private:
     MaterialPropertyBlock block_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
     std::ptrdiff_t registryIndex_ = -1;
+    std::ptrdiff_t kindIndex_ = -1;
+    RendererKind kind_;
+    bool static_ = false;
+    int handle_ = -1;
+    std::uint64_t renderVersion_ = 1;
 };
 
 } // namespace Engine

@@ -5,10 +5,10 @@
 namespace Engine {
 
 void AssetTypeRegistry::Add(const std::string& typeName, Factory factory) {
-    if (typeName.empty()) throw ArgumentError("Asset type name cannot be empty. (Parameter 'typeName')");
+    if (typeName.empty()) throw ArgumentError("Asset type name cannot be empty.");
     if (!factory) throw ArgumentNullError("factory");
     if (!factories_.emplace(typeName, std::move(factory)).second) {
-        throw ArgumentError("The asset type '" + typeName + "' is already registered. (Parameter 'typeName')");
+        throw ArgumentError("The asset type '" + typeName + "' is already registered.");
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
     // The resource name it was loaded under, e.g. "Items/PeaShooter".
     const std::string& Name() const { return name_; }
-    // The last segment of Name, as an editor shows an asset's name: "PeaShooter".
+    // The last segment of Name, the asset's short name: "PeaShooter".
     std::string AssetName() const;
 
     // Reads fields from the asset's JSON object. References to other assets and to

@@ -45,7 +45,7 @@ bool IsValidResourceName(const std::string& name) {
 ContentResources::ContentResources(IFileSystem& fileSystem, std::string root, const AssetTypeRegistry& registry,
                                    TemplateResolver templates)
     : fileSystem_(fileSystem), root_(std::move(root)), registry_(registry), templates_(std::move(templates)) {
-    if (root_.empty()) throw ArgumentError("The content folder cannot be empty. (Parameter 'root')");
+    if (root_.empty()) throw ArgumentError("The content folder cannot be empty.");
 }
 
 std::string ContentResources::DefaultRoot() { return CombinePath(ContentDirectoryOrFirstCandidate(), "Resources"); }
@@ -61,7 +61,7 @@ std::optional<std::string> ContentResources::FindFile(const std::string& name,
 
 std::optional<std::string> ContentResources::LoadText(const std::string& name) const {
     if (!IsValidResourceName(name)) {
-        throw ArgumentError("'" + name + "' is not a valid resource name. (Parameter 'name')");
+        throw ArgumentError("'" + name + "' is not a valid resource name.");
     }
     const auto path = FindFile(name, {".txt", ".json", ""});
     if (!path) return std::nullopt;

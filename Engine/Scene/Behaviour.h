@@ -12,7 +12,7 @@ class Collider;
 class CancellationToken;
 
 // A scripted component. The engine calls, per behaviour:
-//   OnInject (Construct) -> Awake -> OnEnable   on the first activation of its object
+//   Construct (injection) -> Awake -> OnEnable  on the first activation of its object
 //   Start                                      before its first Update
 //   Update -> (routines) -> LateUpdate          every frame while active and enabled
 //   OnDisable                                  when switched off or its object deactivates

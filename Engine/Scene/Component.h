@@ -28,14 +28,23 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Lookups on the object; a file that calls them includes GameObject.h (without it they
+    // do not compile, as the object's type is only looked at where they are used).
+    template <class T> T* GetComponent() const { return Owner<T>().template GetComponent<T>(); }
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+        return Owner<T>().template GetComponentInParent<T>(includeInactive);
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        return Owner<T>().template GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return Owner<T>().template GetComponentsInChildren<T>(includeInactive);
+    }
 
-    // Injection: called once, before Awake, for components of scene objects and of
-    // template copies made through the container. Implementations call
-    // container.Call(*this, &MyBehaviour::Construct).
+    // Injection runs once, before Awake, for components of scene objects and of template
+    // copies made through the container: first the component's Construct (see
+    // Engine/DI/Construct.h), then this hook, for the rare component that needs the
+    // container itself.
     virtual void OnInject(DI::Container& container);
 
     // Life cycle (see Behaviour for the order).
@@ -54,6 +63,10 @@ protected:
     virtual bool CanDisable() const { return true; }
 
 private:
+    // The owner under a template parameter, so GameObject need only be complete where a
+    // lookup is used.
+    template <class T, class G = GameObject> G& Owner() const { return *static_cast<G*>(gameObject_); }
+
     friend class GameObject;
     friend class SceneManager;
     friend class DI::Container;
@@ -63,9 +76,8 @@ private:
     bool enableNotified_ = false;
     bool destroyNotified_ = false;
     bool injected_ = false;
+    // Set by AddComponent from the concrete type's Construct.
+    void (*construct_)(DI::Container&, Component&) = nullptr;
 };
 
 } // namespace Engine
-
-// Component lookups are templates over GameObject.
-#include "Engine/Scene/GameObject.h"

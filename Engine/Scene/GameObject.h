@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/DI/Construct.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Object.h"
 
@@ -50,6 +51,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        static_cast<Component&>(ref).construct_ = DI::Detail::ConstructorOf<T>();
         AttachComponent(std::move(component));
         return ref;
     }
@@ -70,7 +72,6 @@ public:
         }
         return result;
     }
-    template <class T> bool TryGetComponent(T*& out) const { out = GetComponent<T>(); return out != nullptr; }
     // This object first, then its parents.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         for (const GameObject* go = this; go; go = go->Parent()) {
@@ -130,17 +131,6 @@ private:
 void Destroy(GameObject& object, float delaySeconds = 0.0f);
 void Destroy(Component& component);
 void DontDestroyOnLoad(GameObject& object);
-
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
-    return gameObject_->GetComponentInParent<T>(includeInactive);
-}
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
 
 } // namespace Engine
 

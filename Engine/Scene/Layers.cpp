@@ -17,6 +17,9 @@ std::array<std::string, Layers::Count> Defaults() {
     names[5] = "UI";
     names[6] = "Player";
     names[7] = "Enemy";
+    // Renderers inside the house, so each floor can be shown or hidden as a whole.
+    names[8] = "HouseGroundFloor";
+    names[9] = "HouseUpperFloor";
     return names;
 }
 

@@ -119,21 +119,25 @@ void SceneManager::SwitchTo(const std::string& name) {
 void SceneManager::Activate(Scene& scene) {
     Time::MarkLevelLoaded();
     std::vector<DI::MonoInstaller*> installers = scene.FindAll<DI::MonoInstaller>(true);
+    bool installed = false;
     if (!installers.empty()) {
         auto container = std::make_unique<DI::Container>(&scene);
         DI::Container& c = *container;
         scene.SetContainer(std::move(container));
         try {
+            if (containerSetup_) containerSetup_(c);
             for (DI::MonoInstaller* installer : installers) installer->Install(c);
             c.InjectScene(scene);
             c.ResolveRoots();
+            installed = true;
         } catch (const std::exception& error) {
             Log::Exception(error, "Installing scene '" + scene.Name() + "'");
         }
     }
     scene.live_ = true;
     for (GameObject* root : scene.RootGameObjects()) root->RefreshActive(true);
-    if (DI::Container* c = scene.Container()) c->Initialize();
+    // A container whose installation failed is half built: its hooks do not run.
+    if (DI::Container* c = scene.Container(); c && installed) c->Initialize();
     SceneLoaded.Raise(scene, LoadSceneMode::Single);
 }
 

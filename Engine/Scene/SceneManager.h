@@ -81,6 +81,9 @@ public:
     void BroadcastQuit();
     void UnloadAll();
     void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
+    // Runs on every scene container before the scene's installers: the host binds its
+    // platform services there.
+    void SetContainerSetup(std::function<void(DI::Container&)> setup) { containerSetup_ = std::move(setup); }
 
     // --- life cycle, used by GameObject and Component ---
     void Activate(Component& component);
@@ -92,6 +95,7 @@ public:
     std::vector<Behaviour*> LiveBehaviours() const;
 
 private:
+    std::function<void(DI::Container&)> containerSetup_;
     struct PendingLoad {
         std::shared_ptr<AsyncOperation> Operation;
         std::string Name;

@@ -13,7 +13,7 @@ class GameObject;
 class Scene;
 class Transform;
 
-// A template object ("prefab"): a builder that fills a fresh root object with
+// A template object: a builder that fills a fresh root object with
 // components and children. Every copy is built anew, so references between a copy's
 // parts are set by the builder. The prototype is one built copy that lives in no
 // loaded scene and never wakes; code reads template fields from it.

@@ -222,28 +222,5 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-
-float InverseLerp(float a, float b, float value) {
-    if (a == b) return 0.0f;
-    return Clamp01((value - a) / (b - a));
-}
-
-float Repeat(float t, float length) {
-    if (length <= 0.0f) return 0.0f;
-    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
-
-float DeltaAngle(float current, float target) {
-    float delta = Repeat(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    return delta;
-}
-
 } // namespace Math
 } // namespace Engine

@@ -103,11 +103,6 @@ glm::quat Euler(const glm::vec3& degrees);
 glm::vec3 ToEuler(const glm::quat& rotation);
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 glm::quat AngleAxis(float degrees, const glm::vec3& axis);
-float MoveTowards(float current, float target, float maxDelta);
-float Clamp01(float value);
-float InverseLerp(float a, float b, float value);
-float Repeat(float t, float length);
-float DeltaAngle(float current, float target);
 } // namespace Math
 
 } // namespace Engine

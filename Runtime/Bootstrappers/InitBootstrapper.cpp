@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "Engine/Core/Log.h"
-#include "Engine/DI/Container.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Infrastructure/Services/SceneLoaders/DefaultSceneLoader.h"
 #include "Runtime/Curtain/SceneLoadCurtain.h"
@@ -13,12 +14,11 @@ namespace Runtime::Bootstrappers {
 using Infrastructure::Services::SceneLoaders::DefaultSceneLoader;
 using Infrastructure::Services::SceneLoaders::SceneName;
 
-void InitBootstrapper::OnInject(Engine::DI::Container& container) { container.Call(*this, &InitBootstrapper::Construct); }
-
 void InitBootstrapper::Construct(Curtain::SceneLoadCurtain& curtain) { curtain_ = &curtain; }
 
 void InitBootstrapper::Start() {
-    const DefaultSceneLoader loader;
+    // The scenes that hold this one load the next, even when injection failed.
+    const DefaultSceneLoader loader(GetGameObject().GetScene()->Manager());
     std::shared_ptr<Engine::AsyncOperation> load = loader.LoadScene(SceneName::Gameplay);
     load->SetAllowSceneActivation(false);
     if (curtain_ == nullptr) {

@@ -9,7 +9,6 @@ namespace Runtime::Bootstrappers {
 // lets it activate once the loading curtain is done.
 class InitBootstrapper final : public Engine::Behaviour {
 public:
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(Curtain::SceneLoadCurtain& curtain);
 
     void Start() override;

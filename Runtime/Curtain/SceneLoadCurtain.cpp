@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Scene/GameObject.h"
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/AsyncOperationQueue/SimpleProgressOperation.h"
 #include "Engine/UI/CanvasGroup.h"

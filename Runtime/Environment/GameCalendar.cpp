@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Engine/Core/Errors.h"
-#include "Engine/DI/Container.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Environment/IGameClock.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
@@ -19,7 +18,6 @@ GameCalendar::~GameCalendar() = default;
 
 void GameCalendar::SetTimeScale(float timeScale) { timeScale_ = timeScale > 0.0f ? timeScale : 0.0f; }
 
-void GameCalendar::OnInject(Engine::DI::Container& container) { container.Call(*this, &GameCalendar::Construct); }
 
 void GameCalendar::Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests, IGameClock* clock) {
     if (clock == nullptr) throw Engine::ArgumentNullError("clock");
@@ -114,7 +112,7 @@ float GameCalendar::HoursUntilNextMorning() const {
 
 bool GameCalendar::TrySkipHours(float hours) {
     if (!std::isfinite(hours) || hours < 0.0f) {
-        throw Engine::ArgumentOutOfRangeError("hours must be a finite number of at least 0. (Parameter 'hours')");
+        throw Engine::ArgumentOutOfRangeError("hours must be a finite number of at least 0.");
     }
     if (!clock_) throw Engine::InvalidOperationError("GameCalendar has no game clock.");
     if (clock_->IsPaused()) return false;

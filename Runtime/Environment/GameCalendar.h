@@ -36,7 +36,6 @@ public:
     GameCalendar();
     ~GameCalendar() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Argument-null for no clock; the save requests may be missing.
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests, IGameClock* clock);
 

@@ -11,7 +11,7 @@ namespace Runtime::Environment {
 namespace {
 
 [[noreturn]] void OutOfRange(const std::string& parameter, const std::string& rule) {
-    throw Engine::ArgumentOutOfRangeError(parameter + " must be " + rule + ". (Parameter '" + parameter + "')");
+    throw Engine::ArgumentOutOfRangeError(parameter + " must be " + rule + ".");
 }
 
 } // namespace

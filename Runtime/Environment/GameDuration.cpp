@@ -25,13 +25,13 @@ float SecondsPerUnit(GameDurationUnit unit) {
     case GameDurationUnit::Hours: return 3600.0f;
     }
     throw Engine::ArgumentOutOfRangeError("The duration unit " + std::to_string(static_cast<int>(unit)) +
-                                          " is not known. (Parameter 'durationUnit')");
+                                          " is not known.");
 }
 
 void RequireDayLength(float realSecondsPerGameDay) {
     if (!std::isfinite(realSecondsPerGameDay) || realSecondsPerGameDay <= 0.0f) {
         throw Engine::ArgumentOutOfRangeError(
-            "realSecondsPerGameDay must be a finite number above 0. (Parameter 'realSecondsPerGameDay')");
+            "realSecondsPerGameDay must be a finite number above 0.");
     }
 }
 

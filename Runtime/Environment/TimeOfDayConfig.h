@@ -37,7 +37,7 @@ public:
 
     // The shipped profiles, a 240 s day and 05:00 as the first hour; fog and sky stay.
     void ResetToDefaults();
-    // The editor's limits: day length at least 10 s, initial hour within 0..24, fog start
+    // The config's limits: day length at least 10 s, initial hour within 0..24, fog start
     // at least 0 and fog end at least start + 1.
     void ApplyLimits();
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/RenderSettings.h"
@@ -14,6 +15,9 @@
 
 namespace Runtime::Environment {
 namespace {
+
+using Engine::Math::Approximately;
+using Engine::Math::Lerp;
 
 struct Blend {
     const TimeOfDayPhaseProfile* From;
@@ -25,8 +29,6 @@ float Ease(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
-
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
 Blend VisualBlend(const TimeOfDayConfig& config, const TimeOfDayEvaluation& e, bool sky) {
     const TimeOfDayPhaseProfile& current = *e.Current;
@@ -40,18 +42,9 @@ Blend VisualBlend(const TimeOfDayConfig& config, const TimeOfDayEvaluation& e, b
         t = 0.0f;
     } else if (current.Phase == TimeOfDayPhase::Night && sky) {
         // The night sky only starts to brighten in the last quarter of the night.
-        t = Clamp01((e.Transition - 0.75f) * 4.0f);
+        t = Engine::Math::Clamp01((e.Transition - 0.75f) * 4.0f);
     }
     return {&current, e.Next, Ease(t)};
-}
-
-glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
-
-bool Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     8.0f * std::numeric_limits<float>::denorm_min());
-    return std::fabs(b - a) < tolerance;
 }
 
 } // namespace
@@ -114,29 +107,29 @@ void TimeOfDayController::Apply(const TimeOfDayEvaluation& evaluation) const {
     const Blend light = VisualBlend(*Config, evaluation, false);
     const Blend sky = VisualBlend(*Config, evaluation, true);
 
-    sun->SetColor(Mix(light.From->SunColor, light.To->SunColor, light.T));
-    sun->SetIntensity(Mix(light.From->SunIntensity, light.To->SunIntensity, light.T));
+    sun->SetColor(Lerp(light.From->SunColor, light.To->SunColor, light.T));
+    sun->SetIntensity(Lerp(light.From->SunIntensity, light.To->SunIntensity, light.T));
     // The sun turns steadily through every phase, by the plain transition.
     const glm::quat from = Engine::Math::Euler(evaluation.Current->SunEulerAngles);
     const glm::quat to = Engine::Math::Euler(evaluation.Next->SunEulerAngles);
     sun->GetTransform().SetRotation(glm::slerp(from, to, evaluation.Transition));
 
     RenderSettings::SetAmbientMode(Engine::AmbientMode::Trilight);
-    RenderSettings::SetAmbientSkyColor(Mix(light.From->AmbientSkyColor, light.To->AmbientSkyColor, light.T));
-    RenderSettings::SetAmbientEquatorColor(Mix(light.From->AmbientEquatorColor, light.To->AmbientEquatorColor, light.T));
-    RenderSettings::SetAmbientGroundColor(Mix(light.From->AmbientGroundColor, light.To->AmbientGroundColor, light.T));
-    RenderSettings::SetFogColor(Mix(light.From->FogColor, light.To->FogColor, light.T));
-    RenderSettings::SetFogDensity(Mix(light.From->FogDensity, light.To->FogDensity, light.T));
+    RenderSettings::SetAmbientSkyColor(Lerp(light.From->AmbientSkyColor, light.To->AmbientSkyColor, light.T));
+    RenderSettings::SetAmbientEquatorColor(Lerp(light.From->AmbientEquatorColor, light.To->AmbientEquatorColor, light.T));
+    RenderSettings::SetAmbientGroundColor(Lerp(light.From->AmbientGroundColor, light.To->AmbientGroundColor, light.T));
+    RenderSettings::SetFogColor(Lerp(light.From->FogColor, light.To->FogColor, light.T));
+    RenderSettings::SetFogDensity(Lerp(light.From->FogDensity, light.To->FogDensity, light.T));
 
     if (!runtimeSky_) return;
     if (runtimeSky_->HasProperty("_Exposure")) {
-        runtimeSky_->SetFloat("_Exposure", Mix(sky.From->SkyExposure, sky.To->SkyExposure, sky.T));
+        runtimeSky_->SetFloat("_Exposure", Lerp(sky.From->SkyExposure, sky.To->SkyExposure, sky.T));
     }
     if (runtimeSky_->HasProperty("_TintColor")) {
-        runtimeSky_->SetColor("_TintColor", Mix(sky.From->SkyTint, sky.To->SkyTint, sky.T));
+        runtimeSky_->SetColor("_TintColor", Lerp(sky.From->SkyTint, sky.To->SkyTint, sky.T));
     }
     if (runtimeSky_->HasProperty("_Blend")) {
-        runtimeSky_->SetFloat("_Blend", Mix(sky.From->NightSkyBlend, sky.To->NightSkyBlend, sky.T));
+        runtimeSky_->SetFloat("_Blend", Lerp(sky.From->NightSkyBlend, sky.To->NightSkyBlend, sky.T));
     }
 }
 

@@ -19,14 +19,14 @@ public:
 
     // The copy's first T (inactive included), or null for a null template or a copy without one.
     template <class T>
-    T* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation,
+    T* Spawn(const Engine::Template* source, const glm::vec3& position, const glm::quat& rotation,
              Engine::Transform* parent) {
-        Engine::GameObject* copy = Spawn(prefab, position, rotation, parent);
+        Engine::GameObject* copy = Spawn(source, position, rotation, parent);
         return copy ? copy->GetComponentInChildren<T>(true) : nullptr;
     }
 
     // The whole copy, made at the pose under the parent (a scene root when null).
-    virtual Engine::GameObject* Spawn(const Engine::Template* prefab, const glm::vec3& position,
+    virtual Engine::GameObject* Spawn(const Engine::Template* source, const glm::vec3& position,
                                       const glm::quat& rotation, Engine::Transform* parent) = 0;
 };
 

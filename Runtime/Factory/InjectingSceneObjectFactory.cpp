@@ -9,10 +9,10 @@ namespace Runtime::Factory {
 
 InjectingSceneObjectFactory::InjectingSceneObjectFactory(Engine::DI::Container& container) : container_(container) {}
 
-Engine::GameObject* InjectingSceneObjectFactory::Spawn(const Engine::Template* prefab, const glm::vec3& position,
+Engine::GameObject* InjectingSceneObjectFactory::Spawn(const Engine::Template* source, const glm::vec3& position,
                                                        const glm::quat& rotation, Engine::Transform* parent) {
-    if (prefab == nullptr) return nullptr;
-    Engine::GameObject& copy = container_.InstantiatePrefab(*prefab, position, rotation, parent);
+    if (source == nullptr) return nullptr;
+    Engine::GameObject& copy = container_.InstantiateTemplate(*source, position, rotation, parent);
     // Depth first, the copy's root first; listeners are components, so a throwing one is
     // logged like any other hook and the rest still hear of the spawn.
     for (ISceneObjectSpawnListener* listener : copy.GetComponentsInChildren<ISceneObjectSpawnListener>(true)) {

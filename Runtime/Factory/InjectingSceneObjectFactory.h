@@ -14,7 +14,7 @@ public:
     explicit InjectingSceneObjectFactory(Engine::DI::Container& container);
 
     using ISceneObjectFactory::Spawn;
-    Engine::GameObject* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation,
+    Engine::GameObject* Spawn(const Engine::Template* source, const glm::vec3& position, const glm::quat& rotation,
                               Engine::Transform* parent) override;
 
 private:

@@ -4,7 +4,7 @@
 
 namespace Config::Bioroot { class BioRootMaterialItemConfig; }
 namespace Runtime::Bioroot { class BioRootProcessor; }
-namespace Runtime::Interactable::Base { class Interactor; }
+namespace Runtime::Player { class Interactor; }
 
 namespace Runtime::GameSignals {
 
@@ -14,17 +14,17 @@ class BioRootProcessingStartedSignal final : public Infrastructure::Services::Ga
 public:
     BioRootProcessingStartedSignal(::Runtime::Bioroot::BioRootProcessor* processor,
         const ::Config::Bioroot::BioRootMaterialItemConfig* material,
-        ::Runtime::Interactable::Base::Interactor* interactor)
+        ::Runtime::Player::Interactor* interactor)
         : processor_(processor), material_(material), interactor_(interactor) {}
 
     ::Runtime::Bioroot::BioRootProcessor* Processor() const { return processor_; }
     const ::Config::Bioroot::BioRootMaterialItemConfig* Material() const { return material_; }
-    ::Runtime::Interactable::Base::Interactor* Interactor() const { return interactor_; }
+    ::Runtime::Player::Interactor* Interactor() const { return interactor_; }
 
 private:
     ::Runtime::Bioroot::BioRootProcessor* processor_;
     const ::Config::Bioroot::BioRootMaterialItemConfig* material_;
-    ::Runtime::Interactable::Base::Interactor* interactor_;
+    ::Runtime::Player::Interactor* interactor_;
 };
 
 } // namespace Runtime::GameSignals

@@ -3,7 +3,7 @@
 #include "Infrastructure/Services/GameSignals/IGameSignal.h"
 
 namespace Config::Inventory::Item { class PlantItemConfig; }
-namespace Runtime::Interactable::Base { class Interactor; }
+namespace Runtime::Player { class Interactor; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
 
 namespace Runtime::GameSignals {
@@ -14,17 +14,17 @@ class PlantPlacedSignal final : public Infrastructure::Services::GameSignals::IG
 public:
     PlantPlacedSignal(::Runtime::Interactable::Target::PlantPlace::PlantPlace* place,
         const ::Config::Inventory::Item::PlantItemConfig* plantItem,
-        ::Runtime::Interactable::Base::Interactor* interactor)
+        ::Runtime::Player::Interactor* interactor)
         : place_(place), plantItem_(plantItem), interactor_(interactor) {}
 
     ::Runtime::Interactable::Target::PlantPlace::PlantPlace* Place() const { return place_; }
     const ::Config::Inventory::Item::PlantItemConfig* PlantItem() const { return plantItem_; }
-    ::Runtime::Interactable::Base::Interactor* Interactor() const { return interactor_; }
+    ::Runtime::Player::Interactor* Interactor() const { return interactor_; }
 
 private:
     ::Runtime::Interactable::Target::PlantPlace::PlantPlace* place_;
     const ::Config::Inventory::Item::PlantItemConfig* plantItem_;
-    ::Runtime::Interactable::Base::Interactor* interactor_;
+    ::Runtime::Player::Interactor* interactor_;
 };
 
 } // namespace Runtime::GameSignals

@@ -3,7 +3,7 @@
 #include "Infrastructure/Services/GameSignals/IGameSignal.h"
 
 namespace Config::Inventory::Item { class InventoryItemConfig; }
-namespace Runtime::Interactable::Base { class Interactor; }
+namespace Runtime::Player { class Interactor; }
 namespace Runtime::Plants::Growing { class PlantPot; }
 
 namespace Runtime::GameSignals {
@@ -14,17 +14,17 @@ class PlantPotSeedPlantedSignal final : public Infrastructure::Services::GameSig
 public:
     PlantPotSeedPlantedSignal(::Runtime::Plants::Growing::PlantPot* pot,
         const ::Config::Inventory::Item::InventoryItemConfig* seedItem,
-        ::Runtime::Interactable::Base::Interactor* interactor)
+        ::Runtime::Player::Interactor* interactor)
         : pot_(pot), seedItem_(seedItem), interactor_(interactor) {}
 
     ::Runtime::Plants::Growing::PlantPot* Pot() const { return pot_; }
     const ::Config::Inventory::Item::InventoryItemConfig* SeedItem() const { return seedItem_; }
-    ::Runtime::Interactable::Base::Interactor* Interactor() const { return interactor_; }
+    ::Runtime::Player::Interactor* Interactor() const { return interactor_; }
 
 private:
     ::Runtime::Plants::Growing::PlantPot* pot_;
     const ::Config::Inventory::Item::InventoryItemConfig* seedItem_;
-    ::Runtime::Interactable::Base::Interactor* interactor_;
+    ::Runtime::Player::Interactor* interactor_;
 };
 
 } // namespace Runtime::GameSignals

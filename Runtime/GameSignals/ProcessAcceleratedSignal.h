@@ -3,7 +3,7 @@
 #include "Infrastructure/Services/GameSignals/IGameSignal.h"
 
 namespace Config::Inventory::Item { class ProcessAcceleratorItemConfig; }
-namespace Runtime::Interactable::Base { class Interactor; }
+namespace Runtime::Player { class Interactor; }
 namespace Runtime::Processes { class IProcessAccelerationTarget; }
 
 namespace Runtime::GameSignals {
@@ -14,17 +14,17 @@ class ProcessAcceleratedSignal final : public Infrastructure::Services::GameSign
 public:
     ProcessAcceleratedSignal(::Runtime::Processes::IProcessAccelerationTarget* target,
         const ::Config::Inventory::Item::ProcessAcceleratorItemConfig* accelerator,
-        ::Runtime::Interactable::Base::Interactor* interactor)
+        ::Runtime::Player::Interactor* interactor)
         : target_(target), accelerator_(accelerator), interactor_(interactor) {}
 
     ::Runtime::Processes::IProcessAccelerationTarget* Target() const { return target_; }
     const ::Config::Inventory::Item::ProcessAcceleratorItemConfig* Accelerator() const { return accelerator_; }
-    ::Runtime::Interactable::Base::Interactor* Interactor() const { return interactor_; }
+    ::Runtime::Player::Interactor* Interactor() const { return interactor_; }
 
 private:
     ::Runtime::Processes::IProcessAccelerationTarget* target_;
     const ::Config::Inventory::Item::ProcessAcceleratorItemConfig* accelerator_;
-    ::Runtime::Interactable::Base::Interactor* interactor_;
+    ::Runtime::Player::Interactor* interactor_;
 };
 
 } // namespace Runtime::GameSignals

@@ -15,9 +15,22 @@ namespace Runtime::Doors {
 class Door;
 class SimpleDoor;
 } // namespace Runtime::Doors
+namespace Config::Shop { class MerchantCatalogConfig; }
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::Shop { class MerchantDeliveryChest; class MerchantVisitController; }
+namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
+namespace Runtime::Enemy::Spawning {
+class EnemySpawner;
+class WaveDirector;
+} // namespace Runtime::Enemy::Spawning
+namespace Runtime::GrassCutters {
+class GrassCutter;
+class GrassCutterPlacementService;
+} // namespace Runtime::GrassCutters
 namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Inventory { class Inventory; }
+namespace Runtime::Plants::Growing { class PlantPot; }
+namespace Runtime::Shop { class PotPlacementService; }
 namespace Runtime::Player {
 class PlayerInteract;
 class PlayerSaveTarget;
@@ -31,8 +44,15 @@ namespace Runtime::Installers {
 
 // Composition root of the Gameplay scene: binds every gameplay service in one fixed
 // order. Lists of one contract reach their consumers in that order, and the container
-// runs initialise and tick hooks in it, so new bindings go into their group below and
-// never elsewhere.
+// runs initialise and tick hooks in it.
+//
+// A feature adds its rows as one function beside the feature, declared in its folder's
+// <Feature>Bindings.h:
+//
+//   void BindGameClock(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+//
+// It binds only what its name says, reads the scene references and assets it needs from
+// the installer, and gets one call in InstallBindings at its rows' place in the order.
 class GameplayInstaller final : public Engine::DI::MonoInstaller {
 public:
     static constexpr const char* DoorTargetId = "EnemyDoorTarget";
@@ -47,8 +67,15 @@ public:
     Doors::Door* Door = nullptr;
     std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
+    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
+    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
+    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    std::vector<Plants::Growing::PlantPot*> ScenePlantPots;
+    Shop::PotPlacementService* PotPlacementService = nullptr;
+    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Player::PlayerInteract* PlayerInteract = nullptr;
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
+    std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
     Engine::Camera* PlayerCamera = nullptr;
     Engine::Camera* UiCamera = nullptr;
@@ -57,42 +84,15 @@ public:
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
+    // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.
+    std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
+    Shop::MerchantVisitController* MerchantVisitController = nullptr;
+    Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
 
 protected:
     void InstallBindings() override;
-
-private:
-    void BindGameSettings();
-    void BindInput();
-    void BindCursorLock();
-    void BindPlayerSave();
-    void BindGameSignals();
-    void BindSingleServices();
-    void BindShop();
-    void BindSeedBreeding();
-    void BindControlLocks();
-    void BindCameras();
-    void BindQuestController();
-    void BindTutorialGuidance();
-    void BindPlayerInventory();
-    void BindPlayerInteraction();
-    void BindPlayerSaveTarget();
-    void BindEnemyDoorTarget();
-    void BindObjectFactory();
-    void BindProjectilePools();
-    void BindSceneServices();
-    void BindPlantField();
-    void BindEnemySpawner();
-    void BindWaveDirector();
-    void BindDoor();
-    void BindWindowsController();
-    void BindGameOver();
-    void BindWorldInspectCloseButton();
-    void BindInventoryUi();
-
-    void BindGameClock();
 };
 
 } // namespace Runtime::Installers

@@ -8,7 +8,7 @@ namespace Runtime::Installers {
 
 void InitInstaller::InstallBindings() {
     if (Curtain == nullptr) throw Engine::InvalidOperationError("InitInstaller requires the Curtain template.");
-    GetContainer().Bind<::Runtime::Curtain::SceneLoadCurtain>().FromComponentInNewPrefab(*Curtain).AsSingle();
+    GetContainer().Bind<::Runtime::Curtain::SceneLoadCurtain>().FromComponentInNewTemplate(*Curtain).AsSingle();
 }
 
 } // namespace Runtime::Installers

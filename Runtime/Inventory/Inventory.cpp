@@ -62,7 +62,6 @@ const std::array<ItemQuality, 3>& Inventory::QualitiesAscending() {
 
 void Inventory::Construct(Infrastructure::Services::GameSignals::IGameSignalBus* signalBus) { signalBus_ = signalBus; }
 
-void Inventory::OnInject(Engine::DI::Container& container) { container.Call(*this, &Inventory::Construct); }
 
 void Inventory::Awake() { EnsureSlots(); }
 

@@ -36,7 +36,6 @@ public:
 
     // The bus may be absent (an inventory made outside the container): then no signal.
     void Construct(Infrastructure::Services::GameSignals::IGameSignalBus* signalBus);
-    void OnInject(Engine::DI::Container& container) override;
     void Awake() override;
 
     // Sizing and selection.

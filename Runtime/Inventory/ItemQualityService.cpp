@@ -35,8 +35,8 @@ ItemQualityService::ItemQualityService(const ItemQualityBalanceConfig* config) {
 const ItemQualityTierConfig& ItemQualityService::GetTier(ItemQuality quality) const {
     const auto found = tiers_.find(quality);
     if (found == tiers_.end()) {
-        throw Engine::ArgumentOutOfRangeError("Quality is not configured. (Parameter 'quality') Actual value was " +
-                                              std::to_string(static_cast<int>(quality)) + ".");
+        throw Engine::ArgumentOutOfRangeError("Quality " + std::to_string(static_cast<int>(quality)) +
+                                              " is not configured.");
     }
     return found->second;
 }

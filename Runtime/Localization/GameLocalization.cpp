@@ -131,10 +131,10 @@ std::string StringField(const nlohmann::json& entry, const char* name) {
 
 class SlotPattern {
 public:
-    SlotPattern(const std::string& expression, std::string target, std::size_t literalLength,
-                std::vector<int> verbatimSlots)
-        : regex(expression, PCRE2_DOTALL), target(std::move(target)), literalLength(literalLength),
-          verbatimSlots(std::move(verbatimSlots)) {}
+    SlotPattern(const std::string& expression, std::string targetText, std::size_t literal,
+                std::vector<int> verbatim)
+        : regex(expression, PCRE2_DOTALL), target(std::move(targetText)), literalLength(literal),
+          verbatimSlots(std::move(verbatim)) {}
 
     Regex regex;
     std::string target;

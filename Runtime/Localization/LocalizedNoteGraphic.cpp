@@ -1,6 +1,7 @@
 #include "Runtime/Localization/LocalizedNoteGraphic.h"
 
 #include "Engine/Render/Renderer.h"
+#include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Runtime/Localization/GameLocalization.h"
 

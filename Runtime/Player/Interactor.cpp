@@ -19,6 +19,7 @@
 #include "Runtime/Interactable/Base/InteractableProxy.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 
 namespace Runtime::Player {
 
@@ -168,10 +169,9 @@ bool Interactor::TryRaycast(const Engine::Ray& ray, float distance, Engine::Rayc
     return true;
 }
 
-bool Interactor::IsPlantCollider(const Engine::Collider& /*collider*/) {
-    // Defender plants are not in the garden yet; with them this looks for a plant on the
-    // collider's object or up its parent chain.
-    return false;
+bool Interactor::IsPlantCollider(const Engine::Collider& collider) {
+    // A defender on the collider's object or up its parent chain.
+    return collider.GetComponentInParent<Plants::Core::BasePlant>(true) != nullptr;
 }
 
 bool Interactor::TryGetInteractable(Engine::Collider& collider, IInteractable*& interactable) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 
 namespace Runtime::Player {

@@ -2,12 +2,10 @@
 
 #include <exception>
 
-#include "Engine/Analytics/AnalyticsSdk.h"
 #include "Engine/Analytics/IAnalyticsSdk.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/IResources.h"
@@ -34,10 +32,6 @@ RuntimeStatics& Statics() {
     return statics;
 }
 
-Engine::IApplication* Application() {
-    return Engine::Host::HasCurrent() ? Engine::Host::Current().Find<Engine::IApplication>() : nullptr;
-}
-
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
 } // namespace
@@ -45,7 +39,7 @@ std::string OnOff(bool on) { return on ? "on" : "off"; }
 // Hands events to the SDK with their types; context stays with the runtime.
 class AnalyticsRuntime::AnalyticsSink final : public ITelemetrySink {
 public:
-    explicit AnalyticsSink(Analytics::IAnalyticsSdk& sdk) : sdk(sdk) {}
+    explicit AnalyticsSink(Analytics::IAnalyticsSdk& analytics) : sdk(analytics) {}
 
     void Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) override {
         std::vector<Analytics::Parameter> converted;
@@ -84,41 +78,44 @@ void AnalyticsRuntime::SetAnalyticsConsent(bool granted) {
     if (AnalyticsRuntime* runtime = Statics().instance; runtime && runtime->ready) runtime->ApplyConsent();
 }
 
-void AnalyticsRuntime::Bootstrap() {
+void AnalyticsRuntime::Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                                 const TelemetryPlatform& platform) {
     Statics().status = DisabledStatus;
-    if (!Engine::Host::HasCurrent()) return;
-    Engine::Host& host = Engine::Host::Current();
-    if (auto* registry = host.Find<Engine::AssetTypeRegistry>()) RegisterTelemetryConfigTypes(*registry);
+    if (!platform.Scenes) return;
+    if (registry) RegisterTelemetryConfigTypes(*registry);
     std::shared_ptr<const TelemetryConfig> loaded;
     try {
-        if (auto* resources = host.Find<Engine::IResources>()) loaded = resources->TryLoad<TelemetryConfig>(TelemetryConfig::ResourceName);
+        if (resources) loaded = resources->TryLoad<TelemetryConfig>(TelemetryConfig::ResourceName);
     } catch (const std::exception& error) {
         Engine::Log::Exception(error, "[Telemetry] Loading TelemetryConfig");
         return;
     }
     if (!loaded) return;
-    const Engine::IApplication* application = host.Find<Engine::IApplication>();
-    // The SDK exists only on Android; the editor previews events without it.
+    const Engine::IApplication* application = platform.Application;
+    // Only builds that boot telemetry get a runtime: one with the SDK (IsAndroid), or a
+    // preview build that logs events without it (IsEditor).
     if (!application || !(application->IsEditor() || application->IsAndroid())) return;
-    Engine::GameObject& object = host.Scenes().PersistentScene().CreateGameObject(ObjectName);
-    object.AddComponent<AnalyticsRuntime>().Initialize(std::move(loaded));
+    Engine::GameObject& object = platform.Scenes->PersistentScene().CreateGameObject(ObjectName);
+    object.AddComponent<AnalyticsRuntime>().Initialize(std::move(loaded), platform);
 }
 
-void AnalyticsRuntime::Initialize(std::shared_ptr<const TelemetryConfig> value) {
+void AnalyticsRuntime::Initialize(std::shared_ptr<const TelemetryConfig> value, TelemetryPlatform given) {
     if (!value) throw Engine::ArgumentNullError("config");
     config = std::move(value);
+    platform = std::move(given);
     Statics().instance = this;
-    const Engine::IApplication* application = Application();
-    editor = application && application->IsEditor();
-    if (!config->Enabled && !editor) buffer.Disable();
-    GameTelemetry::Install(this);
-    if (Engine::Host::HasCurrent() && !scenes) {
-        scenes = &Engine::Host::Current().Scenes();
-        sceneLoaded =
-            scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    const Engine::IApplication* application = platform.Application;
+    preview = application && application->IsEditor();
+    if (!config->Enabled && !preview) buffer.Disable();
+    GameTelemetry::Install(this, application);
+    sceneLoaded.Reset();
+    if (platform.Scenes) {
+        sceneLoaded = platform.Scenes->SceneLoaded.Add(
+            [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
-    if (editor || !Engine::Host::HasCurrent()) return;
-    sdk = &Analytics::AnalyticsSdk::Of(Engine::Host::Current());
+    if (preview || !platform.Sdk) return;
+    sdk = platform.Sdk();
+    if (!sdk) return;
     StartRoutine(StartSdk());
 }
 
@@ -168,12 +165,12 @@ void AnalyticsRuntime::FinishStart() {
     sdk->SetReportUncaughtExceptionsAsFatal(false);
     ready = true;
     Statics().status = config->Enabled ? ReadyStatus : CollectionDisabledStatus;
-    if (const Engine::IApplication* application = Application(); application && application->IsDebugBuild()) {
+    if (const Engine::IApplication* application = platform.Application; application && application->IsDebugBuild()) {
         Engine::Log::Info("[Telemetry] " + Statics().status + " (analytics collection " +
                           OnOff(config->Enabled && config->AnalyticsCollection) + ", crash collection " +
                           OnOff(config->Enabled && config->CrashCollection) + ")");
     }
-    const Engine::IApplication* application = Application();
+    const Engine::IApplication* application = platform.Application;
     Context("app_version", application ? application->Version() : std::string());
     if (CrashKeysAllowed()) {
         for (const auto& [key, value] : context) sdk->SetCustomKey(key, value);
@@ -220,7 +217,7 @@ bool AnalyticsRuntime::CrashKeysAllowed() const { return config && config->Enabl
 
 void AnalyticsRuntime::Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) {
     if (stopped || !config || !config->AnalyticsCollection || !config->Enabled) return;
-    if (!editor) {
+    if (!preview) {
         buffer.Track(name, parameters);
         return;
     }
@@ -245,7 +242,6 @@ void AnalyticsRuntime::OnDestroy() {
     stopped = true;
     if (Statics().instance == this) Statics().instance = nullptr;
     sceneLoaded.Reset();
-    scenes = nullptr;
     GameTelemetry::Remove(this);
     buffer.Disable();
 }

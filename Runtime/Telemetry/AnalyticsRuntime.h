@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,9 @@
 #include "Runtime/Telemetry/TelemetryBuffer.h"
 
 namespace Engine {
+class AssetTypeRegistry;
+class IApplication;
+class IResources;
 class Scene;
 class SceneManager;
 enum class LoadSceneMode;
@@ -25,6 +29,15 @@ class IAnalyticsSdk;
 namespace Runtime::Telemetry {
 
 class TelemetryConfig;
+
+// What the telemetry takes from the platform, handed in by whoever boots it. Without
+// scenes no scene context is kept; without an SDK maker the SDK is never started.
+struct TelemetryPlatform {
+    Engine::SceneManager* Scenes = nullptr;
+    const Engine::IApplication* Application = nullptr;
+    // Asked only when the SDK is started.
+    std::function<Engine::Analytics::IAnalyticsSdk*()> Sdk;
+};
 
 // The shipped telemetry sink: starts the analytics SDK in the background, holds up to
 // 64 events until it is ready, applies the player's analytics consent, mirrors context
@@ -47,9 +60,9 @@ public:
     AnalyticsRuntime();
     ~AnalyticsRuntime() override;
 
-    // Registers as the instance and the GameTelemetry sink, then (outside the editor)
-    // starts the SDK. Throws ArgumentNullError for a null config.
-    void Initialize(std::shared_ptr<const TelemetryConfig> config);
+    // Registers as the instance and the GameTelemetry sink, then (unless it only previews)
+    // starts the SDK; a preview build (IsEditor) never starts it. Throws ArgumentNullError for a null config.
+    void Initialize(std::shared_ptr<const TelemetryConfig> config, TelemetryPlatform platform = {});
 
     void Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) override;
     void Context(const std::string& key, const std::string& value) override;
@@ -59,9 +72,11 @@ public:
     int BufferedCount() const { return buffer.Count(); }
     const std::map<std::string, std::string>& ContextValues() const { return context; }
 
-    // Before the first scene: reads "TelemetryConfig" and, only in the editor or on
-    // Android, puts a runtime on an object kept across scene loads.
-    static void Bootstrap();
+    // Before the first scene: reads "TelemetryConfig" and, only in builds that boot
+    // telemetry (the application's IsEditor or IsAndroid flag), puts a runtime on an
+    // object kept across scene loads.
+    static void Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                          const TelemetryPlatform& platform);
     // Earliest load hook: no consent answer, none expected, no instance.
     static void ResetConsentStatics();
     // From now on analytics storage needs an explicit granted answer.
@@ -86,12 +101,12 @@ private:
     std::shared_ptr<const TelemetryConfig> config;
     std::shared_ptr<const Engine::Analytics::AnalyticsApp> app;
     Engine::Analytics::IAnalyticsSdk* sdk = nullptr;
-    bool editor = false;
+    bool preview = false;
     bool ready = false;
     bool stopped = false;
     TelemetryBuffer buffer{BufferCapacity};
     std::map<std::string, std::string> context;
-    Engine::SceneManager* scenes = nullptr;
+    TelemetryPlatform platform;
     Engine::Subscription sceneLoaded;
 };
 

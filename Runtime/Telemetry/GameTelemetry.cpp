@@ -4,7 +4,6 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Runtime/Telemetry/ITelemetrySink.h"
 
@@ -13,6 +12,7 @@ namespace {
 
 struct FacadeState {
     ITelemetrySink* sink = nullptr;
+    const Engine::IApplication* application = nullptr;
     bool reportedFailure = false;
 };
 
@@ -22,8 +22,7 @@ FacadeState& State() {
 }
 
 bool IsDebugBuild() {
-    if (!Engine::Host::HasCurrent()) return false;
-    const Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
+    const Engine::IApplication* application = State().application;
     return application && application->IsDebugBuild();
 }
 
@@ -63,15 +62,23 @@ void GameTelemetry::Context(const std::string& key, const std::string& value) {
     Guarded("Context " + key, [&] { sink->Context(key, value); });
 }
 
-void GameTelemetry::Install(ITelemetrySink* sink) { State().sink = sink; }
+void GameTelemetry::Install(ITelemetrySink* sink, const Engine::IApplication* application) {
+    State().sink = sink;
+    State().application = application;
+}
 
 void GameTelemetry::Remove(const ITelemetrySink* sink) {
-    if (sink && State().sink == sink) State().sink = nullptr;
+    if (!sink || State().sink != sink) return;
+    State().sink = nullptr;
+    State().application = nullptr;
 }
 
 ITelemetrySink* GameTelemetry::Sink() { return State().sink; }
 
-void GameTelemetry::Reset() { State().sink = nullptr; }
+void GameTelemetry::Reset() {
+    State().sink = nullptr;
+    State().application = nullptr;
+}
 
 void GameTelemetry::ResetFailureReportForTests() { State().reportedFailure = false; }
 

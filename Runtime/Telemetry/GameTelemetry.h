@@ -4,6 +4,8 @@
 
 #include "Runtime/Telemetry/TelemetryParameter.h"
 
+namespace Engine { class IApplication; }
+
 namespace Runtime::Telemetry {
 
 class ITelemetrySink;
@@ -18,8 +20,9 @@ public:
     static void Track(const std::string& name, const std::vector<TelemetryParameter>& parameters = {});
     static void Context(const std::string& key, const std::string& value);
 
-    // Not owned: a sink removes itself before it goes away.
-    static void Install(ITelemetrySink* sink);
+    // Not owned: a sink removes itself before it goes away. The application (optional,
+    // also not owned) says whether this is a debug build, where failures are reported.
+    static void Install(ITelemetrySink* sink, const Engine::IApplication* application = nullptr);
     // Removes only the installed sink.
     static void Remove(const ITelemetrySink* sink);
     static ITelemetrySink* Sink();

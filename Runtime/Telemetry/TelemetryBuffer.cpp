@@ -7,7 +7,7 @@
 
 namespace Runtime::Telemetry {
 
-TelemetryBuffer::TelemetryBuffer(int capacity) : capacity(std::max(capacity, 1)) {}
+TelemetryBuffer::TelemetryBuffer(int maxEvents) : capacity(std::max(maxEvents, 1)) {}
 
 void TelemetryBuffer::Track(const std::string& name, const std::vector<TelemetryParameter>& parameters) {
     if (!accepting) return;

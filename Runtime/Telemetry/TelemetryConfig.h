@@ -15,7 +15,7 @@ public:
     bool Enabled = false;
     bool AnalyticsCollection = true;
     bool CrashCollection = true;
-    // In the editor: write each event to the log instead.
+    // In a preview build (IsEditor): write each event to the log instead.
     bool LogEditorEvents = false;
 
     void Load(const nlohmann::json& data, Engine::AssetLoadContext& context) override;

@@ -103,7 +103,9 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
     for (const Case& c : cases) {
         const Run run = Garden(garden, c.Arguments, c.Environment);
         EXPECT_EQ(run.Exit, c.Exit) << c.Name << ":\n" << run.Output;
-        if (!c.Message.empty()) EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << ":\n" << run.Output;
+        if (!c.Message.empty()) {
+            EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << ":\n" << run.Output;
+        }
     }
 }
 

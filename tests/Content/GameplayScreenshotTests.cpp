@@ -168,7 +168,8 @@ TEST_F(GameplayScreenshots, DawnNoonDuskAndNightLookDifferent) {
         for (std::size_t b = a + 1; b < shots.size(); ++b) {
             SCOPED_TRACE(testing::Message() << shots[a].Hour << ":00 against " << shots[b].Hour << ":00");
             EXPECT_GT(glm::length(shots[a].Sky() - shots[b].Sky()), 0.06f);
-            EXPECT_GT(glm::length(shots[a].Garden() - shots[b].Garden()), 0.04f);
+            // The field's dark soil fills most of the garden band and shows the light's tint less.
+            EXPECT_GT(glm::length(shots[a].Garden() - shots[b].Garden()), 0.03f);
         }
     }
 
@@ -183,7 +184,7 @@ TEST_F(GameplayScreenshots, DawnNoonDuskAndNightLookDifferent) {
         EXPECT_LT(Luma(night.Ground()), Luma(other->Ground()));
     }
     // The lanterns glow at night only.
-    const glm::vec3 lantern{1.8f, 2.35f, 6.0f};
+    const glm::vec3 lantern{1.25f, 2.35f, 6.0f};
     EXPECT_GT(Luma(night.AtWorld(lantern)), 0.8f);
     EXPECT_LT(Luma(noon.AtWorld(lantern)), Luma(night.AtWorld(lantern)) - 0.1f);
 }

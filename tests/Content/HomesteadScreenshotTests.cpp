@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "Support/EnterGameplay.h"
 #include <glm/gtc/quaternion.hpp>
 
 #include "Content/GameContent.h"
@@ -94,6 +96,7 @@ protected:
         Engine::Host::RunLoadHooks();
         rig_->Host().Scenes().LoadScene("Gameplay");
         scene_ = rig_->Host().Scenes().ActiveScene();
+        TestSupport::EnterGameplay(*scene_);
         ASSERT_NE(scene_, nullptr);
         scene_->FindFirst<Runtime::Environment::GameCalendar>()->Restore(1, 12.0f);
         Step(2);
@@ -186,11 +189,15 @@ TEST_F(HomesteadScreenshots, TheLoseScreenDimsTheGardenAndOffersBothWaysOn) {
     const Picture lose = Shoot("lose-screen");
     EXPECT_LT(Luma(lose.Mean(0.0f, 0.25f, 0.0f, 0.25f)), Luma(before.Mean(0.0f, 0.25f, 0.0f, 0.25f)) * 0.5f)
         << "dimmed";
-    EXPECT_TRUE(Near(lose.At(Width * 0.33f, Height * 0.64f), glm::vec3(0.55f, 0.2f, 0.16f), 0.12f)) << "restart";
-    // Greyed while no wave can be completed for it.
-    const glm::vec3 secondChance = lose.At(Width * 0.67f, Height * 0.64f);
-    EXPECT_GT(secondChance.g, secondChance.r + 0.1f) << "second chance";
-    EXPECT_GT(lose.Share(0.2f, 0.8f, 0.22f, 0.42f, [](const glm::vec3& c) { return c.r > 0.6f && c.g < 0.45f; }), 0.005f)
+    // The themed panel offers both ways on: the primary second chance and the restart beside it.
+    const glm::vec3 panel = lose.At(Width * 0.5f, Height * 0.5f);
+    const glm::vec3 restart = lose.At(Width * 0.38f, Height * 0.63f);
+    const glm::vec3 secondChance = lose.At(Width * 0.58f, Height * 0.63f);
+    EXPECT_GT(secondChance.b, secondChance.r + 0.2f) << "second chance";
+    EXPECT_GT(glm::length(restart - panel), 0.05f) << "restart";
+    EXPECT_GT(Luma(secondChance), Luma(restart)) << "the second chance is the emphasised way";
+    EXPECT_GT(lose.Share(0.33f, 0.67f, 0.3f, 0.43f, [](const glm::vec3& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }),
+              0.01f)
         << "the title";
 }
 

@@ -28,6 +28,7 @@
 #include "Runtime/Interactable/Items/WorldItemsService.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
+#include "Support/TestBackends.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         Engine::Host::ResetLoadHooksForTests();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
-        host = std::make_unique<Engine::Host>(options);
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         Load();
@@ -69,8 +70,8 @@ protected:
 TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId) {
     Runtime::Installers::GameplayInstaller& installer = Installer();
     EXPECT_EQ(Content::CheckGameplayScene(installer), std::vector<std::string>{});
-    EXPECT_EQ(C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().size(), 3u)
-        << "three pea shooters in the greenhouse";
+    EXPECT_EQ(C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().size(), 4u)
+        << "soil, seeds, an accelerator and a pot on the greenhouse shelf";
     EXPECT_EQ(C().Resolve<Runtime::Doors::SimpleDoorsService>().Doors().size(), 1u);
 
     auto* controller = scene->FindFirst<Engine::CharacterController>();
@@ -85,8 +86,12 @@ TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId
     Engine::Destroy(*second->GetComponent<PlayerSaves::SaveIdentity>());
     host->Step(1.0f / 60.0f);
     EXPECT_EQ(Content::CheckGameplayScene(installer),
-              (std::vector<std::string>{"Gameplay scene: world item 'Pea Shooter Pickup 1' has no item.",
-                                        "Gameplay scene: world item 'Pea Shooter Pickup 2' has no save id."}));
+              (std::vector<std::string>{"Gameplay scene: world item 'Shelf greenhouse_shelf_soil' has no item.",
+                                        "Gameplay scene: world item 'Shelf greenhouse_shelf_pea_shooter_seed' has no save id."}));
+    installer.SceneWorldItems.clear();
+    installer.MerchantDeliveryChest = nullptr;
+    EXPECT_EQ(Content::CheckGameplayScene(installer),
+              std::vector<std::string>{"Gameplay scene: the merchant has no delivery chest."});
 }
 
 TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {
@@ -104,7 +109,7 @@ TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {
             tree.WorldItems->emplace_back(record);
         }
     }
-    EXPECT_EQ(tree.WorldItems->size(), 2u) << "the one without an item is left out";
+    EXPECT_EQ(tree.WorldItems->size(), 3u) << "the one without an item is left out";
     EXPECT_NO_THROW(PlayerSaves::PlayerSaveValidator().ValidateOrThrow(tree));
 }
 

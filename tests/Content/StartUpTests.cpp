@@ -30,6 +30,7 @@
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Support/TestBackends.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         Engine::RenderSettings::Reset();
         Engine::HostOptions options;
         options.DataDirectory = data.string();
-        host = std::make_unique<Engine::Host>(options);
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().LoadScene(0);

@@ -19,6 +19,7 @@
 #include "Runtime/UI/Theme/UiBootstrapConfig.h"
 #include "Runtime/UI/Theme/UiThemeProvider.h"
 #include "Runtime/UI/Theme/UiThemeResolver.h"
+#include "Support/TestBackends.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         Engine::Host::ResetLoadHooksForTests();
         Engine::HostOptions options;
         options.DataDirectory = data_.string();
-        host_ = std::make_unique<Engine::Host>(options);
+        host_ = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
     }

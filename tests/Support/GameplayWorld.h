@@ -24,6 +24,7 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/Inputs/IInput.h"
+#include "Support/TestBackends.h"
 #include "Infrastructure/Services/Inputs/IResettableInput.h"
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Runtime/Audio/Core/GameAudio.h"
@@ -163,7 +164,7 @@ public:
     // The frame the scripted keys will replay next.
     int NextFrame() const { return keys->NextFrame(); }
 
-    Engine::Host host;
+    TestSupport::PhysicsHost host;
     Engine::Scene* scene = nullptr;
     std::shared_ptr<Engine::ScriptedInputBackend> keys;
     Runtime::Audio::GameAudioService* sounds = nullptr;

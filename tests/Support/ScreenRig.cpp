@@ -1,4 +1,4 @@
-#include "ScreenRig.h"
+#include "Support/ScreenRig.h"
 
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
@@ -6,6 +6,7 @@
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Screen.h"
+#include "Support/TestBackends.h"
 
 namespace TestSupport {
 namespace {
@@ -28,6 +29,7 @@ std::unique_ptr<ScreenRig> ScreenRig::Open(int width, int height, const Engine::
     rig->window_ = Engine::SdlWindow::Create(options, error);
     if (!rig->window_) return nullptr;
     rig->host_ = std::make_unique<Engine::Host>(hostOptions);
+    InstallBulletPhysics(*rig->host_);
     rig->overlay_ = &Engine::Overlay2D::Install(*rig->host_);
     rig->renderer_ = std::make_unique<Engine::GlRenderer>(rig->overlay_);
     return rig;

@@ -12,7 +12,7 @@ class SdlWindow;
 
 namespace TestSupport {
 
-// A window on the current (Xvfb) display, a host and a GL renderer drawing into it, for
+// A window on the current (Xvfb) display, a host with Bullet physics and a GL renderer drawing into it, for
 // tests that look at pixels. The render, quality and screen statics are reset on open and
 // on close so one test's look never leaks into the next.
 class ScreenRig {

@@ -1,4 +1,4 @@
-#include "UiScreenshotChecks.h"
+#include "Support/UiScreenshotChecks.h"
 
 #include <algorithm>
 #include <cmath>

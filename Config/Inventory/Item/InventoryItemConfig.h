@@ -16,7 +16,7 @@ public:
     bool Stackable = false;
     int MaxStack = 1;
 
-    // The editor's validation hook, applied once after loading: MaxStack is 1 for a
+    // Validation applied once after loading: MaxStack is 1 for a
     // non-stackable item and at least 1 otherwise. Typed assets add their own clamps.
     virtual void OnValidate();
 

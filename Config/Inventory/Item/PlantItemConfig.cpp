@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Resources/AssetLoadContext.h"
 #include "Engine/Resources/JsonFields.h"
+#include "Engine/Scene/Template.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 
 namespace Config::Inventory::Item {
 
@@ -13,6 +16,10 @@ void PlantItemConfig::OnValidate() {
 
 void PlantItemConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
     PlantTemplate = Engine::ReadTemplate(data, "PlantTemplate", context);
+    // Whatever a place plants must be a defender the zombies can find and eat.
+    if (PlantTemplate != nullptr && PlantTemplate->PrototypeComponent<Runtime::Plants::Core::BasePlant>() == nullptr) {
+        context.Fail("plant template '" + PlantTemplate->Name() + "' has no BasePlant");
+    }
     const auto found = data.find("StatModifiers");
     if (found != data.end() && !found->is_null()) {
         const nlohmann::json& modifiers = *Engine::ReadObject(data, "StatModifiers", context);

@@ -1,14 +1,16 @@
 #pragma once
+#ifndef GARDEN_BACKEND_BULLET
+#error "Engine/Backends/Bullet is for the app and the tests that link garden_backend_bullet"
+#endif
 #include <memory>
 
 namespace Engine {
-class Host;
 class IPhysicsServer;
 } // namespace Engine
 
 namespace Engine::Bullet {
 
-// The Bullet physics world for a host: it steps in the host's Physics frame phase.
-std::shared_ptr<IPhysicsServer> CreatePhysicsServer(Host& host);
+// A Bullet physics world, for Physics::Install.
+std::shared_ptr<IPhysicsServer> CreatePhysicsServer();
 
 } // namespace Engine::Bullet

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_BULLET
+#error "Engine/Backends/Bullet is for the app and the tests that link garden_backend_bullet"
+#endif
 #include <btBulletCollisionCommon.h>
 #include <glm/vec3.hpp>
 

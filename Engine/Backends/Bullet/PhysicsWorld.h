@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_BULLET
+#error "Engine/Backends/Bullet is for the app and the tests that link garden_backend_bullet"
+#endif
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -69,7 +72,7 @@ public:
     void RigidbodyChanged(Rigidbody& body) override;
     CharacterMoveResult MoveCharacter(CharacterController& controller, const glm::vec3& displacement) override;
 
-    void Step(float deltaSeconds) override;
+    void Step(float deltaSeconds, std::vector<TriggerContact>& contacts) override;
     void SyncTransforms() override;
     glm::vec3 Gravity() const override { return gravity_; }
     void SetGravity(const glm::vec3& gravity) override;
@@ -136,9 +139,8 @@ private:
     void RebuildBody(BodyRecord& body);
     void ApplyBodyInputs(float deltaSeconds);
     void WriteBackBodies();
-    void UpdateTriggers();
+    void UpdateTriggers(std::vector<TriggerContact>& contacts);
     void CollectTriggerPairs(btCollisionObject& object, ColliderRecord* self, BodyRecord* selfBody, PairMap& pairs);
-    void DispatchTrigger(int kind, Collider& self, Collider& other);
 
     friend struct TriggerContactCallback;
 

@@ -1,6 +1,8 @@
 #include "Engine/Backends/GL/GlMeshCache.h"
 
 #include <epoxy/gl.h>
+#include <glm/exponential.hpp>
+#include <glm/common.hpp>
 
 #include "Engine/Render/Mesh.h"
 
@@ -21,7 +23,7 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     Entry& entry = entries_[mesh->Id()];
     if (entry.Vao && entry.Version == mesh->Version()) return entry;
 
-    // Interleaved: position 3, normal 3, colour 4, uv 2.
+    // Interleaved: position 3, normal 3, colour 4 (linear), uv 2.
     const auto& positions = mesh->Vertices();
     const auto& normals = mesh->Normals();
     const auto& colors = mesh->Colors();
@@ -30,7 +32,9 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     data.reserve(positions.size() * 12);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3 n = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
-        const glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
+        glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
+        // Linear, as the shaders light in linear space.
+        c = glm::vec4(glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f)), c.a);
         const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[i];
         data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a,
                                  uv.x, uv.y});

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_GL
+#error "Engine/Backends/GL is for the app and the tests that link garden_backend_gl"
+#endif
 #include <string>
 
 namespace Engine {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <malloc.h>
@@ -12,17 +11,20 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "Engine/Backends/GL/GlEffectsPass.h"
+#include "Engine/Backends/GL/GlFrame.h"
+#include "Engine/Backends/GL/GlLitPrograms.h"
 #include "Engine/Backends/GL/GlMeshCache.h"
+#include "Engine/Backends/GL/GlOverlayPass.h"
+#include "Engine/Backends/GL/GlSceneCache.h"
 #include "Engine/Backends/GL/GlProgram.h"
 #include "Engine/Backends/GL/GlShaders.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
-#include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Overlay2D.h"
-#include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Screen.h"
@@ -33,92 +35,32 @@
 namespace Engine {
 namespace {
 
-constexpr int MaxPointLights = 8;
-
-glm::vec3 ToLinear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
-}
+using GlFrame::Environment;
+using GlFrame::FrustumPlanes;
+using GlFrame::MaxPointLights;
+using GlFrame::Outside;
+using GlFrame::PointLightData;
+using GlFrame::ToLinear;
 
 std::string WithCommon(const char* main) {
     return std::string("#version 330 core\n") + GlShaders::Common + main;
 }
 
-// Planes (a, b, c, d) with inside where dot(n, p) + d >= 0, from a GL clip matrix.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& box) {
-    for (const auto& p : planes) {
-        const glm::vec3 n(p);
-        const float reach = glm::dot(glm::abs(n), box.Extents);
-        if (glm::dot(n, box.Center) + p.w + reach < 0.0f) return true;
-    }
-    return false;
-}
-
-struct PointLightData {
-    glm::vec3 Position;
-    float Range;
-    glm::vec3 Radiance; // linear
-    float Intensity;
-};
-
-struct Environment {
-    int FogMode = 0;
-    glm::vec3 FogColor{0.0f};
-    glm::vec3 FogParams{0.0f};
-    glm::vec3 AmbientSky{0.0f}, AmbientEquator{0.0f}, AmbientGround{0.0f};
-    Light* Sun = nullptr;
-    glm::vec3 SunDirection{0, -1, 0};
-    glm::vec3 SunRadiance{0.0f};
-    std::vector<PointLightData> PointLights;
-    bool Shadows = false;
-};
-
-struct LitUniforms {
-    int Model, NormalMatrix, ViewProj, BaseColor, Emission, Unlit, AmbientSky, AmbientEquator, AmbientGround, SunOn,
-        SunDirection, SunRadiance, ShadowOn, ReceiveShadows, ShadowMap, LightViewProj, ShadowTexel, ShadowNormalOffset,
-        ShadowStrength, ShadowSoft, ShadowDistance, LightCount, LightPosRange, LightRadiance, FogMode, FogColor, FogParams,
-        CameraPos;
-};
-
-struct DynamicVertex {
-    glm::vec3 Position;
-    glm::vec4 Color;
-    glm::vec2 Uv;
-};
-
-struct OverlayGlTexture {
-    GLuint Texture = 0;
-    std::uint64_t Version = 0;
-    int Width = 0;
-    int Height = 0;
-};
-
 } // namespace
 
 struct GlRenderer::Impl {
     const Overlay2D* Overlay = nullptr;
-    GlProgram Lit;
+    GlLitPrograms LitPrograms;
     GlProgram Shadow;
     GlProgram Sky;
-    GlProgram Unlit;
-    GlProgram OverlayProgram;
-    LitUniforms L{};
     GlMeshCache Meshes;
+    GlSceneCache Scene;
     GLuint EmptyVao = 0;
     GLuint ShadowFbo = 0;
     GLuint ShadowTexture = 0;
     int ShadowSize = 0;
-    GLuint DynamicVao = 0, DynamicVbo = 0, DynamicEbo = 0;
-    GLuint OverlayVao = 0, OverlayVbo = 0, OverlayEbo = 0;
-    GLuint WhiteTexture = 0;
-    std::unordered_map<OverlayTexture, OverlayGlTexture> OverlayTextures;
+    GlEffectsPass Effects;
+    GlOverlayPass OverlayPass;
     GlRenderStats Stats;
     std::uint64_t Frame = 0;
 
@@ -128,74 +70,40 @@ struct GlRenderer::Impl {
     float ShadowNormalOffset = 0.0f;
     float ShadowDistance = 0.0f;
     bool ShadowReady = false;
+    // What the shadow map was last drawn for.
+    struct ShadowKey {
+        bool Valid = false;
+        const Camera* Viewer = nullptr;
+        int Size = 0;
+        float Distance = 0.0f;
+        glm::vec3 Sun{0.0f};
+        glm::vec3 Centre{0.0f};
+        float Radius = 0.0f;
+    };
+    ShadowKey ShadowCache;
+    GLuint StaticShadowFbo = 0;
+    GLuint StaticShadowTexture = 0;
+    // The map the lit shader samples: the static one alone, or the one with every caster.
+    GLuint SampledShadow = 0;
 
     Impl(const Overlay2D* overlay)
         : Overlay(overlay),
-          Lit(GlShaders::LitVertex, WithCommon(GlShaders::LitFragmentMain).c_str(), "Lit"),
           Shadow(GlShaders::ShadowVertex, GlShaders::ShadowFragment, "Shadow"),
-          Sky(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky"),
-          Unlit(GlShaders::UnlitVertex, WithCommon(GlShaders::UnlitFragmentMain).c_str(), "Unlit"),
-          OverlayProgram(GlShaders::OverlayVertex, GlShaders::OverlayFragment, "Overlay") {
-        const auto at = [&](const char* name) { return Lit.Location(name); };
-        L = {at("uModel"), at("uNormalMatrix"), at("uViewProj"), at("uBaseColor"), at("uEmission"), at("uUnlit"),
-             at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
-             at("uSunRadiance"), at("uShadowOn"), at("uReceiveShadows"), at("uShadowMap"), at("uLightViewProj"),
-             at("uShadowTexel"), at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowSoft"), at("uShadowDistance"),
-             at("uLightCount"), at("uLightPosRange"), at("uLightRadiance"), at("uFogMode"), at("uFogColor"),
-             at("uFogParams"), at("uCameraPos")};
+          Sky(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky") {
+        // The common variant of the lit shader is built now, so a driver that cannot build
+        // it fails here rather than in the first frame.
+        LitPrograms.Get({});
 
         glGenVertexArrays(1, &EmptyVao);
-        glGenVertexArrays(1, &DynamicVao);
-        glGenBuffers(1, &DynamicVbo);
-        glGenBuffers(1, &DynamicEbo);
-        glBindVertexArray(DynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, DynamicVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, DynamicEbo);
-        const GLsizei stride = sizeof(DynamicVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Color)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, Uv)));
-
-        glGenVertexArrays(1, &OverlayVao);
-        glGenBuffers(1, &OverlayVbo);
-        glGenBuffers(1, &OverlayEbo);
-        glBindVertexArray(OverlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, OverlayVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, OverlayEbo);
-        const GLsizei overlayStride = sizeof(OverlayVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<void*>(offsetof(OverlayVertex, Uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, Color)));
-        glBindVertexArray(0);
-
-        const std::uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &WhiteTexture);
-        glBindTexture(GL_TEXTURE_2D, WhiteTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     ~Impl() {
-        for (auto& [id, texture] : OverlayTextures) glDeleteTextures(1, &texture.Texture);
-        glDeleteTextures(1, &WhiteTexture);
-        if (ShadowTexture) glDeleteTextures(1, &ShadowTexture);
-        if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
-        glDeleteBuffers(1, &DynamicVbo);
-        glDeleteBuffers(1, &DynamicEbo);
-        glDeleteBuffers(1, &OverlayVbo);
-        glDeleteBuffers(1, &OverlayEbo);
-        glDeleteVertexArrays(1, &DynamicVao);
-        glDeleteVertexArrays(1, &OverlayVao);
+        for (GLuint texture : {ShadowTexture, StaticShadowTexture}) {
+            if (texture) glDeleteTextures(1, &texture);
+        }
+        for (GLuint fbo : {ShadowFbo, StaticShadowFbo}) {
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+        }
         glDeleteVertexArrays(1, &EmptyVao);
     }
 
@@ -230,14 +138,12 @@ struct GlRenderer::Impl {
         return env;
     }
 
-    void EnsureShadowMap() {
-        const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
-        if (size == ShadowSize && ShadowTexture) return;
-        if (!ShadowTexture) {
-            glGenTextures(1, &ShadowTexture);
-            glGenFramebuffers(1, &ShadowFbo);
+    static void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
+        if (!texture) {
+            glGenTextures(1, &texture);
+            glGenFramebuffers(1, &fbo);
         }
-        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -245,8 +151,8 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -254,13 +160,21 @@ struct GlRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
-        ShadowSize = size;
     }
 
-    // Fits the sun's orthographic view around the part of the camera's view that
-    // receives shadows, snapped to whole texels so shadows do not shimmer as it moves.
-    void ComputeLightViewProj(const Camera& camera, const Environment& env) {
-        ShadowDistance = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
+    // Two maps of the quality's size: the merged static casters alone, and those plus the
+    // renderers drawn on their own.
+    void EnsureShadowMap() {
+        const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
+        if (size == ShadowSize && ShadowTexture) return;
+        MakeDepthTarget(StaticShadowTexture, StaticShadowFbo, size);
+        MakeDepthTarget(ShadowTexture, ShadowFbo, size);
+        ShadowSize = size;
+        ShadowCache.Valid = false;
+    }
+
+    // The sphere around the part of the camera's view that receives shadows.
+    std::pair<glm::vec3, float> ShadowedSphere(const Camera& camera) const {
         std::array<glm::vec3, 8> corners;
         int i = 0;
         for (float depth : {camera.NearClipPlane(), ShadowDistance}) {
@@ -273,10 +187,14 @@ struct GlRenderer::Impl {
         centre /= 8.0f;
         float radius = 0.0f;
         for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius * 16.0f) / 16.0f;
+        return {centre, radius};
+    }
 
-        const glm::vec3 up = std::abs(env.SunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), env.SunDirection, up);
+    // Fits the sun's orthographic view around a sphere, snapped to whole texels so shadows
+    // do not shimmer as it moves.
+    void FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection) {
+        const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), sunDirection, up);
         glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
         const float texel = 2.0f * radius / static_cast<float>(ShadowSize);
         c.x = std::floor(c.x / texel) * texel;
@@ -289,77 +207,142 @@ struct GlRenderer::Impl {
         ShadowNormalOffset = texel * 1.5f;
     }
 
-    void RenderShadowMap(const Camera& camera, const Environment& env) {
-        ShadowReady = false;
-        if (!env.Shadows) return;
-        EnsureShadowMap();
-        ComputeLightViewProj(camera, env);
-        const auto planes = FrustumPlanes(LightViewProj);
-
-        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    void BeginShadowDraw(GLuint fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, ShadowSize, ShadowSize);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         Shadow.Use();
         glUniformMatrix4fv(Shadow.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(LightViewProj));
+    }
+
+    void EndShadowDraw() {
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Draws what casts into the sun's shadow map, each caster only when its box reaches into
+    // the sun's view of the camera: merged static geometry into a map of its own, then a copy
+    // of that with the renderers drawn on their own (the ones that move) on top.
+    //
+    // Each map is kept while it still serves: nothing of its casters changed, the sun turned
+    // less than a quarter of a degree and the view's shadowed sphere still lies within the
+    // one it was drawn for (drawn a fifth wider, so walking does not redraw it each frame).
+    void RenderShadowMap(const Camera& camera, const Environment& env) {
+        ShadowReady = false;
+        if (!env.Shadows) {
+            ShadowCache.Valid = false;
+            return;
+        }
+        EnsureShadowMap();
+        ShadowDistance = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
+        const auto [centre, radius] = ShadowedSphere(camera);
+        const ShadowKey& key = ShadowCache;
+        const bool viewServes = key.Valid && key.Viewer == &camera && key.Size == ShadowSize &&
+                                key.Distance == ShadowDistance && glm::dot(key.Sun, env.SunDirection) >= 0.99999f &&
+                                glm::length(centre - key.Centre) + radius <= key.Radius;
+        const bool redrawStatic = !viewServes || Scene.StaticCastersChanged();
+        if (redrawStatic) {
+            const float drawnRadius = std::ceil(radius * 1.2f * 16.0f) / 16.0f;
+            FitLightView(centre, drawnRadius, env.SunDirection);
+            ShadowCache = {true, &camera, ShadowSize, ShadowDistance, env.SunDirection, centre, drawnRadius};
+        }
+        const auto planes = FrustumPlanes(LightViewProj);
         const int modelAt = Shadow.Location("uModel");
-        for (Renderer* renderer : Renderer::ActiveRenderers()) {
-            auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-            if (!meshRenderer || !meshRenderer->IsDrawn() || !meshRenderer->SharedMesh()) continue;
-            if (meshRenderer->ShadowCasting() == ShadowCastingMode::Off) continue;
-            if (Outside(planes, meshRenderer->WorldBounds())) continue;
-            const auto& mesh = meshRenderer->SharedMesh();
-            const auto& gpu = Meshes.Get(mesh);
+        const glm::mat4 identity(1.0f);
+
+        if (redrawStatic) {
+            BeginShadowDraw(StaticShadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
+            for (const GlStaticBatch& batch : Scene.Batches()) {
+                if (!batch.Live || batch.IndexCount == 0) continue;
+                if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
+                if (Outside(planes, batch.World)) continue;
+                glBindVertexArray(batch.Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+                ++Stats.DrawCalls;
+                Stats.ShadowCasters += static_cast<int>(batch.Members.size());
+            }
+            EndShadowDraw();
+        }
+
+        std::vector<const GlDrawRecord*> loose;
+        for (int handle : Scene.Loose()) {
+            const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
+            if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
+            if (!Outside(planes, record.World)) loose.push_back(&record);
+        }
+        ShadowReady = true;
+        if (loose.empty()) {
+            SampledShadow = StaticShadowTexture;
+            Stats.ShadowMapKept = !redrawStatic;
+            return;
+        }
+        if (!redrawStatic && !Scene.LooseCastersChanged() && SampledShadow == ShadowTexture) {
+            Stats.ShadowMapKept = true;
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, StaticShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ShadowFbo);
+        glBlitFramebuffer(0, 0, ShadowSize, ShadowSize, 0, 0, ShadowSize, ShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        BeginShadowDraw(ShadowFbo);
+        for (const GlDrawRecord* record : loose) {
+            const auto& gpu = Meshes.Get(record->Owner->SharedMesh());
             glBindVertexArray(gpu.Vao);
-            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(meshRenderer->GetTransform().LocalToWorldMatrix()));
-            for (std::size_t s = 0; s < gpu.SubMeshes.size(); ++s) {
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record->Model));
+            for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
                 const auto& sub = gpu.SubMeshes[s];
-                if (sub.IndexCount == 0) continue;
-                if (meshRenderer->MaterialForSubMesh(static_cast<int>(s))->Transparent()) continue;
+                if (sub.IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
                 ++Stats.DrawCalls;
             }
             ++Stats.ShadowCasters;
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ShadowReady = true;
+        EndShadowDraw();
+        SampledShadow = ShadowTexture;
     }
 
-    void SetFrameUniforms(const Camera& camera, const Environment& env, const glm::mat4& viewProj) {
-        Lit.Use();
-        glUniformMatrix4fv(L.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(L.AmbientSky, 1, glm::value_ptr(env.AmbientSky));
-        glUniform3fv(L.AmbientEquator, 1, glm::value_ptr(env.AmbientEquator));
-        glUniform3fv(L.AmbientGround, 1, glm::value_ptr(env.AmbientGround));
-        glUniform1i(L.SunOn, env.Sun ? 1 : 0);
-        glUniform3fv(L.SunDirection, 1, glm::value_ptr(env.SunDirection));
-        glUniform3fv(L.SunRadiance, 1, glm::value_ptr(env.SunRadiance));
-        glUniform1i(L.ShadowOn, ShadowReady ? 1 : 0);
-        glUniform1i(L.ShadowMap, 1);
-        glUniformMatrix4fv(L.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
-        glUniform1f(L.ShadowTexel, ShadowTexel);
-        glUniform1f(L.ShadowNormalOffset, ShadowNormalOffset);
-        glUniform1f(L.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
-        glUniform1i(L.ShadowSoft, env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 1 : 0);
-        glUniform1f(L.ShadowDistance, std::max(ShadowDistance, 0.001f));
-        glUniform1i(L.FogMode, env.FogMode);
-        glUniform3fv(L.FogColor, 1, glm::value_ptr(env.FogColor));
-        glUniform3fv(L.FogParams, 1, glm::value_ptr(env.FogParams));
-        const glm::vec3 cameraPos = camera.GetTransform().Position();
-        glUniform3fv(L.CameraPos, 1, glm::value_ptr(cameraPos));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, ShadowReady ? ShadowTexture : 0);
-        glActiveTexture(GL_TEXTURE0);
+    // What every lit program of this camera pass shares.
+    struct PassState {
+        std::uint64_t Id = 0;
+        glm::mat4 ViewProj{1.0f};
+        glm::vec3 CameraPos{0.0f};
+        const Environment* Env = nullptr;
+    };
+    PassState Pass;
+    GlLitProgram* Current = nullptr;
+
+    void ApplyPassUniforms(GlLitProgram& program) {
+        const GlLitUniforms& u = program.U;
+        const Environment& env = *Pass.Env;
+        glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, glm::value_ptr(Pass.ViewProj));
+        glUniform3fv(u.AmbientSky, 1, glm::value_ptr(env.AmbientSky));
+        glUniform3fv(u.AmbientEquator, 1, glm::value_ptr(env.AmbientEquator));
+        glUniform3fv(u.AmbientGround, 1, glm::value_ptr(env.AmbientGround));
+        glUniform1i(u.SunOn, env.Sun ? 1 : 0);
+        glUniform3fv(u.SunDirection, 1, glm::value_ptr(env.SunDirection));
+        glUniform3fv(u.SunRadiance, 1, glm::value_ptr(env.SunRadiance));
+        glUniform1i(u.ShadowMap, 1);
+        glUniformMatrix4fv(u.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
+        glUniform1f(u.ShadowTexel, ShadowTexel);
+        glUniform1f(u.ShadowNormalOffset, ShadowNormalOffset);
+        glUniform1f(u.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
+        glUniform1f(u.ShadowDistance, std::max(ShadowDistance, 0.001f));
+        glUniform3fv(u.FogColor, 1, glm::value_ptr(env.FogColor));
+        glUniform3fv(u.FogParams, 1, glm::value_ptr(env.FogParams));
+        glUniform3fv(u.CameraPos, 1, glm::value_ptr(Pass.CameraPos));
+        program.Pass = Pass.Id;
     }
 
-    void SetObjectLights(const Bounds& bounds, const Environment& env) {
+    // Point lights reaching a box, the strongest first up to the quality's count.
+    int PickLights(const Bounds& bounds, const Environment& env, std::array<const PointLightData*, MaxPointLights>& out) {
         const int limit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
         std::array<std::pair<float, const PointLightData*>, MaxPointLights> best{};
         int count = 0;
@@ -376,126 +359,170 @@ struct GlRenderer::Impl {
                 if (score > weakest->first) *weakest = {score, &light};
             }
         }
-        std::array<glm::vec4, MaxPointLights> positions{};
-        std::array<glm::vec3, MaxPointLights> radiance{};
-        for (int i = 0; i < count; ++i) {
-            const auto& light = *best[static_cast<std::size_t>(i)].second;
-            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
-            radiance[static_cast<std::size_t>(i)] = light.Radiance;
-        }
-        glUniform1i(L.LightCount, count);
-        if (count > 0) {
-            glUniform4fv(L.LightPosRange, count, glm::value_ptr(positions[0]));
-            glUniform3fv(L.LightRadiance, count, glm::value_ptr(radiance[0]));
-        }
+        for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = best[static_cast<std::size_t>(i)].second;
+        return count;
     }
 
-    struct DrawItem {
-        MeshRenderer* Renderer;
-        int SubMesh;
-        float Distance;
-    };
-
-    void DrawSubMesh(MeshRenderer& renderer, int subMesh, const GlMeshCache::Entry& gpu) {
-        const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
-        const auto& material = renderer.MaterialForSubMesh(subMesh);
-        const glm::vec4 base = renderer.EffectiveMainColor(subMesh);
-        const glm::vec4 emission = material->HasProperty("_EmissionColor")
-                                       ? renderer.EffectiveColor(subMesh, "_EmissionColor", glm::vec4(0, 0, 0, 1))
-                                       : glm::vec4(0.0f);
-        const glm::vec3 linearBase = ToLinear(glm::vec3(base));
-        const glm::vec3 linearEmission = ToLinear(glm::vec3(emission));
-        glUniform4f(L.BaseColor, linearBase.r, linearBase.g, linearBase.b, base.a);
-        glUniform3fv(L.Emission, 1, glm::value_ptr(linearEmission));
-        glUniform1i(L.Unlit, material->Shader() == MaterialShader::Lit ? 0 : 1);
-        if (material->DoubleSided()) {
+    // Picks the program for one draw and sets what is per draw: matrices, lights, look.
+    void BeginDraw(const Bounds& bounds, bool receive, const GlLook& look, const glm::mat4& model,
+                   const glm::mat3& normal, const Environment& env) {
+        std::array<const PointLightData*, MaxPointLights> lights{};
+        GlLitVariant variant;
+        variant.Unlit = look.Unlit;
+        variant.Fog = env.FogMode;
+        if (!look.Unlit) {
+            variant.Lights = PickLights(bounds, env, lights);
+            // Shadows fade out at the shadow distance: a box wholly beyond it needs none.
+            const glm::vec3 gap = Pass.CameraPos - bounds.ClosestPoint(Pass.CameraPos);
+            if (ShadowReady && receive && glm::dot(gap, gap) < ShadowDistance * ShadowDistance) {
+                variant.Shadow = env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 2 : 1;
+            }
+        }
+        GlLitProgram& program = LitPrograms.Get(variant);
+        if (&program != Current) {
+            program.Program.Use();
+            Current = &program;
+        }
+        if (program.Pass != Pass.Id) ApplyPassUniforms(program);
+        const GlLitUniforms& u = program.U;
+        glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        if (variant.Lights > 0) {
+            std::array<glm::vec4, MaxPointLights> positions{};
+            std::array<glm::vec3, MaxPointLights> radiance{};
+            for (int i = 0; i < variant.Lights; ++i) {
+                const auto& light = *lights[static_cast<std::size_t>(i)];
+                positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
+                radiance[static_cast<std::size_t>(i)] = light.Radiance;
+            }
+            glUniform4fv(u.LightPosRange, variant.Lights, glm::value_ptr(positions[0]));
+            glUniform3fv(u.LightRadiance, variant.Lights, glm::value_ptr(radiance[0]));
+        }
+        glUniform4fv(u.BaseColor, 1, glm::value_ptr(look.Base));
+        glUniform3fv(u.Emission, 1, glm::value_ptr(look.Emission));
+        if (look.DoubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
+    }
+
+    struct OpaqueItem {
+        float Distance;
+        const GlStaticBatch* Batch;
+        const GlDrawRecord* Record;
+    };
+    struct TransparentItem {
+        float Distance;
+        const GlDrawRecord* Record;
+        int SubMesh;
+    };
+
+    void DrawRecordSub(const GlDrawRecord& record, int subMesh, const GlMeshCache::Entry& gpu, const Environment& env) {
+        if (static_cast<std::size_t>(subMesh) >= gpu.SubMeshes.size()) return;
+        const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
+        if (sub.IndexCount == 0) return;
+        BeginDraw(record.World, record.Receive, record.Subs[static_cast<std::size_t>(subMesh)].Look, record.Model,
+                  record.Normal, env);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
         ++Stats.DrawCalls;
     }
 
-    void BindObject(MeshRenderer& renderer, const Environment& env) {
-        const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(L.Model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(L.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1i(L.ReceiveShadows, renderer.ReceiveShadows() ? 1 : 0);
-        SetObjectLights(renderer.WorldBounds(), env);
-    }
-
-    // Opaque meshes front to back (hidden fragments fail the depth test before shading),
-    // then transparent ones back to front. Returns after leaving depth writes on.
+    // Opaque geometry front to back (hidden fragments fail the depth test before shading),
+    // then transparent sub-meshes back to front. Returns after leaving depth writes on.
     void RenderMeshes(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky) {
         const auto planes = FrustumPlanes(viewProj);
         const glm::vec3 eye = camera.GetTransform().Position();
-        std::vector<DrawItem> transparent;
-        struct Opaque {
-            float Distance;
-            MeshRenderer* Renderer;
-            Bounds Box;
+        const std::uint32_t mask = camera.CullingMask();
+        ++Pass.Id;
+        Pass.ViewProj = viewProj;
+        Pass.CameraPos = eye;
+        Pass.Env = &env;
+        Current = nullptr;
+
+        // Distance to the box, so a large ground under the camera counts as near.
+        const auto distance = [&](const Bounds& box) {
+            const glm::vec3 gap = eye - box.ClosestPoint(eye);
+            return glm::dot(gap, gap);
         };
-        std::vector<Opaque> opaque;
-        for (Renderer* base : Renderer::ActiveRenderers()) {
-            auto* renderer = dynamic_cast<MeshRenderer*>(base);
-            if (!renderer || !renderer->IsDrawn() || !renderer->SharedMesh()) continue;
-            if (renderer->ShadowCasting() == ShadowCastingMode::ShadowsOnly) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), renderer->GetGameObject().Layer())) continue;
-            const Bounds bounds = renderer->WorldBounds();
-            if (Outside(planes, bounds)) {
+        std::vector<OpaqueItem> opaque;
+        std::vector<TransparentItem> transparent;
+        for (const GlStaticBatch& batch : Scene.Batches()) {
+            if (!batch.Live || batch.IndexCount == 0) continue;
+            if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::ShadowsOnly)) continue;
+            if (!LayerMask::Contains(mask, batch.Look.Layer)) continue;
+            if (Outside(planes, batch.World)) {
+                Stats.CulledRenderers += static_cast<int>(batch.Members.size());
+                continue;
+            }
+            opaque.push_back({distance(batch.World), &batch, nullptr});
+            Stats.DrawnRenderers += static_cast<int>(batch.Members.size());
+            ++Stats.StaticBatches;
+        }
+        for (int handle : Scene.Loose()) {
+            const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
+            if (!record.Drawn || record.Casting == ShadowCastingMode::ShadowsOnly) continue;
+            if (!LayerMask::Contains(mask, record.Layer)) continue;
+            if (Outside(planes, record.World)) {
                 ++Stats.CulledRenderers;
                 continue;
             }
-            // Distance to the box, so a large ground under the camera counts as near.
-            const glm::vec3 gap = eye - bounds.ClosestPoint(eye);
-            opaque.push_back({glm::dot(gap, gap), renderer, bounds});
+            bool anyOpaque = false;
+            for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+                if (record.Subs[s].IndexCount == 0) continue;
+                if (record.Subs[s].Look.Transparent) {
+                    transparent.push_back({glm::length(record.World.Center - eye), &record, static_cast<int>(s)});
+                } else {
+                    anyOpaque = true;
+                }
+            }
+            if (anyOpaque) opaque.push_back({distance(record.World), nullptr, &record});
+            ++Stats.DrawnRenderers;
         }
-        std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) { return a.Distance < b.Distance; });
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const OpaqueItem& a, const OpaqueItem& b) { return a.Distance < b.Distance; });
 
-        SetFrameUniforms(camera, env, viewProj);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, ShadowReady ? SampledShadow : 0);
+        glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (const Opaque& item : opaque) {
-            MeshRenderer* renderer = item.Renderer;
-            const Bounds& bounds = item.Box;
-            const auto& gpu = Meshes.Get(renderer->SharedMesh());
-            bool bound = false;
-            for (int s = 0; s < static_cast<int>(gpu.SubMeshes.size()); ++s) {
-                if (gpu.SubMeshes[static_cast<std::size_t>(s)].IndexCount == 0) continue;
-                if (renderer->MaterialForSubMesh(s)->Transparent()) {
-                    transparent.push_back({renderer, s, glm::length(bounds.Center - eye)});
-                    continue;
-                }
-                if (!bound) {
-                    glBindVertexArray(gpu.Vao);
-                    BindObject(*renderer, env);
-                    bound = true;
-                }
-                DrawSubMesh(*renderer, s, gpu);
+        const glm::mat4 identity(1.0f);
+        const glm::mat3 identityNormal(1.0f);
+        for (const OpaqueItem& item : opaque) {
+            if (item.Batch) {
+                const GlStaticBatch& batch = *item.Batch;
+                BeginDraw(batch.World, batch.Look.Receive, batch.Look.Look, identity, identityNormal, env);
+                glBindVertexArray(batch.Vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+                ++Stats.DrawCalls;
+                continue;
             }
-            ++Stats.DrawnRenderers;
+            const GlDrawRecord& record = *item.Record;
+            const auto& gpu = Meshes.Get(record.Owner->SharedMesh());
+            glBindVertexArray(gpu.Vao);
+            for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+                if (!record.Subs[s].Look.Transparent) DrawRecordSub(record, static_cast<int>(s), gpu, env);
+            }
         }
         // The sky fills only what no opaque surface covered.
         if (drawSky) {
             RenderSky(camera, env, viewProj);
-            Lit.Use();
+            Current = nullptr;
         }
 
         if (!transparent.empty()) {
             std::sort(transparent.begin(), transparent.end(),
-                      [](const DrawItem& a, const DrawItem& b) { return a.Distance > b.Distance; });
+                      [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (const auto& item : transparent) {
-                const auto& gpu = Meshes.Get(item.Renderer->SharedMesh());
+                const auto& gpu = Meshes.Get(item.Record->Owner->SharedMesh());
                 glBindVertexArray(gpu.Vao);
-                BindObject(*item.Renderer, env);
-                DrawSubMesh(*item.Renderer, item.SubMesh, gpu);
+                DrawRecordSub(*item.Record, item.SubMesh, gpu, env);
             }
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -543,98 +570,6 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    void DrawDynamic(const std::vector<DynamicVertex>& vertices, const std::vector<std::uint32_t>& indices,
-                     const glm::vec4& color, bool round) {
-        if (indices.empty()) return;
-        glUniform4fv(Unlit.Location("uColor"), 1, glm::value_ptr(color));
-        glUniform1i(Unlit.Location("uRound"), round ? 1 : 0);
-        glBindVertexArray(DynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, DynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, DynamicEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++Stats.DrawCalls;
-    }
-
-    void RenderLinesAndParticles(const Camera& camera, const Environment& env, const glm::mat4& viewProj) {
-        Unlit.Use();
-        glUniformMatrix4fv(Unlit.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(Unlit.Location("uFogMode"), env.FogMode);
-        glUniform3fv(Unlit.Location("uFogColor"), 1, glm::value_ptr(env.FogColor));
-        glUniform3fv(Unlit.Location("uFogParams"), 1, glm::value_ptr(env.FogParams));
-        const Transform& eye = camera.GetTransform();
-        const glm::vec3 eyePos = eye.Position();
-        glUniform3fv(Unlit.Location("uCameraPos"), 1, glm::value_ptr(eyePos));
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        const auto planes = FrustumPlanes(viewProj);
-
-        std::vector<DynamicVertex> vertices;
-        std::vector<std::uint32_t> indices;
-        for (Renderer* base : Renderer::ActiveRenderers()) {
-            auto* line = dynamic_cast<LineRenderer*>(base);
-            if (!line || !line->IsDrawn() || line->PositionCount() < 2) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), line->GetGameObject().Layer())) continue;
-            if (Outside(planes, line->WorldBounds())) continue;
-            std::vector<glm::vec3> points = line->WorldPositions();
-            if (line->Loop()) points.push_back(points.front());
-            vertices.clear();
-            indices.clear();
-            const std::size_t n = points.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const glm::vec3 prev = points[i == 0 ? 0 : i - 1];
-                const glm::vec3 next = points[i + 1 < n ? i + 1 : n - 1];
-                glm::vec3 tangent = next - prev;
-                if (glm::dot(tangent, tangent) < 1e-12f) tangent = glm::vec3(1, 0, 0);
-                const glm::vec3 toEye = eyePos - points[i];
-                glm::vec3 side = glm::cross(tangent, toEye);
-                if (glm::dot(side, side) < 1e-12f) side = glm::cross(tangent, glm::vec3(0, 1, 0));
-                side = glm::normalize(side);
-                const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-                const float half = line->WidthAt(t) * 0.5f;
-                const glm::vec4 c = line->ColorAt(t);
-                vertices.push_back({points[i] - side * half, c, {0.5f, 0.5f}});
-                vertices.push_back({points[i] + side * half, c, {0.5f, 0.5f}});
-                if (i + 1 < n) {
-                    const auto k = static_cast<std::uint32_t>(i * 2);
-                    indices.insert(indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
-                }
-            }
-            DrawDynamic(vertices, indices, line->EffectiveMainColor(0), false);
-            ++Stats.DrawnRenderers;
-        }
-
-        const glm::vec3 right = eye.Right();
-        const glm::vec3 up = eye.Up();
-        for (ParticleSystem* system : ParticleSystem::ActiveSystems()) {
-            if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) continue;
-            if (!LayerMask::Contains(camera.CullingMask(), system->GetGameObject().Layer())) continue;
-            vertices.clear();
-            indices.clear();
-            for (const auto& p : system->DrawnParticles()) {
-                const glm::vec3 r = right * (p.Size * 0.5f);
-                const glm::vec3 u = up * (p.Size * 0.5f);
-                const auto k = static_cast<std::uint32_t>(vertices.size());
-                vertices.push_back({p.Position - r - u, p.Color, {0, 0}});
-                vertices.push_back({p.Position - r + u, p.Color, {0, 1}});
-                vertices.push_back({p.Position + r + u, p.Color, {1, 1}});
-                vertices.push_back({p.Position + r - u, p.Color, {1, 0}});
-                indices.insert(indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-                ++Stats.Particles;
-            }
-            DrawDynamic(vertices, indices, system->GetMaterial()->MainColor(), true);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glBindVertexArray(0);
-    }
-
     void RenderCamera(Camera& camera, const Environment& env, int width, int height) {
         RenderShadowMap(camera, env);
 
@@ -663,113 +598,9 @@ struct GlRenderer::Impl {
         case CameraClearFlags::Nothing: break;
         }
         RenderMeshes(camera, env, viewProj, skybox);
-        RenderLinesAndParticles(camera, env, viewProj);
+        Effects.Render(camera, env, viewProj, Stats);
         glDisable(GL_SCISSOR_TEST);
         ++Stats.Cameras;
-    }
-
-    void SyncOverlayTextures() {
-        const auto& textures = Overlay->Textures();
-        for (auto it = OverlayTextures.begin(); it != OverlayTextures.end();) {
-            if (!textures.count(it->first)) {
-                glDeleteTextures(1, &it->second.Texture);
-                it = OverlayTextures.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (const auto& [id, data] : textures) {
-            auto& gl = OverlayTextures[id];
-            if (gl.Texture && gl.Version == data.Version) continue;
-            if (!gl.Texture) glGenTextures(1, &gl.Texture);
-            glBindTexture(GL_TEXTURE_2D, gl.Texture);
-            if (gl.Width != data.Width || gl.Height != data.Height) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.Width, data.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             data.Pixels.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.Width, data.Height, GL_RGBA, GL_UNSIGNED_BYTE,
-                                data.Pixels.data());
-            }
-            const GLint filter = data.Filter == OverlayTextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            gl.Width = data.Width;
-            gl.Height = data.Height;
-            gl.Version = data.Version;
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-
-    void RenderOverlay(int width, int height) {
-        if (!Overlay) return;
-        SyncOverlayTextures();
-        const auto& items = Overlay->Items();
-        if (items.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        OverlayProgram.Use();
-        glUniform2f(OverlayProgram.Location("uScreen"), static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(OverlayProgram.Location("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(OverlayVao);
-        const auto& vertices = Overlay->Vertices();
-        const auto& indices = Overlay->Indices();
-        glBindBuffer(GL_ARRAY_BUFFER, OverlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, OverlayEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STREAM_DRAW);
-
-        // Consecutive items with the same texture and clip go in one call.
-        std::size_t i = 0;
-        while (i < items.size()) {
-            const OverlayDrawItem& first = items[i];
-            std::size_t j = i + 1;
-            std::uint32_t count = first.IndexCount;
-            while (j < items.size() && items[j].Texture == first.Texture && items[j].Clip == first.Clip &&
-                   items[j].FirstIndex == first.FirstIndex + count) {
-                count += items[j].IndexCount;
-                ++j;
-            }
-            bool visible = true;
-            if (first.Clip) {
-                const Rect clip = Rect::Intersection(*first.Clip, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-                const int x0 = static_cast<int>(std::floor(clip.XMin()));
-                const int y0 = static_cast<int>(std::floor(clip.YMin()));
-                const int x1 = static_cast<int>(std::ceil(clip.XMax()));
-                const int y1 = static_cast<int>(std::ceil(clip.YMax()));
-                visible = x1 > x0 && y1 > y0;
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            if (visible) {
-                const auto found = OverlayTextures.find(first.Texture);
-                glBindTexture(GL_TEXTURE_2D, found == OverlayTextures.end() ? WhiteTexture : found->second.Texture);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.FirstIndex) * sizeof(std::uint32_t)));
-                ++Stats.DrawCalls;
-                ++Stats.OverlayBatches;
-            }
-            i = j;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     void Render() {
@@ -785,6 +616,8 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
+        Scene.Sync();
+        Stats.BatchRebuilds = Scene.Rebuilt();
         std::vector<Camera*> cameras;
         for (Camera* camera : Camera::AllCameras()) {
             if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
@@ -798,7 +631,7 @@ struct GlRenderer::Impl {
             const Environment env = GatherEnvironment();
             for (Camera* camera : cameras) RenderCamera(*camera, env, width, height);
         }
-        RenderOverlay(width, height);
+        if (Overlay) OverlayPass.Render(*Overlay, width, height, Stats);
         if (++Frame % 120 == 0) Meshes.Collect();
     }
 };

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_GL
+#error "Engine/Backends/GL is for the app and the tests that link garden_backend_gl"
+#endif
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,13 +18,20 @@ struct GlRenderStats {
     int ShadowCasters = 0;
     int Particles = 0;
     int OverlayBatches = 0;
+    // Static batches drawn, and merged again this frame because a member changed.
+    int StaticBatches = 0;
+    int BatchRebuilds = 0;
+    // The sun's shadow map from an earlier frame served again.
+    bool ShadowMapKept = false;
 };
 
-// The forward renderer of the render model. Each frame it draws every active camera in
-// depth order at the screen size (Screen::Width x Height): sun shadow map, sky, lit
-// meshes with their colour and emission overrides, transparent meshes back to front,
-// lines and particles; then the 2D layer over everything. Needs a current GL 3.3 core
-// context for its whole life (the window's).
+// The forward renderer of the render model. Each frame it takes the renderers' queued
+// changes (see Renderer), then draws every active camera in depth order at the screen size
+// (Screen::Width x Height): sun shadow map (kept while it still serves), lit meshes front
+// to back with their colour and emission overrides (static ones merged per look and patch
+// of ground), the sky behind them, transparent meshes back to front, lines and particles;
+// then the 2D layer over everything. Everything is culled by the camera's frustum, and
+// casters by the sun's. Needs a current GL 3.3 core context for its whole life (the window's).
 class GlRenderer {
 public:
     // overlay may be null (no 2D layer). Throws InvalidOperationError when a shader

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_GL
+#error "Engine/Backends/GL is for the app and the tests that link garden_backend_gl"
+#endif
 
 // GLSL sources of the forward renderer. Colours arrive as authored (sRGB); lighting and
 // fog are worked out in linear space and written back as sRGB.
@@ -11,14 +14,20 @@ uniform int uFogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squa
 uniform vec3 uFogColor;    // linear
 uniform vec3 uFogParams;   // start, end, density
 uniform vec3 uCameraPos;
+// Programs built for one fog mode fold the others away.
+#ifdef FOG_MODE
+#define FOG_MODE_IN_USE FOG_MODE
+#else
+#define FOG_MODE_IN_USE uFogMode
+#endif
 float FogVisibility(float d) {
-    if (uFogMode == 1) {
+    if (FOG_MODE_IN_USE == 1) {
         float span = uFogParams.y - uFogParams.x;
         if (span <= 0.0) return d < uFogParams.x ? 1.0 : 0.0;
         return clamp((uFogParams.y - d) / span, 0.0, 1.0);
     }
-    if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
-    if (uFogMode == 3) { float x = uFogParams.z * d; return clamp(exp(-x * x), 0.0, 1.0); }
+    if (FOG_MODE_IN_USE == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
+    if (FOG_MODE_IN_USE == 3) { float x = uFogParams.z * d; return clamp(exp(-x * x), 0.0, 1.0); }
     return 1.0;
 }
 )";
@@ -37,11 +46,14 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a); // linear, as the colour uniforms are
+    vColor = aColor; // uploaded linear, as the colour uniforms are
     gl_Position = uViewProj * world;
 }
 )";
 
+// Built once per variant with SHADOW_MODE (0 none, 1 hard, 2 soft), LIGHT_COUNT (point
+// lights, 0..8), FOG_MODE and UNLIT defined: the software rasteriser runs every branch of
+// a fragment shader for every pixel, so what a draw does not need is left out, not skipped.
 inline constexpr const char* LitFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -50,45 +62,42 @@ out vec4 fragColor;
 
 uniform vec4 uBaseColor; // linear
 uniform vec3 uEmission;  // linear
-uniform int uUnlit;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform int uSunOn;
 uniform vec3 uSunDirection;  // where the light travels
 uniform vec3 uSunRadiance;   // linear colour x intensity
-uniform int uShadowOn;
-uniform int uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
 uniform float uShadowNormalOffset;
 uniform float uShadowStrength;
-uniform int uShadowSoft;
 uniform float uShadowDistance;
-uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightRadiance[8];
 
 float SunShadow(vec3 n, float distanceToCamera) {
-    if (uShadowOn == 0 || uReceiveShadows == 0) return 1.0;
+#if SHADOW_MODE == 0
+    return 1.0;
+#else
     vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) return 1.0;
     float reference = s.z - 0.0015;
-    float lit;
-    if (uShadowSoft == 1) {
-        // Four bilinear compares 1.5 texels apart: a soft edge at a third of a 3x3 kernel's cost.
-        vec2 o = vec2(uShadowTexel * 0.75);
-        lit = (texture(uShadowMap, vec3(s.xy + vec2(-o.x, -o.y), reference)) +
-               texture(uShadowMap, vec3(s.xy + vec2(o.x, -o.y), reference)) +
-               texture(uShadowMap, vec3(s.xy + vec2(-o.x, o.y), reference)) +
-               texture(uShadowMap, vec3(s.xy + vec2(o.x, o.y), reference))) * 0.25;
-    } else {
-        lit = texture(uShadowMap, vec3(s.xy, reference));
-    }
+#if SHADOW_MODE == 2
+    // Four bilinear compares 1.5 texels apart: a soft edge at a third of a 3x3 kernel's cost.
+    vec2 o = vec2(uShadowTexel * 0.75);
+    float lit = (texture(uShadowMap, vec3(s.xy + vec2(-o.x, -o.y), reference)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(o.x, -o.y), reference)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(-o.x, o.y), reference)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(o.x, o.y), reference))) * 0.25;
+#else
+    float lit = texture(uShadowMap, vec3(s.xy, reference));
+#endif
     float fade = clamp((uShadowDistance - distanceToCamera) / (uShadowDistance * 0.1), 0.0, 1.0);
     return mix(1.0, lit, uShadowStrength * fade);
+#endif
 }
 
 void main() {
@@ -98,13 +107,15 @@ void main() {
     vec3 albedo = base.rgb;
     float distanceToCamera = length(vWorld - uCameraPos);
 
+#if UNLIT
+    vec3 light = vec3(1.0);
+#else
     vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     if (uSunOn == 1) {
         float ndl = max(dot(n, -uSunDirection), 0.0);
         if (ndl > 0.0) light += uSunRadiance * ndl * SunShadow(n, distanceToCamera);
     }
-    if (uUnlit == 1) light = vec3(1.0);
-    else for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorld;
         float d2 = dot(d, d);
         float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
@@ -114,6 +125,7 @@ void main() {
         float attenuation = window * window / max(d2, 0.01);
         light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
     }
+#endif
     vec3 color = albedo * light + uEmission;
     color = mix(uFogColor, color, FogVisibility(distanceToCamera));
     fragColor = vec4(ToSrgb(color), clamp(base.a, 0.0, 1.0));

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_OPENAL
+#error "Engine/Backends/OpenAL is for the app and the tests that link garden_backend_openal"
+#endif
 #include <memory>
 #include <string>
 

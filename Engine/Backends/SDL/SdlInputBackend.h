@@ -1,4 +1,7 @@
 #pragma once
+#ifndef GARDEN_BACKEND_SDL
+#error "Engine/Backends/SDL is for the app and the tests that link garden_backend_sdl"
+#endif
 #include <cstdint>
 #include <map>
 #include <memory>

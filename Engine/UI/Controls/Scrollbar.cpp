@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Events/PointerEventData.h"
 #include "Engine/UI/RectTransform.h"
@@ -20,7 +21,7 @@ void Scrollbar::SetValue(float value) { Set(value, true); }
 void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
 
 void Scrollbar::Set(float value, bool notify) {
-    float next = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    float next = Math::ClampFinite(value, 0.0f, 1.0f, 0.0f);
     if (steps_ > 1) next = std::round(next * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
     if (next == value_) return;
     value_ = next;
@@ -31,7 +32,7 @@ void Scrollbar::Set(float value, bool notify) {
 }
 
 void Scrollbar::SetSize(float size) {
-    size = std::isfinite(size) ? std::clamp(size, 0.0f, 1.0f) : 1.0f;
+    size = Math::ClampFinite(size, 0.0f, 1.0f, 1.0f);
     if (size == size_) return;
     size_ = size;
     UpdateVisuals();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Canvas.h"
 
@@ -45,7 +46,7 @@ void Image::SetFillOrigin(FillOrigin origin) {
 }
 
 void Image::SetFillAmount(float amount) {
-    amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    amount = Math::ClampFinite(amount, 0.0f, 1.0f, 0.0f);
     if (fillAmount_ == amount) return;
     fillAmount_ = amount;
     SetVerticesDirty();

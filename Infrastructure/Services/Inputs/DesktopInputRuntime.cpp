@@ -1,27 +1,20 @@
 #include "Infrastructure/Services/Inputs/DesktopInputRuntime.h"
 
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Infrastructure/Services/Inputs/DesktopPointer.h"
 #include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 
 namespace Infrastructure::Services::Inputs {
-namespace {
 
-bool ApplicationHasFocus() {
-    if (!Engine::Host::HasCurrent()) return true;
-    const Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
-    return !application || application->IsFocused();
+DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursorLock, IPlayerControlLockService& controlLocks,
+                                         const Engine::IApplication* app)
+    : cursor(cursorLock), controls(controlLocks), application(app) {
+    DesktopPointer::UseApplication(app);
 }
 
-} // namespace
-
-DesktopInputRuntime::DesktopInputRuntime(PCCursorLockService& cursor, IPlayerControlLockService& controls)
-    : cursor(cursor), controls(controls) {}
-
 void DesktopInputRuntime::Tick() {
-    if (ApplicationHasFocus()) cursor.Refresh(!controls.IsLookLocked());
+    if (!application || application->IsFocused()) cursor.Refresh(!controls.IsLookLocked());
     else cursor.Refresh(false);
     DesktopPointer::Tick();
 }
@@ -30,6 +23,7 @@ void DesktopInputRuntime::Dispose() {
     if (disposed) return;
     disposed = true;
     DesktopPointer::Shutdown();
+    DesktopPointer::UseApplication(nullptr);
 }
 
 } // namespace Infrastructure::Services::Inputs

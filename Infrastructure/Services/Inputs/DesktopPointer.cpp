@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Input/Cursor.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/DesktopMouse.h"
@@ -19,10 +18,11 @@ constexpr double CaptureResendSeconds = 0.5;
 constexpr float NativeLookScale = 0.1f;
 
 struct PointerState {
+    const Engine::IApplication* application = nullptr;
     bool captureRequested = false;
     std::int64_t captureFrame = -1;
     bool GameplayCaptured = false;
-    bool androidPc = false;
+    bool pointerIsPc = false;
     std::unique_ptr<Engine::DesktopMouse> native;
     bool unavailable = false;
     bool nativeCaptured = false;
@@ -37,8 +37,7 @@ PointerState& State() {
 }
 
 bool ApplicationHasFocus() {
-    if (!Engine::Host::HasCurrent()) return true;
-    const Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
+    const Engine::IApplication* application = State().application;
     return !application || application->IsFocused();
 }
 
@@ -53,7 +52,7 @@ void ReleaseNative() {
     PointerState& s = State();
     if (!s.native) return;
     try {
-        s.native->dispose();
+        s.native->Dispose();
     } catch (const std::exception&) {
         // Already broken; nothing more can be released.
     }
@@ -64,7 +63,7 @@ void ReleaseNative() {
 // Shutdown; one warning says why.
 void MarkUnavailable(const std::exception& error, bool keepHandle) {
     PointerState& s = State();
-    if (!s.unavailable) Engine::Log::Warning(std::string("[Input] Android mouse capture unavailable: ") + error.what());
+    if (!s.unavailable) Engine::Log::Warning(std::string("[Input] Mouse capture unavailable: ") + error.what());
     s.unavailable = true;
     if (keepHandle) return;
     ReleaseNative();
@@ -77,7 +76,7 @@ void TryCreateNative() {
     PointerState& s = State();
     try {
         s.native = Engine::DesktopMouse::Create();
-        s.androidPc = s.native->isPc();
+        s.pointerIsPc = s.native->IsPc();
     } catch (const std::exception& error) {
         // A handle already made stays, as the platform gave it.
         MarkUnavailable(error, true);
@@ -87,14 +86,14 @@ void TryCreateNative() {
 void PollNative() {
     PointerState& s = State();
     try {
-        const auto values = s.native->poll();
+        const auto values = s.native->Poll();
         s.nativeCaptured = values[3] > 0.0f;
         s.nativeLook = {values[0] * NativeLookScale, values[1] * -NativeLookScale};
         s.nativeLeftDown = values[2] > 0.0f;
         const double now = Engine::Time::UnscaledTime();
         if (s.nextCaptureCheck <= now) {
             s.nextCaptureCheck = now + CaptureResendSeconds;
-            s.native->setCaptured(s.GameplayCaptured);
+            s.native->SetCaptured(s.GameplayCaptured);
         }
     } catch (const std::exception& error) {
         MarkUnavailable(error, false);
@@ -103,7 +102,7 @@ void PollNative() {
 
 } // namespace
 
-bool DesktopPointer::HasMouse() { return Engine::Input::MousePresent() || State().androidPc; }
+bool DesktopPointer::HasMouse() { return Engine::Input::MousePresent() || State().pointerIsPc; }
 
 bool DesktopPointer::UseDesktopInput() { return HasMouse() && NoTouch() && ApplicationHasFocus(); }
 
@@ -147,7 +146,7 @@ void DesktopPointer::SetCapture(bool requested) {
     s.nextCaptureCheck = 0.0;
     if (s.native) {
         try {
-            s.native->setCaptured(wanted);
+            s.native->SetCaptured(wanted);
         } catch (const std::exception& error) {
             MarkUnavailable(error, false);
         }
@@ -162,6 +161,8 @@ void DesktopPointer::Tick() {
     SetCapture(s.captureRequested);
 }
 
+void DesktopPointer::UseApplication(const Engine::IApplication* application) { State().application = application; }
+
 void DesktopPointer::Shutdown() {
     SetCapture(false);
     Engine::Cursor::SetLockState(Engine::CursorLockMode::None);
@@ -171,7 +172,7 @@ void DesktopPointer::Shutdown() {
     s.nativeLeftDown = false;
     s.unavailable = false;
     s.nativeCaptured = false;
-    s.androidPc = false;
+    s.pointerIsPc = false;
     s.GameplayCaptured = false;
     s.captureRequested = false;
     s.nativeLook = glm::vec2(0.0f);

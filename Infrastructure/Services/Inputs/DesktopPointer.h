@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+namespace Engine { class IApplication; }
+
 namespace Infrastructure::Services::Inputs {
 
 // Makes a mouse usable as first-person look: captures the pointer through the app's
@@ -30,6 +32,9 @@ public:
     // wish every 0.5 s and applies the wish again so focus, touches and mice take effect
     // in this frame.
     static void Tick();
+    // Whose focus counts (not owned; none means always focused). The desktop input
+    // runtime hands it in and takes it back.
+    static void UseApplication(const Engine::IApplication* application);
     // Back to the start state; the next Tick tries to make the pointer object again.
     static void Shutdown();
 

@@ -16,11 +16,11 @@ bool Take(bool& flag) {
 
 } // namespace
 
-MobileInput::MobileInput(IInput* desktop, std::function<bool()> useDesktop)
-    : desktop(desktop), useDesktop(std::move(useDesktop)) {}
+MobileInput::MobileInput(IInput* desktopInput, std::function<bool()> useDesktopInput)
+    : desktop(desktopInput), useDesktop(std::move(useDesktopInput)) {}
 
-MobileInput::MobileInput(std::shared_ptr<IInput> desktop, std::function<bool()> useDesktop)
-    : ownedDesktop(std::move(desktop)), desktop(ownedDesktop.get()), useDesktop(std::move(useDesktop)) {}
+MobileInput::MobileInput(std::shared_ptr<IInput> desktopInput, std::function<bool()> useDesktopInput)
+    : ownedDesktop(std::move(desktopInput)), desktop(ownedDesktop.get()), useDesktop(std::move(useDesktopInput)) {}
 
 bool MobileInput::DesktopActive() const { return desktop && useDesktop && useDesktop(); }
 

@@ -7,8 +7,8 @@
 
 namespace Infrastructure::Services::Inputs {
 
-PlayerControlLockService::PlayerControlLockService(IInput& input, IWorldTapInput* worldTap)
-    : emptyLock(Engine::MakeLease([] {})), input(input), worldTap(worldTap) {}
+PlayerControlLockService::PlayerControlLockService(IInput& playerInput, IWorldTapInput* worldTapInput)
+    : emptyLock(Engine::MakeLease([] {})), input(playerInput), worldTap(worldTapInput) {}
 
 bool PlayerControlLockService::IsLocked(PlayerControlLockFlags flag) const {
     for (const auto& [id, flags] : *locks) {

@@ -45,7 +45,7 @@ DeathRecoveryCheckpointService::DeathRecoveryCheckpointService(
       validator_(validator),
       fileSystem_(fileSystem) {
     if (IsBlankText(directoryPath_)) {
-        throw Engine::ArgumentError("Death recovery directory cannot be empty. (Parameter 'directoryPath')");
+        throw Engine::ArgumentError("Death recovery directory cannot be empty.");
     }
 }
 
@@ -110,7 +110,7 @@ void DeathRecoveryCheckpointService::DeleteDaysWhere(Predicate pick) {
 bool DeathRecoveryCheckpointService::TrySaveMorningCheckpoint(const PlayerSaveData& snapshot, int dayIndex) {
     if (dayIndex < 1) {
         throw Engine::ArgumentOutOfRangeError("Day " + Day(dayIndex) +
-                                              " is before the first day. (Parameter 'dayIndex')");
+                                              " is before the first day.");
     }
     const std::string path = CheckpointPath(dayIndex);
     if (fileSystem_.FileExists(path)) return false;
@@ -170,7 +170,7 @@ DeathRecoveryOutcome DeathRecoveryCheckpointService::StartNewGame(const std::str
 DeathRecoveryOutcome DeathRecoveryCheckpointService::RecoverOrStartNew(int currentDayIndex) {
     if (currentDayIndex <= 0) {
         throw Engine::ArgumentOutOfRangeError("Day " + Day(currentDayIndex) +
-                                              " is before the first day. (Parameter 'currentDayIndex')");
+                                              " is before the first day.");
     }
     if (currentDayIndex < RollbackDays() + 1) {
         return StartNewGame("The run ended before a three-day recovery point existed.");

@@ -14,8 +14,8 @@ public:
     virtual PlayerSaveData& Data() = 0;
     virtual const PlayerSaveData& Data() const = 0;
     virtual std::string SavePath() const = 0;
-    // False (and progress null) for a blank id or when the quest has no record.
-    virtual bool TryGetQuestProgress(const std::string& questId, QuestProgressSaveData*& progress) = 0;
+    // The quest's record; null for a blank id or when the quest has none.
+    virtual QuestProgressSaveData* TryGetQuestProgress(const std::string& questId) = 0;
     // The quest's record, appended when missing. The reference lives until the quest
     // list changes or the tree is replaced.
     virtual QuestProgressSaveData& GetOrCreateQuestProgress(const std::string& questId,

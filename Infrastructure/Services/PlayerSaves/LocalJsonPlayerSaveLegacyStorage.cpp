@@ -8,7 +8,7 @@ namespace Infrastructure::Services::PlayerSaves {
 
 LocalJsonPlayerSaveLegacyStorage::LocalJsonPlayerSaveLegacyStorage(std::string path, Engine::IFileSystem& fileSystem)
     : path_(std::move(path)), fileSystem_(fileSystem) {
-    if (IsBlankText(path_)) throw Engine::ArgumentError("Legacy save path cannot be empty. (Parameter 'path')");
+    if (IsBlankText(path_)) throw Engine::ArgumentError("Legacy save path cannot be empty.");
 }
 
 bool LocalJsonPlayerSaveLegacyStorage::Exists() const { return fileSystem_.FileExists(path_); }

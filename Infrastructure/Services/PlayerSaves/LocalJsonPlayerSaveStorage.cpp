@@ -32,7 +32,7 @@ bool SameText(Engine::IFileSystem& fileSystem, const std::string& a, const std::
 LocalJsonPlayerSaveStorage::LocalJsonPlayerSaveStorage(std::string path, Engine::IFileSystem& fileSystem,
                                                        Engine::IUtcClock& clock)
     : path_(std::move(path)), fileSystem_(fileSystem), clock_(clock) {
-    if (IsBlankText(path_)) throw Engine::ArgumentError("Save path cannot be empty. (Parameter 'path')");
+    if (IsBlankText(path_)) throw Engine::ArgumentError("Save path cannot be empty.");
     previousPath_ = PreviousPathOf(path_);
 }
 
@@ -121,7 +121,7 @@ std::vector<std::string> LocalJsonPlayerSaveStorage::PreserveUnreadableCopies(co
     const std::string tag = IsBlankText(reason) ? std::string("unreadable") : reason;
     // The reason becomes part of a file name; it must not lead elsewhere.
     if (tag.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        throw Engine::ArgumentError("The reason '" + tag + "' cannot be part of a file name. (Parameter 'reason')");
+        throw Engine::ArgumentError("The reason '" + tag + "' cannot be part of a file name.");
     }
     const std::string stamp = Engine::FormatUtc(clock_.UtcNow(), "yyyyMMdd-HHmmss");
     std::vector<std::string> copies;

@@ -228,23 +228,18 @@ void PlayerSaveService::ResetSave() {
     }
 }
 
-bool PlayerSaveService::TryGetQuestProgress(const std::string& questId, QuestProgressSaveData*& progress) {
-    progress = nullptr;
-    if (IsBlankText(questId) || !data_.QuestProgress) return false;
+QuestProgressSaveData* PlayerSaveService::TryGetQuestProgress(const std::string& questId) {
+    if (IsBlankText(questId) || !data_.QuestProgress) return nullptr;
     for (auto& record : *data_.QuestProgress) {
-        if (record && record->QuestId == questId) {
-            progress = &*record;
-            return true;
-        }
+        if (record && record->QuestId == questId) return &*record;
     }
-    return false;
+    return nullptr;
 }
 
 QuestProgressSaveData& PlayerSaveService::GetOrCreateQuestProgress(const std::string& questId,
                                                                    const std::string& questName) {
-    if (IsBlankText(questId)) throw Engine::ArgumentError("Quest id cannot be empty. (Parameter 'questId')");
-    QuestProgressSaveData* found = nullptr;
-    if (TryGetQuestProgress(questId, found)) {
+    if (IsBlankText(questId)) throw Engine::ArgumentError("Quest id cannot be empty.");
+    if (QuestProgressSaveData* found = TryGetQuestProgress(questId)) {
         found->QuestName = questName;
         return *found;
     }

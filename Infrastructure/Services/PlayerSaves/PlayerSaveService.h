@@ -34,7 +34,7 @@ public:
     PlayerSaveData& Data() override { return data_; }
     const PlayerSaveData& Data() const override { return data_; }
     std::string SavePath() const override { return storage_.Location(); }
-    bool TryGetQuestProgress(const std::string& questId, QuestProgressSaveData*& progress) override;
+    QuestProgressSaveData* TryGetQuestProgress(const std::string& questId) override;
     QuestProgressSaveData& GetOrCreateQuestProgress(const std::string& questId, const std::string& questName) override;
     void Save() override;
     void Reload() override;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "Engine/DI/Container.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/QuestProgressSaveData.h"
 #include "Infrastructure/Services/Quests/QuestIds.h"
@@ -49,7 +48,6 @@ void QuestController::Construct(PlayerSaves::IPlayerSaveService* playerSaveServi
     saveRequests_ = saveRequests;
 }
 
-void QuestController::OnInject(Engine::DI::Container& container) { container.Call(*this, &QuestController::Construct); }
 
 // ---- Initialisation and restore ----
 
@@ -74,13 +72,12 @@ void QuestController::RestoreFromSave() {
     for (auto& record : records_) {
         const QuestConfig& quest = *record.Quest;
         const std::string id = quest.RuntimeId();
-        QuestProgressSaveData* saved = nullptr;
-        if (!playerSaveService_->TryGetQuestProgress(id, saved) || saved == nullptr) {
-            saved = nullptr;
+        QuestProgressSaveData* saved = playerSaveService_->TryGetQuestProgress(id);
+        if (saved == nullptr) {
             for (const auto& previous : quest.PreviousSaveIds) {
                 if (IsBlank(previous) || previous == id) continue;
-                if (playerSaveService_->TryGetQuestProgress(previous, saved) && saved != nullptr) break;
-                saved = nullptr;
+                saved = playerSaveService_->TryGetQuestProgress(previous);
+                if (saved != nullptr) break;
             }
             if (saved == nullptr) continue;
             saved->QuestId = id;

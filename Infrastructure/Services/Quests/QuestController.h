@@ -37,7 +37,7 @@ public:
     QuestController();
     ~QuestController() override;
 
-    // Editor-set, in order; entries may be empty.
+    // Set by the scene builder, in order; entries may be empty.
     std::vector<std::shared_ptr<const QuestConfig>> Quests;
 
     Engine::Event<const QuestConfig&> QuestStarted;
@@ -47,7 +47,6 @@ public:
     Engine::Event<const QuestConfig&> QuestCompleted;
 
     void Construct(PlayerSaves::IPlayerSaveService* playerSaveService, Save::ISaveRequestService* saveRequests);
-    void OnInject(Engine::DI::Container& container) override;
     void Start() override;
 
     // Queries; the first use of any of them initialises the controller.

@@ -1,6 +1,5 @@
 #include "Infrastructure/Services/Quests/QuestLifecycleObject.h"
 
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 
@@ -11,9 +10,6 @@ void QuestLifecycleObject::Construct(QuestController* questController) {
     Subscribe();
 }
 
-void QuestLifecycleObject::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &QuestLifecycleObject::Construct);
-}
 
 void QuestLifecycleObject::OnEnable() { Subscribe(); }
 

@@ -20,7 +20,6 @@ public:
     bool DestroyInsteadOfDisable = false;
 
     void Construct(QuestController* questController);
-    void OnInject(Engine::DI::Container& container) override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

@@ -22,7 +22,7 @@ public:
     std::string RuntimeId() const;
     bool HasPreviousSaveId(const std::string& id) const;
 
-    // Raises RequiredProgress to at least 1, as the editor does.
+    // Raises RequiredProgress to at least 1, as loading does.
     void OnValidate();
     void Load(const nlohmann::json& data, Engine::AssetLoadContext& context) override;
 };

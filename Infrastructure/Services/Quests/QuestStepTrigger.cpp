@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Engine/DI/Container.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Scene/GameObject.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
@@ -14,9 +13,6 @@ void QuestStepTrigger::Construct(Quests::QuestController* questController) {
     if (questController != nullptr) QuestController = questController;
 }
 
-void QuestStepTrigger::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &QuestStepTrigger::Construct);
-}
 
 void QuestStepTrigger::AddProgress() {
     Quests::QuestController* controller = QuestController.Get();

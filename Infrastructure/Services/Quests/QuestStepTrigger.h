@@ -11,10 +11,10 @@ namespace Infrastructure::Services::Quests {
 class QuestController;
 
 // Adds progress to one step: from a trigger volume the player walks into, or from
-// editor-wired events through its public operations.
+// events the scene builder wires to its public operations.
 class QuestStepTrigger : public Engine::Behaviour {
 public:
-    // Editor-set; Construct replaces it with the scene's controller.
+    // Set by the scene builder; Construct replaces it with the scene's controller.
     Engine::WeakRef<Quests::QuestController> QuestController;
     std::shared_ptr<const QuestConfig> Quest;
     std::shared_ptr<const QuestStepConfig> Step;
@@ -24,7 +24,6 @@ public:
     std::string RequiredTag = "Player";
 
     void Construct(Quests::QuestController* questController);
-    void OnInject(Engine::DI::Container& container) override;
 
     // Every call adds again; only trigger contact is counted once per scene load.
     void AddProgress();

@@ -4,7 +4,6 @@
 
 #include <glm/common.hpp>
 
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
@@ -24,7 +23,6 @@ void QuestView::Construct(Quests::QuestController* questController) {
     if (IsActiveAndEnabled()) Subscribe();
 }
 
-void QuestView::OnInject(Engine::DI::Container& container) { container.Call(*this, &QuestView::Construct); }
 
 void QuestView::OnEnable() { Subscribe(); }
 

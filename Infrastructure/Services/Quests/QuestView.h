@@ -23,7 +23,7 @@ class QuestController;
 // unit) and description, sliding and fading between steps on scaled time.
 class QuestView : public Engine::Behaviour {
 public:
-    // Editor-set; Construct replaces the controller.
+    // Set by the scene builder; Construct replaces the controller.
     Engine::WeakRef<Quests::QuestController> QuestController;
     Engine::WeakRef<Engine::UI::TextLabel> TitleText;
     Engine::WeakRef<Engine::UI::TextLabel> DescriptionText;
@@ -39,7 +39,6 @@ public:
     static std::string FormatTitle(const QuestStepConfig& step, int currentProgress, int requiredProgress);
 
     void Construct(Quests::QuestController* questController);
-    void OnInject(Engine::DI::Container& container) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -1,12 +1,11 @@
 #include "Infrastructure/Services/SceneLoaders/DefaultSceneLoader.h"
 
-#include "Engine/Host.h"
 #include "Engine/Scene/SceneManager.h"
 
 namespace Infrastructure::Services::SceneLoaders {
 
 std::shared_ptr<Engine::AsyncOperation> DefaultSceneLoader::LoadScene(SceneName sceneName) const {
-    return Engine::Host::Current().Scenes().LoadSceneAsync(ToString(sceneName));
+    return scenes_.LoadSceneAsync(ToString(sceneName));
 }
 
 } // namespace Infrastructure::Services::SceneLoaders

@@ -10,7 +10,7 @@ std::string ToString(SceneName scene) {
     case SceneName::Gameplay: return "Gameplay";
     }
     throw Engine::ArgumentOutOfRangeError("Unknown scene " + std::to_string(static_cast<int>(scene)) +
-                                          ". (Parameter 'sceneName')");
+                                          ".");
 }
 
 } // namespace Infrastructure::Services::SceneLoaders

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Engine { class IApplication; }
+
 namespace Infrastructure::Services::Settings {
 
 // Start-up hook: phones run at 60 frames a second; elsewhere nothing changes.
@@ -8,7 +10,7 @@ public:
     static constexpr int MobileTargetFrameRate = 60;
 
     FrameRateBootstrap() = delete;
-    static void Apply();
+    static void Apply(const Engine::IApplication* application);
 };
 
 } // namespace Infrastructure::Services::Settings

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
 #include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 
@@ -12,18 +13,15 @@ namespace {
 
 constexpr float DefaultBusVolume = 1.0f;
 
-float ClampFinite(float value, float low, float high, float fallback) {
-    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
-}
-
 } // namespace
 
-GameSettingsService::GameSettingsService(IGameSettingsStore* store, IGameSettingsApplier* applier)
-    : store(Engine::RequireNotNull(store, "store")), applier(Engine::RequireNotNull(applier, "applier")) {
-    defaultQualityLevel = ClampQuality(this->applier.CurrentQualityLevel());
+GameSettingsService::GameSettingsService(IGameSettingsStore* settingsStore, IGameSettingsApplier* settingsApplier)
+    : store(Engine::RequireNotNull(settingsStore, "store")),
+      applier(Engine::RequireNotNull(settingsApplier, "applier")) {
+    defaultQualityLevel = ClampQuality(applier.CurrentQualityLevel());
     GameSettingsSnapshot loaded;
-    current = this->store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
-    this->applier.Apply(current);
+    current = store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
+    applier.Apply(current);
 }
 
 int GameSettingsService::QualityLevelCount() const { return std::max(applier.QualityLevelCount(), 1); }
@@ -38,12 +36,12 @@ GameSettingsSnapshot GameSettingsService::Defaults() const {
 }
 
 GameSettingsSnapshot GameSettingsService::Normalize(GameSettingsSnapshot s) const {
-    s.MasterVolume = ClampFinite(s.MasterVolume, 0.0f, 1.0f, DefaultMasterVolume);
-    s.EffectsVolume = ClampFinite(s.EffectsVolume, 0.0f, 1.0f, DefaultBusVolume);
-    s.AmbienceVolume = ClampFinite(s.AmbienceVolume, 0.0f, 1.0f, DefaultBusVolume);
-    s.MusicVolume = ClampFinite(s.MusicVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.MasterVolume = Engine::Math::ClampFinite(s.MasterVolume, 0.0f, 1.0f, DefaultMasterVolume);
+    s.EffectsVolume = Engine::Math::ClampFinite(s.EffectsVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.AmbienceVolume = Engine::Math::ClampFinite(s.AmbienceVolume, 0.0f, 1.0f, DefaultBusVolume);
+    s.MusicVolume = Engine::Math::ClampFinite(s.MusicVolume, 0.0f, 1.0f, DefaultBusVolume);
     s.LookSensitivity =
-        ClampFinite(s.LookSensitivity, MinimumLookSensitivity, MaximumLookSensitivity, DefaultLookSensitivity);
+        Engine::Math::ClampFinite(s.LookSensitivity, MinimumLookSensitivity, MaximumLookSensitivity, DefaultLookSensitivity);
     s.QualityLevel = ClampQuality(s.QualityLevel);
     return s;
 }

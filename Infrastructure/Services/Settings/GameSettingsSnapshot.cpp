@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Core/Maths.h"
+
 namespace Infrastructure::Services::Settings {
 
 GameSettingsSnapshot::GameSettingsSnapshot(float masterVolume, bool isMuted, float lookSensitivity, int qualityLevel,
@@ -11,19 +13,13 @@ GameSettingsSnapshot::GameSettingsSnapshot(float masterVolume, bool isMuted, flo
     : MasterVolume(masterVolume), EffectsVolume(effectsVolume), AmbienceVolume(ambienceVolume),
       MusicVolume(musicVolume), IsMuted(isMuted), LookSensitivity(lookSensitivity), QualityLevel(qualityLevel) {}
 
-bool ApproximatelyEqual(float a, float b) {
-    const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8.0f);
-    return std::fabs(a - b) < tolerance;
-}
-
 bool GameSettingsSnapshot::operator==(const GameSettingsSnapshot& other) const {
     return IsMuted == other.IsMuted && QualityLevel == other.QualityLevel &&
-           ApproximatelyEqual(MasterVolume, other.MasterVolume) &&
-           ApproximatelyEqual(EffectsVolume, other.EffectsVolume) &&
-           ApproximatelyEqual(AmbienceVolume, other.AmbienceVolume) &&
-           ApproximatelyEqual(MusicVolume, other.MusicVolume) &&
-           ApproximatelyEqual(LookSensitivity, other.LookSensitivity);
+           Engine::Math::Approximately(MasterVolume, other.MasterVolume) &&
+           Engine::Math::Approximately(EffectsVolume, other.EffectsVolume) &&
+           Engine::Math::Approximately(AmbienceVolume, other.AmbienceVolume) &&
+           Engine::Math::Approximately(MusicVolume, other.MusicVolume) &&
+           Engine::Math::Approximately(LookSensitivity, other.LookSensitivity);
 }
 
 } // namespace Infrastructure::Services::Settings

@@ -20,7 +20,4 @@ struct GameSettingsSnapshot {
     bool operator==(const GameSettingsSnapshot& other) const;
 };
 
-// |a - b| below the larger of 1e-6 of the larger magnitude and 8 times the smallest float.
-bool ApproximatelyEqual(float a, float b);
-
 } // namespace Infrastructure::Services::Settings

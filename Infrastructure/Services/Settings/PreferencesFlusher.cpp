@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Platform/IStoredSettings.h"
 
@@ -12,6 +11,7 @@ namespace {
 
 struct FlusherState {
     bool dirty = false;
+    Engine::IStoredSettings* settings = nullptr;
     const Engine::IApplication* hooked = nullptr;
     Engine::Subscription focusChanged;
     Engine::Subscription quitting;
@@ -22,10 +22,9 @@ FlusherState& State() {
     return state;
 }
 
-void HookApplication() {
-    if (!Engine::Host::HasCurrent()) return;
-    Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
-    if (!application || State().hooked == application) return;
+void HookApplication(Engine::IApplication* application) {
+    // A hooked application whose events are gone is a new one, even at the same address.
+    if (!application || (State().hooked == application && State().quitting.IsActive())) return;
     State().hooked = application;
     State().focusChanged = application->FocusChanged().Add([](bool focused) {
         if (!focused) PreferencesFlusher::Flush();
@@ -35,15 +34,15 @@ void HookApplication() {
 
 } // namespace
 
-void PreferencesFlusher::MarkDirty() {
+void PreferencesFlusher::MarkDirty(Engine::IStoredSettings& settings, Engine::IApplication* application) {
     State().dirty = true;
-    HookApplication();
+    State().settings = &settings;
+    HookApplication(application);
 }
 
 void PreferencesFlusher::Flush() {
-    if (!State().dirty || !Engine::Host::HasCurrent()) return;
-    Engine::IStoredSettings* preferences = Engine::Host::Current().Find<Engine::IStoredSettings>();
-    if (!preferences) return;
+    Engine::IStoredSettings* preferences = State().settings;
+    if (!State().dirty || !preferences) return;
     try {
         preferences->Save();
         State().dirty = false;

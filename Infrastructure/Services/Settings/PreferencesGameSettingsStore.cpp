@@ -1,14 +1,14 @@
 #include "Infrastructure/Services/Settings/PreferencesGameSettingsStore.h"
 
-#include "Engine/Host.h"
 #include "Engine/Platform/IStoredSettings.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Infrastructure/Services/Settings/PreferencesFlusher.h"
 
 namespace Infrastructure::Services::Settings {
 
-PreferencesGameSettingsStore::PreferencesGameSettingsStore()
-    : preferences(Engine::Host::Current().Get<Engine::IStoredSettings>()) {}
+PreferencesGameSettingsStore::PreferencesGameSettingsStore(Engine::IStoredSettings& storedSettings,
+                                                           Engine::IApplication* app)
+    : preferences(storedSettings), application(app) {}
 
 bool PreferencesGameSettingsStore::TryLoad(GameSettingsSnapshot& snapshot) {
     if (preferences.GetInt(VersionKey, 0) != Version) return false;
@@ -32,7 +32,7 @@ void PreferencesGameSettingsStore::Save(const GameSettingsSnapshot& snapshot) {
     preferences.SetInt(MutedKey, snapshot.IsMuted ? 1 : 0);
     preferences.SetFloat(LookSensitivityKey, snapshot.LookSensitivity);
     preferences.SetInt(QualityLevelKey, snapshot.QualityLevel);
-    PreferencesFlusher::MarkDirty();
+    PreferencesFlusher::MarkDirty(preferences, application);
 }
 
 } // namespace Infrastructure::Services::Settings

@@ -1,9 +1,11 @@
 #pragma once
+#include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 
 namespace Engine {
+class IApplication;
 class IStoredSettings;
-}
+} // namespace Engine
 
 namespace Infrastructure::Services::Settings {
 
@@ -21,8 +23,9 @@ public:
     static constexpr const char* LookSensitivityKey = "game.settings.lookSensitivity";
     static constexpr const char* QualityLevelKey = "game.settings.qualityLevel";
 
-    // Over the running engine's stored settings.
-    PreferencesGameSettingsStore();
+    using Inject = Engine::DI::Inject<Engine::IStoredSettings&, Engine::IApplication*>;
+    // Writes wait for the application's focus loss or quit (none without an application).
+    explicit PreferencesGameSettingsStore(Engine::IStoredSettings& storedSettings, Engine::IApplication* app = nullptr);
 
     // A stored version other than 1 means nothing is stored.
     bool TryLoad(GameSettingsSnapshot& snapshot) override;
@@ -30,6 +33,7 @@ public:
 
 private:
     Engine::IStoredSettings& preferences;
+    Engine::IApplication* application;
 };
 
 } // namespace Infrastructure::Services::Settings

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/IResources.h"
@@ -27,9 +26,8 @@ FacadeState& State() {
     return state;
 }
 
-bool ApplicationIsPlaying() {
-    if (!Engine::Host::HasCurrent()) return false;
-    const Engine::IApplication* application = Engine::Host::Current().Find<Engine::IApplication>();
+bool ApplicationIsPlaying(const GameAudioService& service) {
+    const Engine::IApplication* application = service.Platform().Application;
     return !application || application->IsPlaying();
 }
 
@@ -40,12 +38,12 @@ GameAudioService* GameAudio::Service() { return State().Service; }
 bool GameAudio::IsSuppressed() { return State().silenceDepth > 0; }
 
 bool GameAudio::Play(const std::string& id, const glm::vec3& position, float gain) {
-    if (!ApplicationIsPlaying() || IsSuppressed() || !Service()) return false;
+    if (!Service() || !ApplicationIsPlaying(*Service()) || IsSuppressed()) return false;
     return Service()->Play(id, position, gain);
 }
 
 void GameAudio::Loop(const std::string& id, Engine::Transform* owner, float gain) {
-    if (!ApplicationIsPlaying() || IsSuppressed() || !Service()) return;
+    if (!Service() || !ApplicationIsPlaying(*Service()) || IsSuppressed()) return;
     Service()->SetLoop(id, owner, gain);
 }
 
@@ -66,16 +64,16 @@ void GameAudio::Unregister(GameAudioService* service) {
     if (State().Service == service) State().Service = nullptr;
 }
 
-void GameAudio::Boot() {
-    if (!Engine::Host::HasCurrent()) {
-        Engine::Log::Error("GameAudio cannot boot without a running engine");
+void GameAudio::Boot(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                     const GameAudioPlatform& platform) {
+    if (!platform.Scenes) {
+        Engine::Log::Error("GameAudio cannot boot without scenes to live in");
         return;
     }
-    Engine::Host& host = Engine::Host::Current();
-    if (auto* registry = host.Find<Engine::AssetTypeRegistry>()) RegisterAudioConfigTypes(*registry);
+    if (registry) RegisterAudioConfigTypes(*registry);
     std::shared_ptr<const GameAudioCatalog> catalog;
     try {
-        if (auto* resources = host.Find<Engine::IResources>()) {
+        if (resources) {
             catalog = resources->TryLoad<GameAudioCatalog>(GameAudioCatalog::ResourceName);
         }
     } catch (const std::exception& error) {
@@ -87,8 +85,8 @@ void GameAudio::Boot() {
         Engine::Log::Error("GameAudioCatalog is missing.");
         return;
     }
-    Engine::GameObject& object = host.Scenes().PersistentScene().CreateGameObject(ObjectName);
-    object.AddComponent<GameAudioService>().Initialize(std::move(catalog));
+    Engine::GameObject& object = platform.Scenes->PersistentScene().CreateGameObject(ObjectName);
+    object.AddComponent<GameAudioService>().Initialize(std::move(catalog), platform);
 }
 
 } // namespace Runtime::Audio

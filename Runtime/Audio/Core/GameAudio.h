@@ -6,12 +6,29 @@
 #include "Engine/Core/Event.h"
 
 namespace Engine {
+class AssetTypeRegistry;
+class AudioSystem;
+class IApplication;
+class IRandomValueSource;
+class IResources;
+class SceneManager;
 class Transform;
-}
+} // namespace Engine
 
 namespace Runtime::Audio {
 
 class GameAudioService;
+
+// What the game's sound takes from the platform, handed in by whoever boots it. Any of
+// them may be absent: no scenes means no reaction to loads, no application means always
+// playing, no audio system means no listener (sounds are not placed), no random source
+// means the service's own.
+struct GameAudioPlatform {
+    Engine::SceneManager* Scenes = nullptr;
+    const Engine::IApplication* Application = nullptr;
+    Engine::IRandomValueSource* Random = nullptr;
+    Engine::AudioSystem* Audio = nullptr;
+};
 
 // Every game sound goes through here. Callers never fail because the service is
 // missing: plays return false and loops are ignored.
@@ -40,7 +57,8 @@ public:
     static void Reset();
     // Before the first scene: loads "GameAudioCatalog" and puts the service on an object
     // kept across scene loads. A missing catalogue is logged and the game runs silent.
-    static void Boot();
+    static void Boot(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                     const GameAudioPlatform& platform);
 
 private:
     friend class GameAudioService;

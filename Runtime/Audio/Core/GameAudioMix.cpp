@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Maths.h"
+
 namespace Runtime::Audio {
 namespace {
 
@@ -17,8 +19,6 @@ Levels& State() {
     return levels;
 }
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
-
 } // namespace
 
 float GameAudioMix::Effects() { return State().effects; }
@@ -26,7 +26,7 @@ float GameAudioMix::Ambience() { return State().ambience; }
 float GameAudioMix::Music() { return State().music; }
 
 void GameAudioMix::SetLevels(float effects, float ambience, float music) {
-    State() = {Clamp01(effects), Clamp01(ambience), Clamp01(music)};
+    State() = {Engine::Math::Clamp01(effects), Engine::Math::Clamp01(ambience), Engine::Math::Clamp01(music)};
 }
 
 float GameAudioMix::Gain(AudioBus bus) {

@@ -12,7 +12,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Errors.h"
-#include "Engine/Host.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Platform/DefaultRandomValueSource.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
@@ -37,21 +37,15 @@ constexpr double ListenerSearchSeconds = 1.0;
 
 bool IsMenuSound(const std::string& id) { return id.rfind("ui_", 0) == 0 || id == "game_lose"; }
 
-float MoveTowards(float current, float target, float step) {
-    if (std::fabs(target - current) <= step) return target;
-    return current + (target > current ? step : -step);
-}
-
 bool IsActiveInScene(const Engine::Transform& owner) { return owner.GetGameObject().ActiveInHierarchy(); }
 
-float Volume01(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
 
 } // namespace
 
 GameAudioService::GameAudioService() = default;
 GameAudioService::~GameAudioService() = default;
 
-void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value) {
+void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value, const GameAudioPlatform& given) {
     if (!value) throw Engine::ArgumentNullError("catalog");
     if (GameAudioService* other = GameAudio::Service(); other && other != this) {
         Engine::Destroy(GetGameObject());
@@ -65,17 +59,17 @@ void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value)
         const bool hasClip = std::any_of(e->Clips.begin(), e->Clips.end(), [](const auto& clip) { return clip != nullptr; });
         if (hasClip) events.emplace(e->Id, e.get());
     }
-    Engine::Host* host = Engine::Host::HasCurrent() ? &Engine::Host::Current() : nullptr;
-    random = host ? host->Find<Engine::IRandomValueSource>() : nullptr;
+    platform = given;
+    random = platform.Random;
     if (!random) {
         ownRandom = std::make_unique<Engine::DefaultRandomValueSource>();
         random = ownRandom.get();
     }
     if (shots.empty()) CreateVoices();
-    if (host && !scenes) {
-        scenes = &host->Scenes();
-        sceneLoaded =
-            scenes->SceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    sceneLoaded.Reset();
+    if (platform.Scenes) {
+        sceneLoaded = platform.Scenes->SceneLoaded.Add(
+            [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     }
 }
 
@@ -150,7 +144,7 @@ bool GameAudioService::Play(const std::string& id, const glm::vec3& position, fl
     if (voice != free) voice->Source->Stop();
 
     Configure(*voice, *e, position);
-    voice->Gain = Volume01(gain);
+    voice->Gain = Engine::Math::Clamp01(gain);
     voice->Source->SetVolume(voice->Gain * e->Volume * GameAudioMix::Gain(e->Bus));
     voice->Source->SetPitch(e->RandomPitch ? random->Range(0.97f, 1.03f) : 1.0f);
     voice->Source->Play();
@@ -215,7 +209,7 @@ void GameAudioService::SetLoop(const std::string& id, Engine::Transform* owner, 
     }
     const double leaseUntil = Engine::Time::TimeSinceStartup() + LoopLeaseSeconds;
     if (found) {
-        found->TargetGain = Volume01(gain);
+        found->TargetGain = Engine::Math::Clamp01(gain);
         found->LeaseUntil = leaseUntil;
         return;
     }
@@ -228,7 +222,7 @@ void GameAudioService::SetLoop(const std::string& id, Engine::Transform* owner, 
     free->Source->SetVolume(0.0f);
     free->Source->SetPitch(1.0f);
     free->Source->Play();
-    free->TargetGain = Volume01(gain);
+    free->TargetGain = Engine::Math::Clamp01(gain);
     free->LeaseUntil = leaseUntil;
 }
 
@@ -267,7 +261,7 @@ void GameAudioService::RefreshListener(bool force) {
     const double now = Engine::Time::UnscaledTime();
     if (!force && now < nextListenerSearch) return;
     nextListenerSearch = now + ListenerSearchSeconds;
-    Engine::AudioSystem* system = Engine::Host::HasCurrent() ? Engine::AudioSystem::Find(Engine::Host::Current()) : nullptr;
+    Engine::AudioSystem* system = platform.Audio;
     listener = system ? Engine::WeakRef<Engine::AudioListener>(system->Listener()) : Engine::WeakRef<Engine::AudioListener>();
 }
 
@@ -277,7 +271,7 @@ void GameAudioService::Update() {
 
     const Engine::AudioListener* ears = Listener();
     const float indoorTarget = ears && IndoorAudioZone::ContainsAny(ears->GetTransform().Position()) ? 1.0f : 0.0f;
-    indoorBlend = MoveTowards(indoorBlend, indoorTarget, IndoorBlendPerSecond * dt);
+    indoorBlend = Engine::Math::MoveTowards(indoorBlend, indoorTarget, IndoorBlendPerSecond * dt);
 
     const bool paused = Engine::AudioListener::Pause();
     for (Voice& v : shots) {
@@ -309,7 +303,7 @@ void GameAudioService::UpdateLoops(float dt) {
             }
             target = IsAudibleAt(e, at) ? v.TargetGain : 0.0f;
         }
-        v.Gain = MoveTowards(v.Gain, target, LoopFadePerSecond * dt);
+        v.Gain = Engine::Math::MoveTowards(v.Gain, target, LoopFadePerSecond * dt);
         const float indoor = e.Bus == AudioBus::Ambience ? 1.0f - IndoorAmbienceDrop * indoorBlend : 1.0f;
         v.Source->SetVolume(indoor * v.Gain * e.Volume * GameAudioMix::Gain(e.Bus));
         if (v.Filter->Enabled()) v.Filter->SetCutoffFrequency(OpenCutoffHz - IndoorCutoffDropHz * indoorBlend);
@@ -326,7 +320,6 @@ void GameAudioService::OnSceneLoaded(Engine::Scene& /*scene*/, Engine::LoadScene
 
 void GameAudioService::OnDestroy() {
     sceneLoaded.Reset();
-    scenes = nullptr;
     GameAudio::Unregister(this);
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "Engine/Core/Event.h"
+#include "Runtime/Audio/Core/GameAudio.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 
@@ -57,7 +58,8 @@ public:
 
     // Registers this service and makes its voices; when another service is already
     // registered this one destroys its object instead.
-    void Initialize(std::shared_ptr<const GameAudioCatalog> catalog);
+    void Initialize(std::shared_ptr<const GameAudioCatalog> catalog, const GameAudioPlatform& platform = {});
+    const GameAudioPlatform& Platform() const { return platform; }
 
     // A one-shot at a world position; false when refused.
     bool Play(const std::string& id, const glm::vec3& position, float gain);
@@ -100,7 +102,7 @@ private:
     float indoorBlend = 0.0f;
     Engine::IRandomValueSource* random = nullptr;
     std::unique_ptr<Engine::IRandomValueSource> ownRandom;
-    Engine::SceneManager* scenes = nullptr;
+    GameAudioPlatform platform;
     Engine::Subscription sceneLoaded;
 };
 

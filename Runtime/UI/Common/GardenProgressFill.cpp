@@ -1,5 +1,7 @@
 #include "Runtime/UI/Common/GardenProgressFill.h"
 
+#include "Engine/Scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "Engine/Render/Screen.h"
+#include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/RectTransform.h"

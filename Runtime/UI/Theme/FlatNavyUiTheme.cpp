@@ -1,5 +1,6 @@
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
 
+#include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/Graphics/Outline.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "Engine/Scene/GameObject.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 
 namespace Runtime::UI::Theme {

@@ -1,5 +1,7 @@
 #include "Runtime/UI/Theme/UiMetricsThemeComponent.h"
 
+#include "Engine/Scene/GameObject.h"
+
 namespace Runtime::UI::Theme {
 
 void UiMetricsThemeComponent::SetTarget(UiMetricsTarget target) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Scene/GameObject.h"
 #include "Engine/UI/RectTransform.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 

@@ -1,5 +1,6 @@
 #include "Runtime/UI/Theme/UiSliderThemeComponent.h"
 
+#include "Engine/Scene/GameObject.h"
 #include "Engine/UI/RectTransform.h"
 
 namespace Runtime::UI::Theme {

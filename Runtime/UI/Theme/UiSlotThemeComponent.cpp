@@ -1,5 +1,6 @@
 #include "Runtime/UI/Theme/UiSlotThemeComponent.h"
 
+#include "Engine/Scene/GameObject.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 
 namespace Runtime::UI::Theme {

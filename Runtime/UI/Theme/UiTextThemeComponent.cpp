@@ -1,5 +1,6 @@
 #include "Runtime/UI/Theme/UiTextThemeComponent.h"
 
+#include "Engine/Scene/GameObject.h"
 #include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 

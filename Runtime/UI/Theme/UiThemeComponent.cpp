@@ -16,10 +16,6 @@ UiThemeComponent::~UiThemeComponent() = default;
 bool UiThemeComponent::ApplyInEditMode() { return applyInEditMode; }
 void UiThemeComponent::SetApplyInEditMode(bool value) { applyInEditMode = value; }
 
-void UiThemeComponent::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &UiThemeComponent::Construct);
-}
-
 void UiThemeComponent::SetThemeOverride(std::shared_ptr<const UiThemeConfig> theme) {
     observedOverride_.StopObserving();
     themeOverride_ = std::move(theme);

@@ -32,7 +32,6 @@ public:
 
     // Optional: without an application the game counts as playing.
     void Construct(Engine::IApplication* application) { application_ = application; }
-    void OnInject(Engine::DI::Container& container) override;
     void OnEnable() override;
     void OnDisable() override;
     // After an edit of its fields: observe the override again and re-apply.

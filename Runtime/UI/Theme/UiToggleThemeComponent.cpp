@@ -1,5 +1,7 @@
 #include "Runtime/UI/Theme/UiToggleThemeComponent.h"
 
+#include "Engine/Scene/GameObject.h"
+
 namespace Runtime::UI::Theme {
 
 using Engine::UI::Color;

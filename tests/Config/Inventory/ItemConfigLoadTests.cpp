@@ -15,10 +15,16 @@
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Config/Inventory/Item/SeedBreedingEnhancerItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
+#include "Engine/Host.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Platform/TempFolder.h"
+#include "Engine/Scene/Template.h"
+#include "Content/Templates/Defenders.h"
+#include "Content/Templates/PlantPots.h"
+#include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 
 namespace {
@@ -37,43 +43,56 @@ const Engine::UI::SpriteRegistry& GameSprites() {
 
 class ItemAssetsTest : public ::testing::Test {
 protected:
-    ItemAssetsTest() { Config::Inventory::RegisterInventoryConfigTypes(registry); }
+    ItemAssetsTest() {
+        Config::Inventory::RegisterInventoryConfigTypes(registry);
+        registry.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
+    }
 
-    // The game's content folder, with item icons resolving to the game's sprites.
+    // The game's content folder with its defender and pot templates, item icons resolving
+    // to the game's sprites.
     std::unique_ptr<Engine::ContentResources> GameResources() {
-        auto resources = std::make_unique<Engine::ContentResources>(fileSystem, Engine::ContentResources::DefaultRoot(),
-                                                                    registry);
+        auto resources = std::make_unique<Engine::ContentResources>(
+            fileSystem, Engine::ContentResources::DefaultRoot(), registry,
+            [this](const std::string& name) { return templates.Find(name); });
         resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
+        Content::RegisterDefenderTemplates(templates, *resources);
+        Content::RegisterPlantPotTemplates(templates, *resources);
         return resources;
     }
 
+    // Template prototypes are built in the running host.
+    Engine::Host host;
     Engine::AssetTypeRegistry registry;
     Engine::LocalFileSystem fileSystem;
+    Engine::TemplateLibrary templates;
 };
 
 // ---- The game's own content ----
 
 TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoadsWithAnIconThatResolves) {
-    auto resources = GameResources();
-    const std::filesystem::path root = resources->Root();
+    auto game = GameResources();
+    Engine::ContentResources& resources = *game;
+    const std::filesystem::path root = resources.Root();
     int loaded = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Items")) {
-        if (entry.path().extension() != ".json") continue;
-        auto name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-        std::shared_ptr<const Engine::ConfigAsset> asset;
-        EXPECT_NO_THROW(asset = resources->LoadAsset(name)) << name;
-        if (const auto* item = dynamic_cast<const ItemConfig*>(asset.get())) {
-            ASSERT_NE(item->Icon, nullptr) << name << " has no icon";
-            EXPECT_EQ(item->Icon->Name(), "Icons/" + item->AssetName()) << name;
+    for (const char* folder : {"Items", "Growing"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            auto name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+            std::shared_ptr<const Engine::ConfigAsset> asset;
+            EXPECT_NO_THROW(asset = resources.LoadAsset(name)) << name;
+            if (const auto* item = dynamic_cast<const ItemConfig*>(asset.get())) {
+                ASSERT_NE(item->Icon, nullptr) << name << " has no icon";
+                EXPECT_EQ(item->Icon->Name(), "Icons/" + item->AssetName()) << name;
+            }
+            ++loaded;
         }
-        ++loaded;
     }
     EXPECT_GT(loaded, 0);
 }
 
 TEST_F(ItemAssetsTest, TheGamesItemsAreTheirKinds) {
-    auto owned = GameResources();
-    Engine::ContentResources& resources = *owned;
+    auto game = GameResources();
+    Engine::ContentResources& resources = *game;
 
     const auto shovel = resources.Load<InventoryItemConfig>("Items/Tools/GardenShovel");
     EXPECT_TRUE(IsExactly<ShovelItemConfig>(shovel.get()));
@@ -113,9 +132,12 @@ TEST_F(ItemAssetsTest, TheQualityBalanceBuildsTheServiceWithThreeNamedTiers) {
 
 class ItemAssetFilesTest : public ItemAssetsTest {
 protected:
+    ItemAssetFilesTest() { templates.Register("Plants/Bare", [](Engine::GameObject&) {}); }
+
     std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name, const std::string& json) {
         folder.Write(name + ".json", json);
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry);
+        Engine::ContentResources resources(fileSystem, folder.Path(), registry,
+                                           [this](const std::string& n) { return templates.Find(n); });
         resources.SetSpriteResolver([](const std::string& sprite) { return GameSprites().Find(sprite); });
         return resources.LoadAsset(name);
     }
@@ -149,8 +171,12 @@ TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {
         {"wrong field type", R"({"$type": "PlantItemConfig", "Id": "x", "Stackable": "yes"})", "'Stackable'"},
         {"unknown template", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Nope"})",
          "Plants/Nope"},
+        {"template without a plant", R"({"$type": "PlantItemConfig", "Id": "x", "PlantTemplate": "Plants/Bare"})",
+         "plant template 'Plants/Bare' has no BasePlant"},
         {"unknown quality", R"({"$type": "ItemQualityBalanceConfig", "Tiers": [{"Quality": 3}]})",
          "quality tier 0 has the unknown quality 3"},
+        {"pot item without a template", R"({"$type": "PlaceablePotItemConfig", "Id": "pot"})",
+         "a placeable pot needs a PotTemplate"},
     };
     for (const auto& c : cases) {
         const std::string message = LoadError("Items/Broken", c.Json);
@@ -158,6 +184,64 @@ TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {
             << c.Problem << ": " << message;
         EXPECT_NE(message.find(c.Expected), std::string::npos) << c.Problem << ": " << message;
     }
+}
+
+// Every growth recipe of the game names its three items and a template per stage; the
+// first defender grows in a game day and none takes more than two.
+TEST_F(ItemAssetsTest, EveryGrowthRecipeNamesItsItemsAndGrowsWithinTwoDays) {
+    auto game = GameResources();
+    for (const char* name : Content::GrowthRecipeNames) {
+        const auto recipe = game->Load<Runtime::Plants::Growing::PlantGrowthRecipeConfig>(name);
+        ASSERT_NE(recipe, nullptr) << name;
+        EXPECT_EQ(recipe->SoilItem->RuntimeId(), "fertile_soil") << name;
+        EXPECT_EQ(recipe->SeedItem->RuntimeId(), recipe->GrownPlantItem->RuntimeId() + "_seed") << name;
+        EXPECT_EQ(recipe->StageTemplates.size(), static_cast<std::size_t>(recipe->StageCount())) << name;
+        const float days = recipe->GetTotalDuration(1200.0f) / 1200.0f;
+        EXPECT_GT(days, 0.9f) << name;
+        EXPECT_LE(days, 2.0f) << name;
+    }
+    EXPECT_FLOAT_EQ(game->Load<Runtime::Plants::Growing::PlantGrowthRecipeConfig>(Content::GrowthRecipeNames[0])
+                        ->GetTotalDuration(1200.0f),
+                    1200.0f);
+}
+
+TEST_F(ItemAssetFilesTest, BadRecipesStopTheLoadNamingTheRecipe) {
+    folder.Write("Items/Soil.json", R"({"$type": "InventoryItemConfig", "Id": "soil"})");
+    folder.Write("Items/Seed.json", R"({"$type": "InventoryItemConfig", "Id": "seed"})");
+    folder.Write("Items/Plant.json", R"({"$type": "PlantItemConfig", "Id": "plant"})");
+    templates.Register("Stage", [](Engine::GameObject&) {});
+    struct Case {
+        const char* Problem;
+        std::string Json;
+        std::string Expected;
+    };
+    const std::vector<Case> cases{
+        {"no grown plant", R"({"$type": "PlantGrowthRecipeConfig", "SoilItem": "Items/Soil", "SeedItem": "Items/Seed"})",
+         "the recipe needs a GrownPlantItem"},
+        {"no soil", R"({"$type": "PlantGrowthRecipeConfig", "SeedItem": "Items/Seed", "GrownPlantItem": "Items/Plant"})",
+         "the recipe needs a SoilItem"},
+        {"no seed", R"({"$type": "PlantGrowthRecipeConfig", "SoilItem": "Items/Soil", "GrownPlantItem": "Items/Plant"})",
+         "the recipe needs a SeedItem"},
+        {"unknown stage template",
+         R"({"$type": "PlantGrowthRecipeConfig", "SoilItem": "Items/Soil", "SeedItem": "Items/Seed",
+             "GrownPlantItem": "Items/Plant", "StageTemplates": ["Stage", "Nope"]})",
+         "unknown template 'Nope'"},
+        {"bad duration",
+         R"({"$type": "PlantGrowthRecipeConfig", "SoilItem": "Items/Soil", "SeedItem": "Items/Seed",
+             "GrownPlantItem": "Items/Plant", "StageDurations": [3]})",
+         "a duration must be an object"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = LoadError("Growing/Broken", c.Json);
+        EXPECT_TRUE(message.rfind("Growing/Broken: ", 0) == 0 || message.rfind("Broken: ", 0) == 0)
+            << c.Problem << ": " << message;
+        EXPECT_NE(message.find(c.Expected), std::string::npos) << c.Problem << ": " << message;
+    }
+    const auto fine = std::dynamic_pointer_cast<const Runtime::Plants::Growing::PlantGrowthRecipeConfig>(
+        Load("Growing/Fine", R"({"$type": "PlantGrowthRecipeConfig", "SoilItem": "Items/Soil", "SeedItem": "Items/Seed",
+                                 "GrownPlantItem": "Items/Plant", "StageTemplates": ["Stage"]})"));
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->StageCount(), 3) << "three stages of 8 hours unless the asset says otherwise";
 }
 
 TEST_F(ItemAssetFilesTest, EditorClampsApplyAtLoad) {

@@ -367,9 +367,12 @@ TEST(AudioClip, LoadsWavFilesAndLogsMissingOrBrokenOnesByPath) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "sounds/broken.wav"));
 }
 
-TEST(AudioSystem, AHeadlessHostGetsTheNullBackendOnFirstUseAndRunsItEveryFrame) {
+TEST(AudioSystem, AHostWithoutAnInstalledDeviceGetsTheNullBackendOnFirstUseAndRunsItEveryFrame) {
     AudioListener::ResetStatics();
-    Engine::Host host;
+    // Even a windowed host: opening the sound device is the app's choice, never the engine's.
+    Engine::HostOptions options;
+    options.Headless = false;
+    Engine::Host host(options);
     host.Scenes().Register("T", [](Engine::Scene& s) {
         s.CreateGameObject("ears").AddComponent<AudioListener>();
         auto& source = s.CreateGameObject("shot").AddComponent<AudioSource>();

@@ -7,6 +7,10 @@
 #include "Engine/DI/Container.h"
 #include "Engine/DI/MonoInstaller.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/IApplication.h"
+#include "Engine/Platform/IFileSystem.h"
+#include "Engine/Platform/IStoredSettings.h"
+#include "Engine/Platform/IUtcClock.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
@@ -144,7 +148,6 @@ TEST(Container, HooksRunInBindOrderAndNonLazyIsBuiltAtInstallEnd) {
 
 class Greeter : public Engine::Behaviour {
 public:
-    void OnInject(Engine::DI::Container& c) override { c.Call(*this, &Greeter::Construct); }
     void Construct(IClock& clock, ITicker* optional) {
         clockValue = clock.Now();
         sawOptional = optional != nullptr;
@@ -168,7 +171,7 @@ protected:
         auto& c = GetContainer();
         c.Bind<IClock>().To<Clock>().AsSingle();
         c.Bind<Marker>().FromComponentInHierarchy();
-        if (curtain_) c.Bind<Greeter>().FromComponentInNewPrefab(*curtain_).WithId("fromPrefab");
+        if (curtain_) c.Bind<Greeter>().FromComponentInNewTemplate(*curtain_).WithId("fromTemplate");
     }
 
 private:
@@ -204,10 +207,10 @@ TEST(ContainerScene, ComponentFromNewTemplateCopyIsMadeOnFirstUseAndInjected) {
     host.Scenes().LoadScene("A");
     Engine::Scene& scene = *host.Scenes().ActiveScene();
     EXPECT_EQ(scene.FindFirst<Greeter>(true), nullptr);
-    Greeter& made = scene.Container()->Resolve<Greeter>("fromPrefab");
+    Greeter& made = scene.Container()->Resolve<Greeter>("fromTemplate");
     EXPECT_EQ(made.clockValue, 42);
     EXPECT_TRUE(made.awokeAfter);
-    EXPECT_EQ(&scene.Container()->Resolve<Greeter>("fromPrefab"), &made);
+    EXPECT_EQ(&scene.Container()->Resolve<Greeter>("fromTemplate"), &made);
 }
 
 TEST(ContainerScene, DisposeRunsWhenTheSceneUnloads) {
@@ -232,17 +235,36 @@ TEST(ContainerScene, DisposeRunsWhenTheSceneUnloads) {
 
 namespace {
 
-struct PlatformThing { int Value = 7; };
+struct EmptyInstaller : Engine::DI::MonoInstaller {
+    void InstallBindings() override {}
+};
 
-TEST(ContainerScene, PlatformServicesResolveWithoutABinding) {
+struct UnboundThing {};
+
+// Scene containers see the platform's services as bindings and nothing else of the host.
+TEST(ContainerScene, PlatformServicesAreBoundIntoEverySceneContainer) {
     Engine::Host host;
-    host.Provide<PlatformThing>(std::make_shared<PlatformThing>());
-    Engine::DI::Container c;
-    EXPECT_EQ(c.Resolve<PlatformThing>().Value, 7);
-    // A binding of the scene wins over the platform's service.
-    PlatformThing local{3};
-    c.Bind<PlatformThing>().FromInstance(local);
-    EXPECT_EQ(c.Resolve<PlatformThing>().Value, 3);
+    host.Provide<UnboundThing>(std::make_shared<UnboundThing>());
+    host.Scenes().Register("A", [](Engine::Scene& s) { s.CreateGameObject("i").AddComponent<EmptyInstaller>(); });
+    host.Scenes().LoadScene("A");
+    Engine::DI::Container& c = *host.Scenes().ActiveScene()->Container();
+    EXPECT_EQ(&c.Resolve<Engine::IApplication>(), host.Find<Engine::IApplication>());
+    EXPECT_EQ(&c.Resolve<Engine::IFileSystem>(), host.Find<Engine::IFileSystem>());
+    EXPECT_EQ(&c.Resolve<Engine::IUtcClock>(), host.Find<Engine::IUtcClock>());
+    EXPECT_EQ(&c.Resolve<Engine::IStoredSettings>(), host.Find<Engine::IStoredSettings>());
+    EXPECT_EQ(&c.Resolve<Engine::SceneManager>(), &host.Scenes());
+    EXPECT_EQ(c.TryResolve<UnboundThing>(), nullptr) << "only the platform services are bound";
+}
+
+TEST(ContainerScene, AHostWithoutPlatformServicesBindsOnlyItsScenes) {
+    Engine::HostOptions options;
+    options.WithoutPlatformServices = true;
+    Engine::Host host(options);
+    host.Scenes().Register("A", [](Engine::Scene& s) { s.CreateGameObject("i").AddComponent<EmptyInstaller>(); });
+    host.Scenes().LoadScene("A");
+    Engine::DI::Container& c = *host.Scenes().ActiveScene()->Container();
+    EXPECT_EQ(c.TryResolve<Engine::IApplication>(), nullptr);
+    EXPECT_EQ(&c.Resolve<Engine::SceneManager>(), &host.Scenes());
 }
 
 } // namespace

@@ -112,8 +112,13 @@ protected:
         host_->Scenes().Register(name, build);
         host_->Scenes().LoadScene(name);
         if (drawOverlay) host_->AddFrameHook(Engine::FramePhase::PostLateUpdate, drawOverlay);
-        window_->PumpEvents();
         host_->Step(1.0f / 60.0f);
+        return Frame(name);
+    }
+
+    // One more frame of the scene as it is now.
+    Image Frame(const std::string& name) {
+        window_->PumpEvents();
         host_->Step(1.0f / 60.0f);
         renderer_->Render();
         EXPECT_EQ(Engine::Screen::Width(), Width);
@@ -163,6 +168,8 @@ struct GardenScene {
     static constexpr glm::vec3 Hidden{0, 1, 16};
     static constexpr glm::vec3 Glowing{-2, 0.5f, 6};
     float NightBlend = 0.0f;
+    // Ground and pillars marked static, so the renderer merges them.
+    bool Static = false;
 
     void operator()(Engine::Scene& scene) const {
         Engine::RenderSettings::SetFog(true);
@@ -212,6 +219,7 @@ struct GardenScene {
         ghost.GetTransform().SetLocalScale({1, 3, 1});
         ghost.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(stone);
         ghost.GetComponent<Engine::MeshRenderer>()->SetShadowCasting(Engine::ShadowCastingMode::Off);
+        for (auto* scenery : {&ground, &pillar, &ghost}) scenery->GetComponent<Engine::MeshRenderer>()->SetStatic(Static);
 
         // One shared white material; the colour comes from each renderer's override.
         auto paint = Material::Create("Paint");
@@ -255,8 +263,13 @@ struct GardenScene {
 };
 
 TEST_F(DesktopRender, GardenSceneShowsSkyLightShadowAndFog) {
-    const Image image = Render("garden", GardenScene{});
+  for (const bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "static scenery merged" : "every renderer on its own");
+    GardenScene garden;
+    garden.Static = merged;
+    const Image image = Render(merged ? "garden-merged" : "garden", garden);
     const Engine::Camera& camera = *MainCamera();
+    EXPECT_EQ(renderer_->LastStats().StaticBatches > 0, merged);
 
     // Sky at the top: between the authored horizon and zenith colours, blue above all.
     const glm::vec3 top = image.Around(Width / 2, 3);
@@ -301,6 +314,70 @@ TEST_F(DesktopRender, GardenSceneShowsSkyLightShadowAndFog) {
     const glm::vec3 glowing = image.AtWorld(camera, GardenScene::Glowing);
     EXPECT_GT(glowing.r, 0.95f);
     EXPECT_GT(glowing.g, 0.9f);
+  }
+}
+
+// Merged scenery and the kept shadow map follow what changes: a shared material's colour,
+// a renderer switched off, a static renderer moved after all, a caster that moves.
+TEST_F(DesktopRender, ChangesReachMergedSceneryAndTheShadowMap) {
+    GardenScene garden;
+    garden.Static = true;
+    const auto unlit = Material::Create("Sign", MaterialShader::Unlit);
+    unlit->SetColor("_Color", {1, 0, 0, 1});
+    const glm::vec3 signAt{3, 0.5f, -5};
+    const glm::vec3 signMovedTo{-1, 0.5f, -5};
+    const glm::vec3 boardAt{6, 4, 10};
+    Image image = Render("changes", [&](Engine::Scene& scene) {
+        garden(scene);
+        for (const auto& [name, position] : {std::pair{"Sign", signAt}, std::pair{"Board", boardAt}}) {
+            auto& sign = Engine::CreatePrimitive(scene, PrimitiveType::Cube, name);
+            sign.GetTransform().SetPosition(position);
+            auto* renderer = sign.GetComponent<Engine::MeshRenderer>();
+            renderer->SetSharedMaterial(unlit);
+            renderer->SetStatic(true);
+            renderer->SetShadowCasting(Engine::ShadowCastingMode::Off);
+        }
+    });
+    const Engine::Camera& camera = *MainCamera();
+    Engine::Scene& scene = *host_->Scenes().ActiveScene();
+    EXPECT_GT(image.AtWorld(camera, signAt).r, 0.9f);
+    EXPECT_GT(image.AtWorld(camera, boardAt).r, 0.9f);
+    const glm::vec3 grass = image.AtWorld(camera, GardenScene::BesideShadow);
+    ASSERT_LT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.75f);
+
+    // Nothing changed: the same merged batches and shadow map serve again.
+    Frame("changes-again");
+    EXPECT_EQ(renderer_->LastStats().BatchRebuilds, 0);
+    EXPECT_TRUE(renderer_->LastStats().ShadowMapKept);
+
+    unlit->SetColor("_Color", {0, 0, 1, 1});
+    scene.Find("Board")->GetComponent<Engine::MeshRenderer>()->SetForceRenderingOff(true);
+    scene.Find("Sign")->GetTransform().SetPosition(signMovedTo);
+    // The pillar is static too; moved away, its shadow must go with it.
+    scene.Find("Pillar")->GetTransform().SetPosition({60, 1.5f, 2});
+    image = Frame("changes-after");
+    EXPECT_GT(renderer_->LastStats().BatchRebuilds, 0);
+    EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
+    const glm::vec3 moved = image.AtWorld(camera, signMovedTo);
+    EXPECT_GT(moved.b, 0.9f);
+    EXPECT_LT(moved.r, 0.1f);
+    // Grass and sky show where the pure blue sign and board would be.
+    EXPECT_GT(image.AtWorld(camera, signAt).g, 0.2f) << "the sign is still drawn where it was";
+    EXPECT_GT(image.AtWorld(camera, boardAt).g, 0.2f) << "the board switched off is still drawn";
+    EXPECT_GT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.9f)
+        << "the shadow stayed where the pillar was";
+
+    // Drawn on its own from now on, the pillar moves back and away again: its shadow follows.
+    Engine::Transform& pillar = scene.Find("Pillar")->GetTransform();
+    pillar.GetGameObject().GetComponent<Engine::MeshRenderer>()->SetStatic(false);
+    pillar.SetPosition(GardenScene::Caster);
+    image = Frame("changes-loose-back");
+    EXPECT_LT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.75f) << "no shadow of the moved pillar";
+    pillar.SetPosition({60, 1.5f, 2});
+    image = Frame("changes-loose-away");
+    EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
+    EXPECT_GT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.9f)
+        << "the shadow stayed where the moving pillar was";
 }
 
 TEST_F(DesktopRender, NightBlendDarkensTheSky) {

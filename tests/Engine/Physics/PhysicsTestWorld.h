@@ -10,6 +10,7 @@
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Support/TestBackends.h"
 
 // A host with one empty live scene; objects added to it take part in physics at once.
 class PhysicsTestWorld : public ::testing::Test {
@@ -43,6 +44,6 @@ protected:
 
     void Frames(int count) { host.RunFrames(count, Dt); }
 
-    Engine::Host host;
+    TestSupport::PhysicsHost host;
     Engine::Scene* scene = nullptr;
 };

@@ -108,7 +108,7 @@ TEST_F(RigidbodyTest, BadValuesAreLoggedAndKept) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "force"));
     EXPECT_FLOAT_EQ(body.Mass(), 1.0f);
     Frames(5);
-    EXPECT_TRUE(Engine::PhysicsMath::IsFinite(Position()));
+    EXPECT_TRUE(Engine::Math::IsFinite(Position()));
 }
 
 } // namespace

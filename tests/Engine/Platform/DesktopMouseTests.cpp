@@ -28,13 +28,13 @@ TEST_F(DesktopMouseTest, PollReportsRawMotionSinceTheLastPollYDownAndEachPressOn
     script->MoveMouseBy(1, {3, 4}).MoveMouseBy(2, {-1, 10}).MouseButtonDown(2, 0).MouseButtonUp(4, 0);
     Frame();
     Frame();
-    const auto first = mouse->poll();
+    const auto first = mouse->Poll();
     EXPECT_EQ(first[0], 2.0f);
     EXPECT_EQ(first[1], -14.0f) << "14 px up the screen is -14 in raw y-down units";
     EXPECT_EQ(first[2], 1.0f);
     EXPECT_EQ(first[3], 0.0f);
     Frame();
-    const auto second = mouse->poll();
+    const auto second = mouse->Poll();
     EXPECT_EQ(second[0], 0.0f);
     EXPECT_EQ(second[1], 0.0f);
     EXPECT_EQ(second[2], 0.0f) << "a held button is not a new press";
@@ -42,36 +42,36 @@ TEST_F(DesktopMouseTest, PollReportsRawMotionSinceTheLastPollYDownAndEachPressOn
 
 TEST_F(DesktopMouseTest, CaptureIsTheRelativePointerModeAndDisposeReleasesIt) {
     auto mouse = DesktopMouse::Create(host);
-    EXPECT_TRUE(mouse->isPc());
-    mouse->setCaptured(true);
-    mouse->setCaptured(true);
+    EXPECT_TRUE(mouse->IsPc());
+    mouse->SetCaptured(true);
+    mouse->SetCaptured(true);
     EXPECT_TRUE(script->RelativeMouseMode());
-    EXPECT_EQ(mouse->poll()[3], 1.0f);
-    mouse->setCaptured(false);
+    EXPECT_EQ(mouse->Poll()[3], 1.0f);
+    mouse->SetCaptured(false);
     EXPECT_FALSE(script->RelativeMouseMode());
-    EXPECT_EQ(mouse->poll()[3], 0.0f);
+    EXPECT_EQ(mouse->Poll()[3], 0.0f);
 
-    mouse->setCaptured(true);
-    mouse->dispose();
-    mouse->dispose();
+    mouse->SetCaptured(true);
+    mouse->Dispose();
+    mouse->Dispose();
     EXPECT_FALSE(script->RelativeMouseMode());
-    EXPECT_THROW(mouse->poll(), Engine::InvalidOperationError);
-    EXPECT_THROW(mouse->setCaptured(true), Engine::InvalidOperationError);
+    EXPECT_THROW(mouse->Poll(), Engine::InvalidOperationError);
+    EXPECT_THROW(mouse->SetCaptured(true), Engine::InvalidOperationError);
 }
 
 TEST_F(DesktopMouseTest, WithoutAMouseItIsNoPc) {
     script->SetMousePresent(false);
-    EXPECT_FALSE(DesktopMouse::Create()->isPc());
+    EXPECT_FALSE(DesktopMouse::Create()->IsPc());
 }
 
 TEST_F(DesktopMouseTest, CreationFailsWhileAFailureIsSet) {
     {
-        DesktopMouse::FailCreationScope fail("Android mouse class not found");
+        DesktopMouse::FailCreationScope fail("pointer class not found");
         try {
             DesktopMouse::Create();
             ADD_FAILURE();
         } catch (const Engine::InvalidOperationError& error) {
-            EXPECT_STREQ(error.what(), "Android mouse class not found");
+            EXPECT_STREQ(error.what(), "pointer class not found");
         }
     }
     EXPECT_NE(DesktopMouse::Create(), nullptr);
@@ -83,12 +83,12 @@ TEST(DesktopMouse, CreationFailsWithoutAHostAndOutlivingItsHostIsHarmless) {
     {
         Engine::Host host;
         mouse = DesktopMouse::Create();
-        mouse->setCaptured(true);
+        mouse->SetCaptured(true);
     }
-    EXPECT_FALSE(mouse->isPc());
-    const auto values = mouse->poll();
+    EXPECT_FALSE(mouse->IsPc());
+    const auto values = mouse->Poll();
     EXPECT_EQ(values[3], 0.0f);
-    mouse->dispose();
+    mouse->Dispose();
 }
 
 } // namespace

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Material, DeclaredProperties,
                                            DeclaredCase{MaterialShader::Sky, "_TintColor", true},
                                            DeclaredCase{MaterialShader::Sky, "_Blend", true},
                                            DeclaredCase{MaterialShader::Sky, "_BaseColor", false}),
-                         [](const auto& info) {
-                             return std::string(ShaderName(info.param.Shader)) + info.param.Property;
+                         [](const auto& test) {
+                             return std::string(ShaderName(test.param.Shader)) + test.param.Property;
                          });
 
 TEST(Material, SettingAnUndeclaredNameStoresItWithoutDeclaringIt) {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Mesh, PrimitiveShapes,
                                            PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}},
                                            PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}},
                                            PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}}),
-                         [](const auto& info) { return std::string(Name(info.param.Type)); });
+                         [](const auto& test) { return std::string(Name(test.param.Type)); });
 
 TEST(Mesh, SharedPrimitivesAreOneInstanceAndNewOnesAreSeparate) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Cube), Mesh::Primitive(PrimitiveType::Cube));

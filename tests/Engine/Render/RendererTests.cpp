@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,87 @@ TEST_F(RendererTest, LinePointsAndBounds) {
     const Engine::Bounds b = line.WorldBounds();
     EXPECT_NEAR(b.Max().z, 4.2f, 1e-4f);
     EXPECT_NEAR(b.Min().y, 0.8f, 1e-4f);
+}
+
+bool Queued(const std::vector<int>& handles, int handle) {
+    return std::find(handles.begin(), handles.end(), handle) != handles.end();
+}
+
+// Every change to what a renderer draws queues its handle for the backend, once until it
+// is taken; setting what is already there queues nothing.
+TEST_F(RendererTest, DrawingChangesQueueTheHandleOnce) {
+    auto material = Material::Create("M");
+    MeshRenderer& renderer = MakeCube(material);
+    MaterialPropertyBlock glow;
+    glow.SetColor("_EmissionColor", {1, 1, 0, 1});
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        bool Queues;
+    };
+    const Case cases[] = {
+        {"forced off", [&] { renderer.SetForceRenderingOff(true); }, true},
+        {"forced off again", [&] { renderer.SetForceRenderingOff(true); }, false},
+        {"shadow casting", [&] { renderer.SetShadowCasting(Engine::ShadowCastingMode::Off); }, true},
+        {"receive shadows", [&] { renderer.SetReceiveShadows(false); }, true},
+        {"static", [&] { renderer.SetStatic(true); }, true},
+        {"property block", [&] { renderer.SetPropertyBlock(glow); }, true},
+        {"same property block", [&] { renderer.SetPropertyBlock(glow); }, false},
+        {"slot block", [&] { renderer.SetPropertyBlock(glow, 1); }, true},
+        {"blocks cleared", [&] { renderer.ClearPropertyBlocks(); }, true},
+        {"material", [&] { renderer.SetSharedMaterial(Material::Create("N")); }, true},
+        {"mesh", [&] { renderer.SetSharedMesh(Engine::Mesh::Primitive(PrimitiveType::Sphere)); }, true},
+        {"same mesh", [&] { renderer.SetSharedMesh(renderer.SharedMesh()); }, false},
+        {"moved", [&] { renderer.GetTransform().SetPosition({3, 0, 0}); }, false},
+    };
+    Renderer::TakeChangedHandles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint64_t before = renderer.RenderVersion();
+        c.Change();
+        c.Change();
+        const auto queued = Renderer::TakeChangedHandles();
+        EXPECT_EQ(Queued(queued, renderer.Handle()), c.Queues);
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), renderer.Handle()), c.Queues ? 1 : 0);
+        EXPECT_EQ(renderer.RenderVersion() != before, c.Queues);
+    }
+    // A shared material tells its own changes by its version.
+    const std::uint64_t version = material->Version();
+    material->SetColor("_BaseColor", {1, 0, 0, 1});
+    EXPECT_NE(material->Version(), version);
+}
+
+TEST_F(RendererTest, HandlesStayWhileEnabledAndGoWhenDisabledOrDestroyed) {
+    MeshRenderer& first = MakeCube(Material::Create("M"));
+    auto& lineObject = ActiveScene().CreateGameObject("Line");
+    auto& line = lineObject.AddComponent<Engine::LineRenderer>();
+    const int handle = first.Handle();
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(Renderer::Handles()[static_cast<std::size_t>(handle)], &first);
+    EXPECT_EQ(first.Kind(), Engine::RendererKind::Mesh);
+    EXPECT_EQ(line.Kind(), Engine::RendererKind::Line);
+    const auto& meshes = Renderer::ActiveRenderers(Engine::RendererKind::Mesh);
+    const auto& lines = Renderer::ActiveRenderers(Engine::RendererKind::Line);
+    EXPECT_NE(std::find(meshes.begin(), meshes.end(), &first), meshes.end());
+    EXPECT_EQ(std::find(meshes.begin(), meshes.end(), &line), meshes.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), &line), lines.end());
+
+    Renderer::TakeChangedHandles();
+    first.GetGameObject().SetActive(false);
+    EXPECT_EQ(first.Handle(), -1);
+    EXPECT_EQ(Renderer::Handles()[static_cast<std::size_t>(handle)], nullptr);
+    EXPECT_TRUE(Queued(Renderer::TakeChangedHandles(), handle));
+    first.GetGameObject().SetActive(true);
+    const int again = first.Handle();
+    ASSERT_GE(again, 0);
+    EXPECT_TRUE(Queued(Renderer::TakeChangedHandles(), again));
+
+    const Renderer* address = &first;
+    Engine::Destroy(first.GetGameObject());
+    Step();
+    EXPECT_TRUE(Queued(Renderer::TakeChangedHandles(), again));
+    const auto& handles = Renderer::Handles();
+    EXPECT_EQ(std::find(handles.begin(), handles.end(), address), handles.end());
 }
 
 } // namespace

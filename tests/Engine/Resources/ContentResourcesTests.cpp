@@ -33,7 +33,7 @@ struct PlantConfig : Engine::ConfigAsset {
     int Amount = 1;
     std::string Title = "Plant";
     std::shared_ptr<const ProjectileConfig> Projectile;
-    const Engine::Template* Prefab = nullptr;
+    const Engine::Template* Model = nullptr;
     std::vector<std::shared_ptr<const ProjectileConfig>> Extras;
 
     void Load(const nlohmann::json& data, AssetLoadContext& context) override {
@@ -41,7 +41,7 @@ struct PlantConfig : Engine::ConfigAsset {
         if (Amount < 0) context.Fail("amount must not be negative");
         Title = Engine::ReadString(data, "Title", Title, context);
         Projectile = Engine::ReadAsset<ProjectileConfig>(data, "Projectile", context);
-        Prefab = Engine::ReadTemplate(data, "Prefab", context);
+        Model = Engine::ReadTemplate(data, "Model", context);
         for (const auto& name : Engine::ReadStringList(data, "Extras", {}, context)) {
             Extras.push_back(context.Asset<ProjectileConfig>(name));
         }
@@ -98,7 +98,7 @@ TEST_F(ContentResourcesTest, LoadsFieldsReferencesAndTemplates) {
     dir.Write("Projectiles/Pea.json", R"({"$type": "ProjectileConfig", "Damage": 2.5})");
     dir.Write("Projectiles/Boulder.json", R"({"$type": "HeavyProjectileConfig"})");
     dir.Write("Items/PeaShooter.json", R"({"$type": "PlantConfig", "Amount": 3, "Projectile": "Projectiles/Pea",
-        "Prefab": "Zombie", "Extras": ["Projectiles/Boulder", "Projectiles/Pea"]})");
+        "Model": "Zombie", "Extras": ["Projectiles/Boulder", "Projectiles/Pea"]})");
 
     const auto plant = resources.Load<PlantConfig>("Items/PeaShooter");
 
@@ -108,7 +108,7 @@ TEST_F(ContentResourcesTest, LoadsFieldsReferencesAndTemplates) {
     EXPECT_EQ(plant->Title, "Plant"); // missing fields keep the class defaults
     ASSERT_NE(plant->Projectile, nullptr);
     EXPECT_EQ(plant->Projectile->Damage, 2.5f);
-    EXPECT_EQ(plant->Prefab, templates.Find("Zombie"));
+    EXPECT_EQ(plant->Model, templates.Find("Zombie"));
     ASSERT_EQ(plant->Extras.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<const HeavyProjectileConfig>(plant->Extras[0]), nullptr);
     // One instance per name, shared by every reference.
@@ -118,10 +118,10 @@ TEST_F(ContentResourcesTest, LoadsFieldsReferencesAndTemplates) {
 }
 
 TEST_F(ContentResourcesTest, NullOrEmptyReferencesAreNone) {
-    dir.Write("Plain.json", R"({"$type": "PlantConfig", "Projectile": null, "Prefab": ""})");
+    dir.Write("Plain.json", R"({"$type": "PlantConfig", "Projectile": null, "Model": ""})");
     const auto plant = resources.Load<PlantConfig>("Plain");
     EXPECT_EQ(plant->Projectile, nullptr);
-    EXPECT_EQ(plant->Prefab, nullptr);
+    EXPECT_EQ(plant->Model, nullptr);
 }
 
 TEST_F(ContentResourcesTest, BadContentFailsNamingTheAsset) {
@@ -135,7 +135,7 @@ TEST_F(ContentResourcesTest, BadContentFailsNamingTheAsset) {
     dir.Write("WrongRefType.json", R"({"$type": "PlantConfig", "Projectile": "Items/Negative"})");
     dir.Write("MisTyped.json", R"({"$type": "PlantConfig", "Projectile": "Plain"})");
     dir.Write("Plain.json", R"({"$type": "PlantConfig"})");
-    dir.Write("UnknownPrefab.json", R"({"$type": "PlantConfig", "Prefab": "Ghost"})");
+    dir.Write("UnknownModel.json", R"({"$type": "PlantConfig", "Model": "Ghost"})");
     dir.Write("Raw.json", R"({"$type": "RawConfig", "Value": "seven"})");
     dir.Write("A.json", R"({"$type": "LinkConfig", "Next": "B"})");
     dir.Write("B.json", R"({"$type": "LinkConfig", "Next": "A"})");
@@ -154,7 +154,7 @@ TEST_F(ContentResourcesTest, BadContentFailsNamingTheAsset) {
         {"WrongField", "WrongField:", "'Title'"},
         {"DanglingRef", "DanglingRef:", "Nowhere: no asset file"},
         {"MisTyped", "MisTyped:", "'Plain' is a PlantConfig, not a ProjectileConfig"},
-        {"UnknownPrefab", "UnknownPrefab:", "Ghost"},
+        {"UnknownModel", "UnknownModel:", "Ghost"},
         {"Raw", "Raw:", "type_error"},
         {"A", "A:", "reference cycle A -> B -> A"},
         {"Self", "Self:", "reference cycle Self -> Self"},
@@ -190,11 +190,11 @@ TEST_F(ContentResourcesTest, AFailedLoadIsTriedAgain) {
 }
 
 TEST_F(ContentResourcesTest, TemplatesNeedAResolver) {
-    dir.Write("WithPrefab.json", R"({"$type": "PlantConfig", "Prefab": "Zombie"})");
+    dir.Write("WithModel.json", R"({"$type": "PlantConfig", "Model": "Zombie"})");
     Engine::ContentResources withoutTemplates(files, dir.Path(), registry);
-    ExpectError([&] { withoutTemplates.LoadAsset("WithPrefab"); }, "WithPrefab:", "Zombie");
+    ExpectError([&] { withoutTemplates.LoadAsset("WithModel"); }, "WithModel:", "Zombie");
     withoutTemplates.SetTemplateResolver([this](const std::string& name) { return templates.Find(name); });
-    EXPECT_EQ(withoutTemplates.Load<PlantConfig>("WithPrefab")->Prefab, templates.Find("Zombie"));
+    EXPECT_EQ(withoutTemplates.Load<PlantConfig>("WithModel")->Model, templates.Find("Zombie"));
 }
 
 TEST_F(ContentResourcesTest, LoadTextTriesTxtThenJsonThenTheExactName) {

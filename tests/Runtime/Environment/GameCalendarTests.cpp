@@ -117,13 +117,13 @@ TEST_F(GameCalendarTest, AThirdOfASecondAtTheDefaultDayStaysInsideTheMorningTole
 TEST_F(GameCalendarTest, RegularSaveEveryQuarterHour) {
     Load();
     At(1, 10.0f);
-    int saves = 0;
+    int saved = 0;
     for (int step = 0; step < 10; ++step) {
         AdvanceHours(0.1f);
-        saves = static_cast<int>(std::count(journal.begin(), journal.end(), "save"));
+        saved = static_cast<int>(std::count(journal.begin(), journal.end(), "save"));
     }
     // At 10.3 (0.3 past 10.0), 10.6 and 10.9.
-    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(saved, 3);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "changed"), 10);
 }
 
@@ -188,7 +188,7 @@ TEST_F(GameCalendarTest, BadSkipLengthsAreOutOfRange) {
             calendar->TrySkipHours(bad);
             FAIL() << "no error";
         } catch (const Engine::ArgumentOutOfRangeError& error) {
-            EXPECT_NE(std::string(error.what()).find("'hours'"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("hours"), std::string::npos);
         }
     }
 }

@@ -81,22 +81,22 @@ TEST_F(GameClockTest, HeldTimePublishesNothing) {
 }
 
 TEST_F(GameClockTest, RejectsBadNumbersWithOutOfRangeErrorsNamingTheArgument) {
-    EXPECT_NE(OutOfRangeMessage([] { GameClock(0.0f, true, 1.0f); }).find("'cycleDurationSeconds'"),
+    EXPECT_NE(OutOfRangeMessage([] { GameClock(0.0f, true, 1.0f); }).find("cycleDurationSeconds"),
               std::string::npos);
-    EXPECT_NE(OutOfRangeMessage([] { GameClock(NaN, true, 1.0f); }).find("'cycleDurationSeconds'"),
+    EXPECT_NE(OutOfRangeMessage([] { GameClock(NaN, true, 1.0f); }).find("cycleDurationSeconds"),
               std::string::npos);
     // The day length is checked first.
-    EXPECT_NE(OutOfRangeMessage([] { GameClock(-1.0f, true, -1.0f); }).find("'cycleDurationSeconds'"),
+    EXPECT_NE(OutOfRangeMessage([] { GameClock(-1.0f, true, -1.0f); }).find("cycleDurationSeconds"),
               std::string::npos);
-    EXPECT_NE(OutOfRangeMessage([] { GameClock(240.0f, true, -0.5f); }).find("'timeScale'"), std::string::npos);
-    EXPECT_NE(OutOfRangeMessage([] { GameClock(240.0f, true, Inf); }).find("'timeScale'"), std::string::npos);
+    EXPECT_NE(OutOfRangeMessage([] { GameClock(240.0f, true, -0.5f); }).find("timeScale"), std::string::npos);
+    EXPECT_NE(OutOfRangeMessage([] { GameClock(240.0f, true, Inf); }).find("timeScale"), std::string::npos);
 
     GameClock clock(240.0f, true, 1.0f);
     Watch(clock);
     for (const float bad : {-0.01f, NaN, Inf, -Inf}) {
         SCOPED_TRACE(bad);
-        EXPECT_NE(OutOfRangeMessage([&] { clock.AdvanceRealTime(bad); }).find("'realSeconds'"), std::string::npos);
-        EXPECT_NE(OutOfRangeMessage([&] { clock.TrySkipHours(bad); }).find("'hours'"), std::string::npos);
+        EXPECT_NE(OutOfRangeMessage([&] { clock.AdvanceRealTime(bad); }).find("realSeconds"), std::string::npos);
+        EXPECT_NE(OutOfRangeMessage([&] { clock.TrySkipHours(bad); }).find("hours"), std::string::npos);
     }
     // Bad time is refused even while the clock would drop it anyway.
     const int owner = 0;

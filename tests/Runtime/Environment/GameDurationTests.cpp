@@ -71,7 +71,7 @@ TEST(GameDuration, RejectsBadDayLengthsAndUnknownUnits) {
             duration.ToProgressionSeconds(bad);
             FAIL() << "no error";
         } catch (const Engine::ArgumentOutOfRangeError& error) {
-            EXPECT_NE(std::string(error.what()).find("'realSecondsPerGameDay'"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("realSecondsPerGameDay"), std::string::npos);
         }
     }
     const GameDuration odd(GameDurationMode::RealTime, static_cast<GameDurationUnit>(9), 1.0f);
@@ -79,7 +79,7 @@ TEST(GameDuration, RejectsBadDayLengthsAndUnknownUnits) {
         odd.ToProgressionSeconds(240.0f);
         FAIL() << "no error";
     } catch (const Engine::ArgumentOutOfRangeError& error) {
-        EXPECT_NE(std::string(error.what()).find("'durationUnit'"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("duration unit"), std::string::npos);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Content/LoadHooks.h"
+
 #include <memory>
 
 #include "Engine/Audio/AudioClip.h"
@@ -90,7 +92,7 @@ protected:
         catalog->Events.push_back(click);
         auto& service = host.Scenes().PersistentScene().CreateGameObject("Game Audio")
                             .AddComponent<Runtime::Audio::GameAudioService>();
-        service.Initialize(catalog);
+        service.Initialize(catalog, Content::AudioPlatformOf(host));
         for (int i = 0; i < 30; ++i) host.Step(1.0f / 60.0f);
         return service;
     }

@@ -28,7 +28,6 @@ struct Service {
 class Part : public Engine::Behaviour, public ISceneObjectSpawnListener {
 public:
     explicit Part(std::string name, bool throws = false) : name_(std::move(name)), throws_(throws) {}
-    void OnInject(Engine::DI::Container& c) override { c.Call(*this, &Part::Construct); }
     void Construct(Service& service) {
         service_ = &service;
         Note("inject");
@@ -66,7 +65,7 @@ protected:
 };
 
 TEST_F(FactoryTest, InjectsTheCopyThenTellsEveryListenerDepthFirst) {
-    const auto& prefab = host.Templates().Register("Plant", [](Engine::GameObject& root) {
+    const auto& plantTemplate = host.Templates().Register("Plant", [](Engine::GameObject& root) {
         root.AddComponent<Part>("root");
         auto& stem = root.CreateChild("Stem");
         stem.AddComponent<Part>("stem");
@@ -76,7 +75,7 @@ TEST_F(FactoryTest, InjectsTheCopyThenTellsEveryListenerDepthFirst) {
         hidden.SetActive(false);
     });
     InjectingSceneObjectFactory factory(*container);
-    Engine::GameObject* copy = factory.Spawn(&prefab, {1, 2, 3}, glm::quat(1, 0, 0, 0), nullptr);
+    Engine::GameObject* copy = factory.Spawn(&plantTemplate, {1, 2, 3}, glm::quat(1, 0, 0, 0), nullptr);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(1, 2, 3));
 
@@ -88,14 +87,14 @@ TEST_F(FactoryTest, InjectsTheCopyThenTellsEveryListenerDepthFirst) {
 }
 
 TEST_F(FactoryTest, ComponentFormReturnsTheCopysComponentAndNullTemplateGivesNull) {
-    const auto& prefab = host.Templates().Register("Pea", [](Engine::GameObject& root) {
+    const auto& plantTemplate = host.Templates().Register("Pea", [](Engine::GameObject& root) {
         root.CreateChild("Body").AddComponent<Part>("body");
     });
     InjectingSceneObjectFactory factory(*container);
     Runtime::Factory::ISceneObjectFactory& asInterface = factory;
-    Part* part = asInterface.Spawn<Part>(&prefab, {}, glm::quat(1, 0, 0, 0), nullptr);
+    Part* part = asInterface.Spawn<Part>(&plantTemplate, {}, glm::quat(1, 0, 0, 0), nullptr);
     ASSERT_NE(part, nullptr);
-    EXPECT_NE(&part->GetGameObject(), &prefab.Prototype().GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_NE(&part->GetGameObject(), &plantTemplate.Prototype().GetTransform().GetChild(0)->GetGameObject());
 
     const std::size_t before = host.Scenes().ActiveScene()->ObjectCount();
     EXPECT_EQ(asInterface.Spawn(nullptr, {}, glm::quat(1, 0, 0, 0), nullptr), nullptr);
@@ -105,21 +104,21 @@ TEST_F(FactoryTest, ComponentFormReturnsTheCopysComponentAndNullTemplateGivesNul
 
 TEST_F(FactoryTest, ThrowingListenerIsLoggedAndTheOthersStillHear) {
     Engine::CaptureLogScope log;
-    const auto& prefab = host.Templates().Register("Faulty", [](Engine::GameObject& root) {
+    const auto& plantTemplate = host.Templates().Register("Faulty", [](Engine::GameObject& root) {
         root.AddComponent<Part>("first", true);
         root.CreateChild("Child").AddComponent<Part>("second");
     });
     InjectingSceneObjectFactory factory(*container);
-    EXPECT_NE(factory.Spawn(&prefab, {}, glm::quat(1, 0, 0, 0), nullptr), nullptr);
+    EXPECT_NE(factory.Spawn(&plantTemplate, {}, glm::quat(1, 0, 0, 0), nullptr), nullptr);
     EXPECT_EQ(calls.back(), "second:spawned");
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "listener broke"));
 }
 
 TEST_F(FactoryTest, SpawnsUnderTheParent) {
-    const auto& prefab = host.Templates().Register("Pot", [](Engine::GameObject&) {});
+    const auto& plantTemplate = host.Templates().Register("Pot", [](Engine::GameObject&) {});
     auto& shelf = host.Scenes().ActiveScene()->CreateGameObject("Shelf");
     InjectingSceneObjectFactory factory(*container);
-    Engine::GameObject* copy = factory.Spawn(&prefab, {0, 1, 0}, glm::quat(1, 0, 0, 0), &shelf.GetTransform());
+    Engine::GameObject* copy = factory.Spawn(&plantTemplate, {0, 1, 0}, glm::quat(1, 0, 0, 0), &shelf.GetTransform());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Parent(), &shelf);
 }

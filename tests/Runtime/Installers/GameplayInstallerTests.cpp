@@ -1,27 +1,35 @@
 #include <gtest/gtest.h>
 
+#include "Support/EnterGameplay.h"
+
+#include "Support/TestBackends.h"
+
+#include "Runtime/GameOver/GameOverService.h"
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "Content/GameContent.h"
+#include "Content/Scenes/GameplayScene.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/TypeName.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/IApplication.h"
-#include "Engine/Platform/IFileSystem.h"
-#include "Engine/Render/Light.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Resources/IResources.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Inputs/DesktopInputRuntime.h"
-#include "Infrastructure/Services/Inputs/ICursorLockService.h"
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
 #include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
@@ -30,7 +38,6 @@
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/PlayerSaves/DeathRecoveryCheckpointService.h"
-#include "Infrastructure/Services/PlayerSaves/IDeathRecoveryCheckpointService.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveDiagnostics.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveJsonSerializer.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveLegacyStorage.h"
@@ -43,7 +50,6 @@
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Infrastructure/Services/Settings/GameSettingsService.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
-#include "Infrastructure/Services/Settings/IGameSettingsService.h"
 #include "Infrastructure/Services/Settings/IGameSettingsStore.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
 #include "Runtime/Environment/GameCalendar.h"
@@ -56,352 +62,300 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
-#include "Engine/Render/Camera.h"
-#include "Infrastructure/Services/Save/ISaveBlocker.h"
-#include "Runtime/Door/Door.h"
-#include "Runtime/Door/SimpleDoorsService.h"
-#include "Runtime/Enemy/Core/IDoor.h"
-#include "Runtime/GameOver/GameOverService.h"
-#include "Runtime/Interactable/Items/WorldItemsService.h"
-#include "Runtime/Player/PlayerInteract.h"
-#include "Runtime/Player/PlayerSaveTarget.h"
-#include "Runtime/Shop/WalletService.h"
-#include "Runtime/UI/Windows/IWindowsController.h"
-#include "Runtime/UI/Windows/WindowsController.h"
-#include "Runtime/UI/Windows/WorldInspectCloseButton.h"
 
 namespace {
 
 using Engine::DI::Container;
-using Engine::TypeNameOf;
-using Infrastructure::Services::GameSignals::GameSignalBus;
-using Infrastructure::Services::GameSignals::IGameSignalBus;
-using Infrastructure::Services::GameSignals::IGameSignalHistory;
-using Runtime::Environment::GameCalendar;
-using Runtime::Environment::GameClock;
-using Runtime::Environment::IGameClock;
-using Runtime::Environment::TimeOfDayConfig;
-using Runtime::Environment::TimeOfDayController;
 using Runtime::Installers::GameplayInstaller;
-using Runtime::Inventory::IInventoryTransactionStore;
-using Runtime::Inventory::Inventory;
-using Runtime::Inventory::ItemQualityService;
-using QuestController = Infrastructure::Services::Quests::QuestController;
-using Engine::DI::IDisposable;
-using Engine::DI::ITickable;
 using Infrastructure::Services::Inputs::InputMode;
+namespace Env = Runtime::Environment;
 namespace Inputs = Infrastructure::Services::Inputs;
 namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
 namespace Settings = Infrastructure::Services::Settings;
+namespace Signals = Infrastructure::Services::GameSignals;
 
-using Row = std::pair<std::string, std::string>; // contract, id
-
-// A data folder of the test's own, removed after the host that used it is gone.
-struct TempDataDirectory {
-    std::filesystem::path Path =
-        std::filesystem::temp_directory_path() / ("garden-installer-" + std::to_string(getpid()));
-    ~TempDataDirectory() { std::filesystem::remove_all(Path); }
-
-    Engine::HostOptions Options() const {
-        Engine::HostOptions options;
-        options.DataDirectory = Path.string();
-        return options;
-    }
-};
-
-// The smallest Gameplay scene the composition root accepts (a sun, the calendar with its
-// time-of-day controller and config) with the scene references of the services built so far.
-class GameplayInstallerTest : public ::testing::Test {
+// The real Gameplay scene after the game's load hooks, loaded straight away, with a data
+// folder of its own. A test may change the installer after the scene's builder ran and
+// before it installs.
+class GameplaySceneTest : public ::testing::Test {
 protected:
-    TempDataDirectory data;
-    Engine::Host host{data.Options()};
-    InputMode inputMode = InputMode::PC;
-    std::shared_ptr<TimeOfDayConfig> config = std::make_shared<TimeOfDayConfig>();
-    GameCalendar* calendar = nullptr;
-    GameplayInstaller* installer = nullptr;
-    Inventory* inventory = nullptr;
-    Runtime::Doors::Door* door = nullptr;
-    Runtime::UI::Windows::WindowsController* windowsController = nullptr;
-    bool advanceTime = true;
-    float timeScale = 1.0f;
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("garden-installer-" + std::to_string(getpid()));
+    std::unique_ptr<Engine::Host> host;
+    std::function<void(GameplayInstaller&)> adjust;
 
-    void SetUp() override { Engine::RenderSettings::Reset(); }
-    void TearDown() override { Engine::RenderSettings::Reset(); }
-
-    void Load() {
-        host.Scenes().Register("Gameplay", [this](Engine::Scene& scene) {
-            auto& sun = scene.CreateGameObject("Sun").AddComponent<Engine::Light>(Engine::LightType::Directional);
-            auto& holder = scene.CreateGameObject("Calendar");
-            auto& timeOfDay = holder.AddComponent<TimeOfDayController>();
-            timeOfDay.Config = config;
-            timeOfDay.Sun = &sun;
-            calendar = &holder.AddComponent<GameCalendar>();
-            calendar->TimeOfDay = &timeOfDay;
-            calendar->AdvanceTime = advanceTime;
-            calendar->SetTimeScale(timeScale);
-            installer = &scene.CreateGameObject("Installer").AddComponent<GameplayInstaller>();
-            installer->GameCalendar = calendar;
-            installer->InputMode = inputMode;
-            installer->CameraAnchor = &scene.CreateGameObject("CameraAnchor").GetTransform();
-            installer->EnemyDoorTarget = &scene.CreateGameObject("DoorTarget").GetTransform();
-            installer->QuestController = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
-            auto& player = scene.CreateGameObject("Player");
-            inventory = &player.AddComponent<Inventory>();
-            installer->PlayerInventory = inventory;
-            installer->PlayerInteract = &player.AddComponent<Runtime::Player::PlayerInteract>();
-            installer->PlayerSaveTarget = &player.AddComponent<Runtime::Player::PlayerSaveTarget>();
-            installer->PlayerCamera = &scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
-            door = &scene.CreateGameObject("Door").AddComponent<Runtime::Doors::Door>();
-            installer->Door = door;
-            auto& windows = scene.CreateGameObject("Windows");
-            windowsController = &windows.AddComponent<Runtime::UI::Windows::WindowsController>();
-            installer->WindowsController = windowsController;
-            installer->WorldInspectCloseButton = &windows.AddComponent<Runtime::UI::Windows::WorldInspectCloseButton>();
+    void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
+        Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
+        host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
+            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>());
+            if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
         });
-        host.Scenes().LoadScene("Gameplay");
+    }
+    void TearDown() override {
+        host.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        std::filesystem::remove_all(data);
     }
 
-    Container& C() { return *host.Scenes().ActiveScene()->Container(); }
-
-    std::vector<Row> Rows() {
-        std::vector<Row> rows;
-        for (const auto& binding : C().Bindings()) rows.emplace_back(binding->ContractName, binding->Id);
-        return rows;
+    Container& Load() {
+        host->Scenes().LoadScene("Adjusted");
+        TestSupport::EnterGameplay(*host->Scenes().ActiveScene());
+        return *host->Scenes().ActiveScene()->Container();
     }
+    template <class T> T* Find() { return host->Scenes().ActiveScene()->FindFirst<T>(true); }
 };
 
-template <class T> Row R(std::string id = {}) { return {TypeNameOf<T>(), std::move(id)}; }
-
-std::vector<Row> InputRows(InputMode mode) {
-    if (mode == InputMode::Mobile) return {R<Inputs::IInput>(), R<Inputs::IMobileInputCommands>()};
-    return {R<Inputs::IInput>()};
-}
-
-std::vector<Row> ExpectedRows(InputMode mode) {
-    std::vector<Row> rows{
-        // Game settings.
-        R<Settings::IGameSettingsStore>(), R<Settings::IGameSettingsApplier>(),
-        R<Settings::GameSettingsService>(), R<Settings::IGameSettingsService>(),
-    };
-    for (Row& row : InputRows(mode)) rows.push_back(std::move(row));
-    const std::vector<Row> rest{
-        // Cursor lock, then the desktop input runtime under its hooks only.
-        R<Inputs::PCCursorLockService>(), R<Inputs::ICursorLockService>(), R<ITickable>(), R<IDisposable>(),
-        // Player save.
-        R<PlayerSaves::PlayerSaveSchema>(), R<PlayerSaves::IPlayerSaveJsonSerializer>(),
-        R<PlayerSaves::IPlayerSaveValidator>(), R<Infrastructure::Services::Save::ISaveRequestService>(),
-        R<Runtime::Inventory::InventorySaveMapper>(),
-        R<PlayerSaves::IPlayerSaveStorage>(), R<PlayerSaves::IPlayerSaveLegacyStorage>(),
-        R<PlayerSaves::IPlayerSaveDiagnostics>(), R<PlayerSaves::IPlayerSaveMigrator>(),
-        R<PlayerSaves::IPlayerSaveService>(), R<PlayerSaves::IDeathRecoveryCheckpointService>(),
-        // Game signals.
-        R<GameSignalBus>(), R<IGameSignalBus>(), R<IGameSignalHistory>(), R<Engine::DI::IDisposable>(),
-        // The shop group opens with the clock and the wallet, then the calendar twice.
-        R<GameClock>(), R<IGameClock>(), R<Engine::DI::ITickable>(), R<Runtime::Shop::WalletService>(),
-        R<GameCalendar>(), R<Runtime::Enemy::Spawning::IWaveGameCalendar>(),
-        // Seed breeding: the item qualities.
-        R<ItemQualityService>(),
-        // Control locks.
-        R<Inputs::IPlayerControlLockService>(),
-        // Cameras, the quest controller, the player's inventory twice, interaction and save target.
-        R<Engine::Camera>(GameplayInstaller::PlayerCameraId),
-        R<Engine::Transform>(GameplayInstaller::CameraAnchorId),
-        R<QuestController>(),
-        R<Inventory>(), R<IInventoryTransactionStore>(),
-        R<Runtime::Player::PlayerInteract>(), R<Runtime::Player::PlayerSaveTarget>(),
-        // Enemy door target, then the object factory.
-        R<Engine::Transform>(GameplayInstaller::DoorTargetId),
-        R<Runtime::Factory::ISceneObjectFactory>(),
-        // Scene services: world items, then simple doors.
-        R<Runtime::Interactable::Items::WorldItemsService>(), R<Runtime::Doors::SimpleDoorsService>(),
-        // The house door twice, the windows controller twice, game over, the close button.
-        R<Runtime::Doors::Door>(), R<Runtime::Enemy::Core::IDoor>(),
-        R<Runtime::UI::Windows::WindowsController>(), R<Runtime::UI::Windows::IWindowsController>(),
-        R<Runtime::GameOver::GameOverService>(), R<Runtime::GameOver::IGameOverService>(),
-        R<Engine::DI::IInitializable>(), R<Infrastructure::Services::Save::ISaveBlocker>(),
-        R<Runtime::UI::Windows::IWorldInspectCloseButton>(),
-    };
-    rows.insert(rows.end(), rest.begin(), rest.end());
+// Every row the container holds after installation, as "Contract" or "Contract#id", in order.
+std::vector<std::string> Rows(const Container& c) {
+    std::vector<std::string> rows;
+    for (const auto& binding : c.Bindings()) {
+        std::string name = binding->ContractName.substr(binding->ContractName.rfind(':') + 1);
+        rows.push_back(binding->Id.empty() ? name : name + "#" + binding->Id);
+    }
     return rows;
 }
 
-TEST_F(GameplayInstallerTest, BindsItsRowsInTheFixedOrder) {
-    for (const InputMode mode : {InputMode::PC, InputMode::Mobile}) {
-        SCOPED_TRACE(mode == InputMode::PC ? "PC" : "Mobile");
-        inputMode = mode;
-        Load();
-        EXPECT_EQ(Rows(), ExpectedRows(mode));
+TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
+    const std::vector<std::string> platform{"IApplication", "IStoredSettings", "IFileSystem", "IUtcClock",
+                                            "IRandomValueSource", "IResources", "AssetTypeRegistry", "SceneManager"};
+    const std::vector<std::string> settings{"IGameSettingsStore", "IGameSettingsApplier", "GameSettingsService",
+                                            "IGameSettingsService"};
+    const std::vector<std::string> rest{
+        "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
+        "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
+        "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
+        "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
+        "ZombieDiscoveryService",                                                          // zombie discovery
+        "ProcessAccelerationService",                                                      // acceleration
+        "GameClock", "IGameClock", "ITickable",                                            // game clock
+        "IWaveAvailabilityGate",                                                           // wave gate
+        "WalletService",                                                                   // wallet
+        "IMerchantTradePolicy", "IMerchantRandomValueProvider", "MerchantAssortmentRoller", // trade
+        "PlacementVisualizationService", "IPlacementVisualizationService", "IInitializable",
+        "IDisposable",                                                                     // placement visuals
+        "GameCalendar", "IWaveGameCalendar",                                               // calendar
+        "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
+        "IMerchantDeliveryArrivalService",                                                 // merchant
+        "PotPlacementService",                                                             // pot placement
+        "ItemQualityService",                                                              // item qualities
+        "IPlantInspectionService",                                                         // plant card
+        "IPlayerControlLockService",                                                       // control locks
+        "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
+        "QuestController",                                                                 // quests
+        "Inventory", "IInventoryTransactionStore",                                         // player inventory
+        "PlayerInteract", "PlayerSaveTarget",                                              // player
+        "Transform#EnemyDoorTarget",                                                       // door target
+        "ISceneObjectFactory",                                                             // object factory
+        "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
+        "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
+        "SimpleDoorsService",                                                              // scene services
+        "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
+        "Door", "IDoor",                                                                   // house door
+        "WindowsController", "IWindowsController",                                         // windows
+        "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
+        "IWorldInspectCloseButton",                                                        // close button
+    };
+    struct Case {
+        InputMode Mode;
+        std::vector<std::string> Input;
+    };
+    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands"}}}) {
+        SCOPED_TRACE(c.Mode == InputMode::PC ? "PC" : "Mobile");
+        adjust = [&c](GameplayInstaller& installer) { installer.InputMode = c.Mode; };
+        std::vector<std::string> expected = platform;
+        expected.insert(expected.end(), settings.begin(), settings.end());
+        expected.insert(expected.end(), c.Input.begin(), c.Input.end());
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(Rows(Load()), expected);
     }
 }
 
-TEST_F(GameplayInstallerTest, NonLazySetAndHookOrder) {
-    Load();
+// Each feature's bindings resolve in the real scene, to the objects the scene holds.
+TEST_F(GameplaySceneTest, EachFeaturesBindingsResolve) {
+    Engine::CaptureLogScope log;
+    Container& c = Load();
+    struct Feature {
+        const char* Name;
+        std::function<void()> Check;
+    };
+    const Feature features[] = {
+        {"game settings",
+         [&] {
+             auto& service = c.Resolve<Settings::GameSettingsService>();
+             EXPECT_EQ(&c.Resolve<Settings::IGameSettingsService>(), static_cast<Settings::IGameSettingsService*>(&service));
+             EXPECT_NO_THROW(c.Resolve<Settings::IGameSettingsStore>());
+             EXPECT_NO_THROW(c.Resolve<Settings::IGameSettingsApplier>());
+         }},
+        {"input",
+         [&] {
+             EXPECT_NE(dynamic_cast<Inputs::PCInput*>(&c.Resolve<Inputs::IInput>()), nullptr);
+             EXPECT_EQ(c.TryResolve<Inputs::IMobileInputCommands>(), nullptr) << "PC mode binds no touch commands";
+             EXPECT_EQ(c.TryResolve<Inputs::IWorldTapInput>(), nullptr);
+         }},
+        {"cursor lock",
+         [&] {
+             auto& cursor = c.Resolve<Inputs::PCCursorLockService>();
+             EXPECT_EQ(&c.Resolve<Inputs::ICursorLockService>(), static_cast<Inputs::ICursorLockService*>(&cursor));
+             EXPECT_NE(dynamic_cast<Inputs::DesktopInputRuntime*>(c.ResolveAll<Engine::DI::ITickable>().front()), nullptr)
+                 << "the input runtime ticks first";
+         }},
+        {"player save",
+         [&] {
+             const std::string folder = c.Resolve<Engine::IApplication>().PersistentDataPath();
+             EXPECT_EQ(folder.rfind(data.string(), 0), 0u) << folder;
+             EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveService>().SavePath(),
+                       Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::CurrentFileName));
+             EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveLegacyStorage>().Location(),
+                       Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::LegacyFileName));
+             auto* checkpoints = dynamic_cast<PlayerSaves::DeathRecoveryCheckpointService*>(
+                 &c.Resolve<PlayerSaves::IDeathRecoveryCheckpointService>());
+             ASSERT_NE(checkpoints, nullptr);
+             EXPECT_EQ(checkpoints->CheckpointPath(12), Engine::CombinePath(Engine::CombinePath(folder, "death_recovery"),
+                                                                            "morning_day_000012.json"));
+             EXPECT_NO_THROW(c.Resolve<Runtime::Inventory::InventorySaveMapper>());
+         }},
+        {"game signals",
+         [&] {
+             auto& bus = c.Resolve<Signals::GameSignalBus>();
+             EXPECT_EQ(&c.Resolve<Signals::IGameSignalBus>(), static_cast<Signals::IGameSignalBus*>(&bus));
+             EXPECT_EQ(&c.Resolve<Signals::IGameSignalHistory>(), static_cast<Signals::IGameSignalHistory*>(&bus));
+         }},
+        {"game clock and calendar",
+         [&] {
+             auto* calendar = Find<Env::GameCalendar>();
+             auto& clock = c.Resolve<Env::GameClock>();
+             EXPECT_EQ(&c.Resolve<Env::IGameClock>(), static_cast<Env::IGameClock*>(&clock));
+             EXPECT_EQ(&c.Resolve<Env::GameCalendar>(), calendar);
+             EXPECT_EQ(dynamic_cast<Env::GameCalendar*>(&c.Resolve<Runtime::Enemy::Spawning::IWaveGameCalendar>()), calendar);
+             EXPECT_EQ(calendar->Clock(), static_cast<Env::IGameClock*>(&clock)) << "the calendar runs on the bound clock";
+             EXPECT_FLOAT_EQ(clock.CycleDurationSeconds(), calendar->TimeOfDay->Config->CycleDurationSeconds);
+         }},
+        {"item qualities", [&] { EXPECT_NO_THROW(c.Resolve<Runtime::Inventory::ItemQualityService>()); }},
+        {"control locks", [&] { EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()); }},
+        {"cameras",
+         [&] {
+             EXPECT_EQ(&c.Resolve<Engine::Transform>(GameplayInstaller::CameraAnchorId),
+                       Find<GameplayInstaller>()->CameraAnchor);
+         }},
+        {"quests",
+         [&] {
+             auto& quests = c.Resolve<Infrastructure::Services::Quests::QuestController>();
+             EXPECT_EQ(&quests, Find<Infrastructure::Services::Quests::QuestController>());
+         }},
+        {"player inventory",
+         [&] {
+             auto& inventory = c.Resolve<Runtime::Inventory::Inventory>();
+             EXPECT_EQ(inventory.GetGameObject().Name(), "Player");
+             EXPECT_EQ(dynamic_cast<Runtime::Inventory::Inventory*>(&c.Resolve<Runtime::Inventory::IInventoryTransactionStore>()),
+                       &inventory);
+             EXPECT_EQ(c.ResolveAll<Runtime::Inventory::Inventory>().size(), 1u) << "the only Inventory binding";
+         }},
+        {"enemy door target",
+         [&] {
+             EXPECT_EQ(&c.Resolve<Engine::Transform>(GameplayInstaller::DoorTargetId),
+                       Find<GameplayInstaller>()->EnemyDoorTarget);
+         }},
+        {"object factory", [&] { EXPECT_NO_THROW(c.Resolve<Runtime::Factory::ISceneObjectFactory>()); }},
+    };
+    for (const Feature& feature : features) {
+        SCOPED_TRACE(feature.Name);
+        feature.Check();
+    }
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Exception), 0u);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error), 0u);
+}
+
+TEST_F(GameplaySceneTest, InTheMobileModeTheTouchCommandsAreTheInputGameplayReads) {
+    adjust = [](GameplayInstaller& installer) { installer.InputMode = InputMode::Mobile; };
+    Container& c = Load();
+    auto* mobile = dynamic_cast<Inputs::MobileInput*>(&c.Resolve<Inputs::IInput>());
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
+    c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
+    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
+}
+
+TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
+    Container& c = Load();
     std::vector<std::string> nonLazy;
-    for (const auto& binding : C().Bindings()) {
+    for (const auto& binding : c.Bindings()) {
         if (!binding->NonLazy) continue;
-        if (nonLazy.empty() || nonLazy.back() != binding->Source->ConcreteName) {
-            nonLazy.push_back(binding->Source->ConcreteName);
-        }
+        if (nonLazy.empty() || nonLazy.back() != binding->Source->ConcreteName) nonLazy.push_back(binding->Source->ConcreteName);
         EXPECT_NE(binding->Source->Instance, nullptr) << binding->ContractName << " is made at install end";
     }
-    EXPECT_EQ(nonLazy, (std::vector<std::string>{TypeNameOf<Settings::GameSettingsService>(),
-                                                 TypeNameOf<Inputs::DesktopInputRuntime>(),
-                                                 TypeNameOf<Runtime::GameOver::GameOverService>()}));
-
+    EXPECT_EQ(nonLazy, (std::vector<std::string>{Engine::TypeNameOf<Settings::GameSettingsService>(),
+                                                 Engine::TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 "Runtime::Placement::PlacementVisualizationService",
+                                                 Engine::TypeNameOf<Runtime::GameOver::GameOverService>()}));
     const auto names = [](const auto& hooks) {
         std::vector<std::string> result;
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IInitializable>()), std::vector<std::string>{"GameOverService"});
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::ITickable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
-    EXPECT_EQ(names(C().ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IDisposable>()),
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+                                        "WatermelonProjectilePool"}));
 }
 
-TEST_F(GameplayInstallerTest, ContractsOfOneServiceResolveToTheSameObject) {
-    Load();
-    Container& c = C();
-    EXPECT_EQ(&c.Resolve<GameCalendar>(), calendar);
-    EXPECT_EQ(dynamic_cast<GameCalendar*>(&c.Resolve<Runtime::Enemy::Spawning::IWaveGameCalendar>()), calendar);
-    GameClock& clock = c.Resolve<GameClock>();
-    EXPECT_EQ(&c.Resolve<IGameClock>(), static_cast<IGameClock*>(&clock));
-    EXPECT_EQ(c.ResolveAll<Engine::DI::ITickable>().back(), static_cast<Engine::DI::ITickable*>(&clock));
-    GameSignalBus& bus = c.Resolve<GameSignalBus>();
-    EXPECT_EQ(&c.Resolve<IGameSignalBus>(), static_cast<IGameSignalBus*>(&bus));
-    EXPECT_EQ(&c.Resolve<IGameSignalHistory>(), static_cast<IGameSignalHistory*>(&bus));
-    EXPECT_EQ(&c.Resolve<Runtime::Factory::ISceneObjectFactory>(), &c.Resolve<Runtime::Factory::ISceneObjectFactory>());
-    EXPECT_EQ(&c.Resolve<Inventory>(), inventory);
-    EXPECT_EQ(dynamic_cast<Inventory*>(&c.Resolve<IInventoryTransactionStore>()), inventory);
-    EXPECT_EQ(c.ResolveAll<Inventory>().size(), 1u) << "the player's inventory is the only Inventory binding";
-    EXPECT_EQ(calendar->Clock(), static_cast<IGameClock*>(&clock)) << "the calendar runs on the bound clock";
-    auto& settings = c.Resolve<Settings::GameSettingsService>();
-    EXPECT_EQ(&c.Resolve<Settings::IGameSettingsService>(), static_cast<Settings::IGameSettingsService*>(&settings));
-    auto& cursor = c.Resolve<Inputs::PCCursorLockService>();
-    EXPECT_EQ(&c.Resolve<Inputs::ICursorLockService>(), static_cast<Inputs::ICursorLockService*>(&cursor));
-    EXPECT_EQ(&c.Resolve<PlayerSaves::PlayerSaveSchema>(), &c.Resolve<PlayerSaves::PlayerSaveSchema>());
-    EXPECT_EQ(dynamic_cast<Runtime::Doors::Door*>(&c.Resolve<Runtime::Enemy::Core::IDoor>()), door);
-    EXPECT_EQ(&c.Resolve<Runtime::Doors::Door>(), door);
-    EXPECT_EQ(dynamic_cast<Runtime::UI::Windows::WindowsController*>(&c.Resolve<Runtime::UI::Windows::IWindowsController>()),
-              windowsController);
-    auto& gameOver = c.Resolve<Runtime::GameOver::GameOverService>();
-    EXPECT_EQ(&c.Resolve<Runtime::GameOver::IGameOverService>(), static_cast<Runtime::GameOver::IGameOverService*>(&gameOver));
-    EXPECT_EQ(c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>().front(),
-              static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&gameOver))
-        << "the game-over service is the first save blocker";
-    EXPECT_TRUE(c.Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().empty())
-        << "no scene items gives an empty service";
-}
-
-TEST_F(GameplayInstallerTest, InputBindingsFollowTheInputMode) {
-    {
-        SCOPED_TRACE("PC");
-        inputMode = InputMode::PC;
-        Load();
-        Container& c = C();
-        EXPECT_NE(dynamic_cast<Inputs::PCInput*>(&c.Resolve<Inputs::IInput>()), nullptr);
-        EXPECT_FALSE(c.HasBinding<Inputs::IMobileInputCommands>());
-        EXPECT_FALSE(c.HasBinding<Inputs::IWorldTapInput>());
-        EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
-    }
-    {
-        SCOPED_TRACE("Mobile");
-        inputMode = InputMode::Mobile;
-        Load();
-        Container& c = C();
-        auto* mobile = dynamic_cast<Inputs::MobileInput*>(&c.Resolve<Inputs::IInput>());
-        ASSERT_NE(mobile, nullptr);
-        EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
-        // Touch commands written through one contract are read through the other.
-        c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
-        EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
-        EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>());
-    }
-}
-
-TEST_F(GameplayInstallerTest, SaveFilesLiveInTheAppsDataFolder) {
-    Load();
-    Container& c = C();
-    const std::string folder = host.Get<Engine::IApplication>().PersistentDataPath();
-    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveStorage>().Location(),
-              Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::CurrentFileName));
-    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveLegacyStorage>().Location(),
-              Engine::CombinePath(folder, PlayerSaves::PlayerSaveSchema::LegacyFileName));
-    EXPECT_EQ(c.Resolve<PlayerSaves::IPlayerSaveService>().SavePath(),
-              c.Resolve<PlayerSaves::IPlayerSaveStorage>().Location());
-    auto* checkpoints =
-        dynamic_cast<PlayerSaves::DeathRecoveryCheckpointService*>(&c.Resolve<PlayerSaves::IDeathRecoveryCheckpointService>());
-    ASSERT_NE(checkpoints, nullptr);
-    EXPECT_EQ(checkpoints->CheckpointPath(12),
-              Engine::CombinePath(Engine::CombinePath(folder, "death_recovery"), "morning_day_000012.json"));
-}
-
-TEST_F(GameplayInstallerTest, ItemQualitiesComeFromTheBalanceAssetAndFailClearlyWithoutIt) {
-    Load();
-    EXPECT_THROW(C().Resolve<ItemQualityService>(), Engine::ArgumentNullError);
-}
-
-TEST_F(GameplayInstallerTest, BuildsTheClockFromTheCalendarsValues) {
-    config->CycleDurationSeconds = 480.0f;
-    advanceTime = false;
-    timeScale = 2.5f;
-    Load();
-    const GameClock& clock = C().Resolve<GameClock>();
+TEST_F(GameplaySceneTest, TheClockIsBuiltFromTheCalendarsValuesAtInstallTime) {
+    adjust = [](GameplayInstaller& installer) {
+        auto config = std::make_shared<Env::TimeOfDayConfig>(*installer.GameCalendar->TimeOfDay->Config);
+        config->CycleDurationSeconds = 480.0f;
+        installer.GameCalendar->TimeOfDay->Config = config;
+        installer.GameCalendar->AdvanceTime = false;
+        installer.GameCalendar->SetTimeScale(2.5f);
+    };
+    const Env::GameClock& clock = Load().Resolve<Env::GameClock>();
     EXPECT_FLOAT_EQ(clock.CycleDurationSeconds(), 480.0f);
     EXPECT_FALSE(clock.AdvancesAutomatically());
     EXPECT_FLOAT_EQ(clock.TimeScale(), 2.5f);
 }
 
-TEST_F(GameplayInstallerTest, MissingCalendarPartsFailNamingWhatIsMissing) {
-    Load();
+TEST_F(GameplaySceneTest, MissingCalendarPartsFailTheInstallationNamingWhatIsMissing) {
     struct Case {
         const char* Missing;
+        std::function<void(GameplayInstaller&)> Remove;
         const char* Message;
     };
     const Case cases[] = {
-        {"calendar", "GameplayInstaller requires a GameCalendar."},
-        {"controller", "GameplayInstaller requires the GameCalendar's TimeOfDayController."},
-        {"config", "GameplayInstaller requires the TimeOfDayController's TimeOfDayConfig."},
+        {"calendar", [](GameplayInstaller& i) { i.GameCalendar = nullptr; }, "GameplayInstaller requires a GameCalendar."},
+        {"controller", [](GameplayInstaller& i) { i.GameCalendar->TimeOfDay = nullptr; },
+         "GameplayInstaller requires the GameCalendar's TimeOfDayController."},
+        {"config", [](GameplayInstaller& i) { i.GameCalendar->TimeOfDay->Config = nullptr; },
+         "GameplayInstaller requires the TimeOfDayController's TimeOfDayConfig."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Missing);
-        TimeOfDayController* timeOfDay = calendar->TimeOfDay;
-        const auto keptConfig = timeOfDay->Config;
-        const std::string missing = c.Missing;
-        if (missing == "calendar") installer->GameCalendar = nullptr;
-        if (missing == "controller") calendar->TimeOfDay = nullptr;
-        if (missing == "config") timeOfDay->Config = nullptr;
-
-        Container fresh;
-        try {
-            installer->Install(fresh);
-            FAIL() << "no error";
-        } catch (const Engine::InvalidOperationError& error) {
-            EXPECT_STREQ(error.what(), c.Message);
-        }
-        installer->GameCalendar = calendar;
-        calendar->TimeOfDay = timeOfDay;
-        timeOfDay->Config = keptConfig;
+        adjust = c.Remove;
+        Engine::CaptureLogScope log;
+        Load();
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, c.Message));
     }
 }
 
-TEST_F(GameplayInstallerTest, GameTimeRunsFromTheEnginesFrames) {
+TEST_F(GameplaySceneTest, GameTimeRunsFromTheEnginesFramesAndALongFrameStillRaisesTheMorning) {
     Load();
+    auto* calendar = Find<Env::GameCalendar>();
     const float start = calendar->Hour();
     // Ten real seconds of a 240 s day are one game hour.
-    for (int i = 0; i < 600; ++i) host.Step(1.0f / 60.0f);
+    for (int i = 0; i < 600; ++i) host->Step(1.0f / 60.0f);
     EXPECT_NEAR(calendar->Hour() - start, 1.0f, 0.01f);
-}
 
-TEST_F(GameplayInstallerTest, ALongFrameCappedByTheEngineStillRaisesTheMorning) {
-    Load();
-    host.Step(1.0f / 60.0f);
     std::vector<int> mornings;
-    const auto morningReachedSubscription = calendar->MorningReached.Add([&](int day) { mornings.push_back(day); });
+    const auto morning = calendar->MorningReached.Add([&](int day) { mornings.push_back(day); });
     calendar->Restore(4, 4.99f);
-
-    host.Step(5.0f); // a hitch: the engine caps the game's frame at 1/3 s
+    host->Step(5.0f); // a hitch: the engine caps the game's frame at 1/3 s
     EXPECT_FLOAT_EQ(Engine::Time::DeltaTime(), 1.0f / 3.0f);
     EXPECT_NEAR(calendar->Hour(), 4.99f + 1.0f / 30.0f, 1e-4f);
     EXPECT_EQ(mornings, std::vector<int>{4});

@@ -186,11 +186,11 @@ TEST_F(WorldItemTest, WhatItemsAndDoorsCapturePassesValidationAndAnItemlessItemI
 TEST_F(WorldItemTest, TheServiceSkipsDestroyedItems) {
     WorldItem& a = Spawn(peas, 1, "A");
     WorldItem& b = Spawn(peas, 1, "B");
-    WorldItemsService scene({&a, &b});
-    EXPECT_EQ(scene.SceneItems().size(), 2u);
+    WorldItemsService items({&a, &b});
+    EXPECT_EQ(items.SceneItems().size(), 2u);
     Engine::Destroy(a.GetGameObject());
     Frames(1);
-    EXPECT_EQ(scene.SceneItems(), std::vector<WorldItem*>{&b});
+    EXPECT_EQ(items.SceneItems(), std::vector<WorldItem*>{&b});
     WorldItemsService none(std::vector<WorldItem*>{});
     EXPECT_TRUE(none.SceneItems().empty());
 }

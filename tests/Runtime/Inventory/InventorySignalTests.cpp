@@ -81,7 +81,7 @@ TEST(InventoryInjection, TheContainerHandsTheBusToTheInventoryAndTheBalanceToThe
     InventoryItemConfig soil;
     soil.ItemType = ItemType::Resource;
     Inventory inventory;
-    inventory.OnInject(container);
+    container.Call(inventory, &Inventory::Construct);
     int signals = 0;
     const auto subscription =
         container.Resolve<IGameSignalBus>().Subscribe<InventoryItemAddedSignal>([&](const auto&) { ++signals; });

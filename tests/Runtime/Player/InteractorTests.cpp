@@ -139,7 +139,9 @@ TEST_F(InteractorTest, ATriggerHidesWhatLiesBehindOnlyWhenItMeansSomething) {
 
         interactor->TryInteract(Engine::Ray({0, 0, 0}, {0, 0, 1}));
         EXPECT_EQ(behind.calls, c.hides ? 0 : 1);
-        if (front) EXPECT_EQ(front->calls, 1);
+        if (front) {
+            EXPECT_EQ(front->calls, 1);
+        }
 
         inventory->Clear();
         Engine::Destroy(behind.GetGameObject());

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Content/LoadHooks.h"
 #include "Engine/Analytics/AnalyticsSdk.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Analytics/LocalAnalyticsSdk.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
@@ -30,8 +32,8 @@ using Engine::Analytics::ConsentType;
 using Engine::Analytics::DependencyStatus;
 using Engine::Analytics::LocalAnalyticsSdk;
 
-// An Android debug build whose analytics SDK is our local stand-in, answering after one
-// second unless a test says otherwise.
+// A debug build that boots telemetry with the SDK (IsAndroid), whose SDK is our local
+// stand-in, answering after one second unless a test says otherwise.
 class AnalyticsRuntimeTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 60.0f;
@@ -55,10 +57,16 @@ protected:
 
     Engine::Application& App() { return host.Get<Engine::Application>(); }
 
+    // What the load hook does.
+    void Bootstrap() {
+        AnalyticsRuntime::Bootstrap(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
+                                    Content::TelemetryPlatformOf(host));
+    }
+
     AnalyticsRuntime& Start() {
         Engine::GameObject& object = host.Scenes().PersistentScene().CreateGameObject(AnalyticsRuntime::ObjectName);
         runtime = &object.AddComponent<AnalyticsRuntime>();
-        runtime->Initialize(config);
+        runtime->Initialize(config, Content::TelemetryPlatformOf(host));
         return *runtime;
     }
 
@@ -278,7 +286,7 @@ TEST_F(AnalyticsRuntimeTest, CrashKeysStayLocalWhileCrashCollectionIsOff) {
     EXPECT_EQ(runtime->ContextValues().at("window"), "MainWindow");
 }
 
-TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
+TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyInBuildsThatBootTelemetry) {
     struct Case {
         const char* Name;
         bool Editor;
@@ -288,8 +296,8 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
     };
     const Case cases[] = {
         {"desktop", false, false, false, AnalyticsRuntime::DisabledStatus},
-        {"Android", false, true, true, AnalyticsRuntime::InitializingStatus},
-        {"editor", true, false, true, AnalyticsRuntime::DisabledStatus},
+        {"SDK build", false, true, true, AnalyticsRuntime::InitializingStatus},
+        {"preview build", true, false, true, AnalyticsRuntime::DisabledStatus},
     };
     auto resources = std::make_shared<Engine::MemoryResources>();
     resources->AddAsset(TelemetryConfig::ResourceName, config);
@@ -301,12 +309,12 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
         Engine::Analytics::AnalyticsSdk::Install(host, fresh);
         App().SetIsEditor(c.Editor);
         App().SetIsAndroid(c.Android);
-        AnalyticsRuntime::Bootstrap();
+        Bootstrap();
         EXPECT_EQ(AnalyticsRuntime::Status(), c.Status);
         AnalyticsRuntime* booted = AnalyticsRuntime::Instance();
         EXPECT_EQ(booted != nullptr, c.Boots);
         EXPECT_EQ(GameTelemetry::Sink() != nullptr, c.Boots);
-        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android ? 1 : 0) << "the editor never starts the SDK";
+        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android ? 1 : 0) << "a preview build never starts the SDK";
         if (booted) {
             EXPECT_EQ(booted->GetGameObject().GetScene(), &host.Scenes().PersistentScene());
             Engine::Destroy(booted->GetGameObject());
@@ -318,13 +326,13 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyOnAndroidAndInTheEditor) {
 
 TEST_F(AnalyticsRuntimeTest, WithoutItsConfigTelemetryStaysDisabled) {
     host.Provide<Engine::IResources>(std::make_shared<Engine::MemoryResources>());
-    AnalyticsRuntime::Bootstrap();
+    Bootstrap();
     EXPECT_EQ(AnalyticsRuntime::Status(), AnalyticsRuntime::DisabledStatus);
     EXPECT_EQ(AnalyticsRuntime::Instance(), nullptr);
     EXPECT_NO_THROW(GameTelemetry::Track("gameplay_enter"));
 }
 
-TEST_F(AnalyticsRuntimeTest, TheEditorPreviewsEventsInTheLogWhenAskedTo) {
+TEST_F(AnalyticsRuntimeTest, APreviewBuildLogsEventsWhenAskedTo) {
     App().SetIsEditor(true);
     config->LogEditorEvents = true;
     Engine::CaptureLogScope log;

@@ -109,7 +109,7 @@ protected:
 
 TEST_F(GameTelemetryTest, WithoutASinkNothingHappensAndOnlyTheInstalledSinkCanBeRemoved) {
     GameTelemetry::Track("wave_started", {{"wave", 1}});
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     GameTelemetry::Track("wave_started", {{"wave", 2}});
     GameTelemetry::Context("scene", "Gameplay");
     RecordingSink other;
@@ -125,7 +125,7 @@ TEST_F(GameTelemetryTest, WithoutASinkNothingHappensAndOnlyTheInstalledSinkCanBe
 TEST_F(GameTelemetryTest, AFailingSinkNeverReachesTheCallerAndIsReportedOncePerProcessInDebugBuilds) {
     host.Get<Engine::Application>().SetIsDebugBuild(true);
     sink.fail = true;
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     Engine::CaptureLogScope log;
     EXPECT_NO_THROW(GameTelemetry::Track("game_over", {{"day", 3}}));
     EXPECT_NO_THROW(GameTelemetry::Context("window", "LoseWindow"));
@@ -142,7 +142,7 @@ TEST_F(GameTelemetryTest, ASinkThrowingWhatIsNoStandardErrorNeverReachesTheCalle
         void Context(const std::string&, const std::string&) override { throw "no context"; }
     } odd;
     host.Get<Engine::Application>().SetIsDebugBuild(true);
-    GameTelemetry::Install(&odd);
+    GameTelemetry::Install(&odd, host.Find<Engine::IApplication>());
     Engine::CaptureLogScope log;
     EXPECT_NO_THROW(GameTelemetry::Track("game_over", {{"day", 3}}));
     EXPECT_NO_THROW(GameTelemetry::Context("window", "LoseWindow"));
@@ -153,7 +153,7 @@ TEST_F(GameTelemetryTest, ASinkThrowingWhatIsNoStandardErrorNeverReachesTheCalle
 TEST_F(GameTelemetryTest, ReleaseBuildsSwallowFailuresSilently) {
     host.Get<Engine::Application>().SetIsDebugBuild(false);
     sink.fail = true;
-    GameTelemetry::Install(&sink);
+    GameTelemetry::Install(&sink, host.Find<Engine::IApplication>());
     Engine::CaptureLogScope log;
     GameTelemetry::Context("window", "LoseWindow");
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Warning), 0u);

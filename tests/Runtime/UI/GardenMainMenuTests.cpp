@@ -35,10 +35,7 @@ public:
     PlayerSaves::PlayerSaveData& Data() override { return data; }
     const PlayerSaves::PlayerSaveData& Data() const override { return data; }
     std::string SavePath() const override { return "player_save.v2.json"; }
-    bool TryGetQuestProgress(const std::string&, PlayerSaves::QuestProgressSaveData*& progress) override {
-        progress = nullptr;
-        return false;
-    }
+    PlayerSaves::QuestProgressSaveData* TryGetQuestProgress(const std::string&) override { return nullptr; }
     PlayerSaves::QuestProgressSaveData& GetOrCreateQuestProgress(const std::string&, const std::string&) override {
         throw std::logic_error("not used");
     }

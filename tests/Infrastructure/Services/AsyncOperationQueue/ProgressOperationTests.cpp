@@ -6,10 +6,7 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Infrastructure/Services/AsyncOperationQueue/AsyncSignalQueue.h"
-#include "Infrastructure/Services/AsyncOperationQueue/ProgressOperationFromEngineAsyncOperation.h"
 #include "Infrastructure/Services/AsyncOperationQueue/Signal.h"
 #include "Infrastructure/Services/AsyncOperationQueue/SimpleProgressOperation.h"
 
@@ -41,30 +38,6 @@ TEST(SimpleProgressOperation, ActionSubscribedDuringReadyRunsAtOnce) {
     operation.SubscribeOnReady([&] { operation.SubscribeOnReady([&] { ++inner; }); });
     operation.Ready();
     EXPECT_EQ(inner, 1);
-}
-
-TEST(ProgressOperationFromEngineAsyncOperation, FollowsASceneLoad) {
-    Engine::Host host;
-    host.Scenes().Register("A", [](Engine::Scene&) {});
-    host.Scenes().Register("B", [](Engine::Scene&) {});
-    host.Scenes().LoadScene("A");
-    auto load = host.Scenes().LoadSceneAsync("B");
-    load->SetAllowSceneActivation(false);
-    ProgressOperationFromEngineAsyncOperation operation(load);
-    int ready = 0;
-    operation.SubscribeOnReady([&] { ++ready; });
-    host.Step(0.1f);
-    EXPECT_FLOAT_EQ(operation.Progress(), 0.9f);
-    EXPECT_FALSE(operation.IsDone());
-
-    load->SetAllowSceneActivation(true);
-    host.Step(0.1f);
-    EXPECT_TRUE(operation.IsDone());
-    EXPECT_EQ(ready, 1);
-    operation.SubscribeOnReady([&] { ++ready; });
-    EXPECT_EQ(ready, 2);
-
-    EXPECT_THROW(ProgressOperationFromEngineAsyncOperation(nullptr), Engine::ArgumentNullError);
 }
 
 // A queue step whose operation the test completes by hand.

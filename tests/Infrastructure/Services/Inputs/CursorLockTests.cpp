@@ -61,7 +61,7 @@ protected:
     PCInput input;
     PCCursorLockService cursor;
     PlayerControlLockService controls{input, nullptr};
-    DesktopInputRuntime runtime{cursor, controls};
+    DesktopInputRuntime runtime{cursor, controls, host.Find<Engine::IApplication>()};
 
     void Tick() {
         Frame();

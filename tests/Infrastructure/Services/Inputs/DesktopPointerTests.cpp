@@ -11,7 +11,7 @@ namespace {
 using Engine::LogLevel;
 using Infrastructure::Services::Inputs::DesktopPointer;
 
-constexpr const char* Unavailable = "[Input] Android mouse capture unavailable: ";
+constexpr const char* Unavailable = "[Input] Mouse capture unavailable: ";
 
 class DesktopPointerTest : public ::testing::Test, protected InputTestHost {
 protected:

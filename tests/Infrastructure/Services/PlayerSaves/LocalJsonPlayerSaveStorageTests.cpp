@@ -42,7 +42,7 @@ TEST_F(LocalJsonPlayerSaveStorageTest, RefusesABlankPath) {
             LocalJsonPlayerSaveStorage bad(path, local, clock);
             ADD_FAILURE() << "accepted '" << path << "'";
         } catch (const Engine::ArgumentError& error) {
-            EXPECT_STREQ(error.what(), "Save path cannot be empty. (Parameter 'path')");
+            EXPECT_STREQ(error.what(), "Save path cannot be empty.");
         }
     }
     EXPECT_THROW(LocalJsonPlayerSaveLegacyStorage("", local), Engine::ArgumentError);

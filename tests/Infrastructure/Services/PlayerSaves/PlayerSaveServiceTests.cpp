@@ -255,10 +255,8 @@ TEST_F(PlayerSaveServiceTest, ResetFailureIsReportedAndThrownWithTheFreshTreeKep
 
 TEST_F(PlayerSaveServiceTest, QuestProgressIsFoundOrMadeByExactId) {
     auto service = Open();
-    QuestProgressSaveData* progress = reinterpret_cast<QuestProgressSaveData*>(1);
-    EXPECT_FALSE(service->TryGetQuestProgress("", progress));
-    EXPECT_EQ(progress, nullptr);
-    EXPECT_FALSE(service->TryGetQuestProgress("Day1Tutorial", progress));
+    EXPECT_EQ(service->TryGetQuestProgress(""), nullptr);
+    EXPECT_EQ(service->TryGetQuestProgress("Day1Tutorial"), nullptr);
 
     auto& created = service->GetOrCreateQuestProgress("Day1Tutorial", "Day one");
     EXPECT_EQ(created.CurrentStepIndex, -1);
@@ -269,15 +267,14 @@ TEST_F(PlayerSaveServiceTest, QuestProgressIsFoundOrMadeByExactId) {
     EXPECT_EQ(again.CurrentStepProgress, 4);
     EXPECT_EQ(again.QuestName, "Renamed");
     EXPECT_EQ(service->Data().QuestProgress->size(), 1u);
-    EXPECT_FALSE(service->TryGetQuestProgress("day1tutorial", progress));
-    ASSERT_TRUE(service->TryGetQuestProgress("Day1Tutorial", progress));
-    EXPECT_EQ(progress, &again);
+    EXPECT_EQ(service->TryGetQuestProgress("day1tutorial"), nullptr);
+    EXPECT_EQ(service->TryGetQuestProgress("Day1Tutorial"), &again);
 
     try {
         service->GetOrCreateQuestProgress(" \t", "x");
         ADD_FAILURE();
     } catch (const Engine::ArgumentError& error) {
-        EXPECT_STREQ(error.what(), "Quest id cannot be empty. (Parameter 'questId')");
+        EXPECT_STREQ(error.what(), "Quest id cannot be empty.");
     }
 }
 

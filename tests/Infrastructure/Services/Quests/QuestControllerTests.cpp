@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/DI/Container.h"
+#include "Engine/DI/MonoInstaller.h"
 #include "Engine/Host.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
@@ -282,7 +284,7 @@ TEST_F(QuestControllerTest, RestoresByIdsAndRewritesWhatMoved) {
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        const auto recording = Record(restored, events);
+        const auto restoredRecording = Record(restored, events);
         restored.EnsureInitialized();
 
         const QuestStepConfig* current = restored.CurrentStep();
@@ -334,7 +336,7 @@ TEST_F(QuestControllerTest, AStepRestoredAtItsRequirementCompletesWhenTheControl
         restored.Quests.push_back(tutorial);
         restored.Construct(&caseSaves, &requests);
         Journal events;
-        const auto recording = Record(restored, events);
+        const auto restoredRecording = Record(restored, events);
         restored.Start();
 
         ASSERT_FALSE(events.empty()) << c.Name;
@@ -407,6 +409,67 @@ TEST_F(QuestControllerSceneTest, ARewrittenSaveAsksForOneCheckpointAfterStartNot
     EXPECT_EQ(seenInUpdate.front(), 0) << "not requested synchronously in Start";
     EXPECT_EQ(requests.Checkpoints, 1);
     EXPECT_EQ(saves.Find("NewName")->CurrentStepProgress, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A window that asks the controller for its step as soon as it is injected, as the quest
+// panel and the tutorial directors do.
+class EagerQuestPanel : public Engine::Behaviour {
+public:
+    void Construct(QuestController& controller) {
+        const QuestStepConfig* step = controller.CurrentStep();
+        SeenStep = step ? step->Id : "none";
+    }
+    std::string SeenStep;
+};
+
+class QuestSceneInstaller : public Engine::DI::MonoInstaller {
+public:
+    FakePlayerSaveService* Saves = nullptr;
+    FakeSaveRequestService* Requests = nullptr;
+    QuestController* Controller = nullptr;
+
+protected:
+    void InstallBindings() override {
+        auto& c = GetContainer();
+        c.Bind<Infrastructure::Services::PlayerSaves::IPlayerSaveService>().FromInstance(*Saves);
+        c.Bind<Infrastructure::Services::Save::ISaveRequestService>().FromInstance(*Requests);
+        c.Bind<QuestController>().FromInstance(*Controller);
+    }
+};
+
+// The panel comes first in the scene, so it is injected before the controller: the
+// container must inject the controller before handing it over, or the query initialises it
+// without its save and Start then writes step 0 over the saved progress.
+TEST(QuestControllerInjection, AQueryFromAnEarlierObjectSeesTheSavedProgress) {
+    Engine::Host host;
+    FakePlayerSaveService saves;
+    FakeSaveRequestService requests;
+    saves.Tree.QuestProgress->push_back(Saved("Tutorial", "Gather", 1, 2));
+    auto tutorial = Quest("Tutorial", {Step("Read"), Step("Gather", 3), Step("Plant", 2)});
+    EagerQuestPanel* panel = nullptr;
+    QuestController* controller = nullptr;
+    host.Scenes().Register("Quests", [&](Engine::Scene& scene) {
+        panel = &scene.CreateGameObject("Panel").AddComponent<EagerQuestPanel>();
+        controller = &scene.CreateGameObject("Quests").AddComponent<QuestController>();
+        controller->Quests.push_back(tutorial);
+        auto& installer = scene.CreateGameObject("Installer").AddComponent<QuestSceneInstaller>();
+        installer.Saves = &saves;
+        installer.Requests = &requests;
+        installer.Controller = controller;
+    });
+    host.Scenes().LoadScene("Quests");
+    host.Step(1.0f / 60.0f);
+
+    EXPECT_EQ(panel->SeenStep, "Gather");
+    ASSERT_NE(controller->CurrentStep(), nullptr);
+    EXPECT_EQ(controller->CurrentStep()->Id, "Gather");
+    EXPECT_EQ(controller->GetCurrentStepProgress(), 2);
+    EXPECT_EQ(saves.Find("Tutorial")->CurrentStepId, "Gather") << "the saved progress survives Start";
+    EXPECT_EQ(saves.Find("Tutorial")->CurrentStepProgress, 2);
 }
 
 } // namespace

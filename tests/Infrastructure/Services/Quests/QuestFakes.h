@@ -15,10 +15,7 @@ public:
     PlayerSaveData& Data() override { return Tree; }
     const PlayerSaveData& Data() const override { return Tree; }
     std::string SavePath() const override { return "memory"; }
-    bool TryGetQuestProgress(const std::string& questId, QuestProgressSaveData*& progress) override {
-        progress = Find(questId);
-        return progress != nullptr;
-    }
+    QuestProgressSaveData* TryGetQuestProgress(const std::string& questId) override { return Find(questId); }
     QuestProgressSaveData& GetOrCreateQuestProgress(const std::string& questId, const std::string& questName) override {
         if (QuestProgressSaveData* found = Find(questId)) {
             found->QuestName = questName;

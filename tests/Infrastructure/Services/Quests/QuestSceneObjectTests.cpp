@@ -6,6 +6,7 @@
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Support/TestBackends.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestFakes.h"
 #include "Infrastructure/Services/Quests/QuestLifecycleObject.h"
@@ -33,7 +34,7 @@ std::shared_ptr<QuestConfig> Quest(const std::string& id, std::shared_ptr<QuestS
 
 class QuestSceneObjectTest : public ::testing::Test {
 protected:
-    Engine::Host host;
+    TestSupport::PhysicsHost host;
     FakePlayerSaveService saves;
     FakeSaveRequestService requests;
     std::shared_ptr<QuestStepConfig> walk = Step("Walk", 2);

@@ -19,10 +19,7 @@ public:
     PlayerSaveData& Data() override { return data; }
     const PlayerSaveData& Data() const override { return data; }
     std::string SavePath() const override { return "player_save.v2.json"; }
-    bool TryGetQuestProgress(const std::string&, QuestProgressSaveData*& progress) override {
-        progress = nullptr;
-        return false;
-    }
+    QuestProgressSaveData* TryGetQuestProgress(const std::string&) override { return nullptr; }
     QuestProgressSaveData& GetOrCreateQuestProgress(const std::string&, const std::string&) override {
         throw Engine::InvalidOperationError("not used");
     }

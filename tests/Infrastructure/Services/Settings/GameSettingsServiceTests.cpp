@@ -46,7 +46,7 @@ protected:
 
     // A service as the container builds it, counting Changed.
     std::unique_ptr<GameSettingsService> Make() {
-        store = std::make_unique<Store>();
+        store = std::make_unique<Store>(host.Get<Engine::IStoredSettings>(), host.Find<Engine::IApplication>());
         auto service = std::make_unique<GameSettingsService>(store.get(), &applier);
         counting.push_back(service->Changed().Add([this] { ++changes; }));
         return service;
@@ -231,7 +231,7 @@ TEST_F(GameSettingsTest, ResetToDefaultsAnnouncesOnceAndOnlyWhenSomethingChanged
 }
 
 TEST_F(GameSettingsTest, MissingCollaboratorsAreNamed) {
-    Store real;
+    Store real(*preferences);
     try {
         GameSettingsService(nullptr, &applier);
         FAIL();
@@ -300,10 +300,10 @@ TEST_F(GameSettingsTest, AFailedWriteIsLoggedAndTriedAgainAtTheNextChance) {
 TEST(FrameRateBootstrap, PhonesRunAtSixtyAndOtherPlatformsKeepTheirRate) {
     Engine::Host host;
     Engine::FrameRate::SetTargetFrameRate(-1);
-    FrameRateBootstrap::Apply();
+    FrameRateBootstrap::Apply(host.Find<Engine::IApplication>());
     EXPECT_EQ(Engine::FrameRate::TargetFrameRate(), -1);
     host.Get<Engine::Application>().SetIsMobilePlatform(true);
-    FrameRateBootstrap::Apply();
+    FrameRateBootstrap::Apply(host.Find<Engine::IApplication>());
     EXPECT_EQ(Engine::FrameRate::TargetFrameRate(), 60);
     Engine::FrameRate::SetTargetFrameRate(-1);
 }

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Content/LoadHooks.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
+#include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -63,9 +66,15 @@ public:
     Runtime::Audio::GameAudioService& Boot() {
         Engine::GameObject& object = host.Scenes().PersistentScene().CreateGameObject("Game Audio");
         service = &object.AddComponent<Runtime::Audio::GameAudioService>();
-        service->Initialize(catalog);
+        service->Initialize(catalog, Content::AudioPlatformOf(host));
         Advance(0.4f);
         return *service;
+    }
+
+    // What the load hook does: the catalogue from the host's resources.
+    void BootFromResources() {
+        Runtime::Audio::GameAudio::Boot(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
+                                        Content::AudioPlatformOf(host));
     }
 
     void Advance(float seconds) {

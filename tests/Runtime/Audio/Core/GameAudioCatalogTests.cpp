@@ -113,7 +113,7 @@ TEST(ShippedAudioCatalogue, HoldsEverySoundTheGamePlaysAsAnAudibleClip) {
 class ShippedAudioService : public ::testing::Test, protected AudioTestScene {};
 
 TEST_F(ShippedAudioService, EveryOneShotPlaysAndEveryLoopStartsFromTheBootedCatalogue) {
-    GameAudio::Boot();
+    BootFromResources();
     service = GameAudio::Service();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->GetGameObject().Name(), "Game Audio");

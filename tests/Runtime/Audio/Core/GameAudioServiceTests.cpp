@@ -376,7 +376,7 @@ TEST_F(GameAudioServiceTest, CatalogueEntriesWithoutIdOrClipsAreSkippedAndASecon
 
     Engine::GameObject& twin = host.Scenes().PersistentScene().CreateGameObject("Game Audio");
     const Engine::WeakRef<Engine::GameObject> twinRef(twin);
-    twin.AddComponent<GameAudioService>().Initialize(catalog);
+    twin.AddComponent<GameAudioService>().Initialize(catalog, Content::AudioPlatformOf(host));
     EXPECT_EQ(twinRef.GetLive(), nullptr);
     EXPECT_EQ(GameAudio::Service(), service);
     Advance(Frame);
@@ -386,7 +386,7 @@ TEST_F(GameAudioServiceTest, CatalogueEntriesWithoutIdOrClipsAreSkippedAndASecon
 TEST_F(GameAudioServiceTest, WithoutACatalogueTheGameRunsSilent) {
     host.Provide<Engine::IResources>(std::make_shared<Engine::MemoryResources>());
     Engine::CaptureLogScope log;
-    GameAudio::Boot();
+    BootFromResources();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GameAudioCatalog is missing."));
     EXPECT_EQ(GameAudio::Service(), nullptr);
     Advance(0.5f);

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+class IResources;
+} // namespace Engine
+namespace Runtime::Installers { class GameplayInstaller; }
+
+namespace Content {
+
+inline constexpr const char* ReadyPotIdPrefix = "Day1_ReadyPeaShooterPot";
+
+// The greenhouse's growing corner: three ripe pea-shooter pots and three empty ones on the
+// potting bench, an incubator bench of six pot places, and a shelf with soil, seeds, an
+// accelerator and a pot to start the loop with.
+void BuildGreenhousePots(Engine::GameObject& greenhouse, Engine::IResources& resources,
+                         Runtime::Installers::GameplayInstaller& installer);
+
+} // namespace Content

@@ -1,0 +1,88 @@
+#include "Engine/Backends/Bullet/PhysicsWorld.h"
+
+#include "Engine/Backends/Bullet/WorldObjects.h"
+#include "Engine/Physics/Collider.h"
+
+// The trigger pass: which pairs touch after a step, compared with the step before.
+namespace Engine::Bullet {
+
+namespace {
+
+std::pair<std::uint64_t, std::uint64_t> PairKeyOf(const Collider& a, const Collider& b) {
+    const auto x = a.InstanceId(), y = b.InstanceId();
+    return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
+} // namespace
+
+struct TriggerContactCallback final : btCollisionWorld::ContactResultCallback {
+    TriggerContactCallback(PhysicsWorld& world, btCollisionObject& self, ColliderRecord* selfRecord,
+                           BodyRecord* selfBody, PhysicsWorld::PairMap& pairs)
+        : World(world), Self(self), SelfRecord(selfRecord), SelfBody(selfBody), Pairs(pairs) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == &Self) return false;
+        switch (KindOf(object)) {
+        case OwnerKind::Body: return SelfRecord && SelfRecord->Trigger;
+        case OwnerKind::Collider: {
+            const auto* other = static_cast<const ColliderRecord*>(object->getUserPointer());
+            return (SelfRecord && SelfRecord->Trigger) || other->Trigger;
+        }
+        default: return false;
+        }
+    }
+
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        const bool firstIsSelf = w0->getCollisionObject() == &Self;
+        const btCollisionObject* other = firstIsSelf ? w1->getCollisionObject() : w0->getCollisionObject();
+        const int selfIndex = firstIsSelf ? index0 : index1;
+        const int otherIndex = firstIsSelf ? index1 : index0;
+        Collider* a = SelfRecord ? SelfRecord->Owner : World.ColliderOf(&Self, selfIndex);
+        Collider* b = World.ColliderOf(other, KindOf(other) == OwnerKind::Body ? otherIndex : -1);
+        if (!a || !b || a == b) return 0;
+        if (!a->IsTrigger() && !b->IsTrigger()) return 0;
+        const Rigidbody* ra = World.AttachedOf(*a);
+        if (ra && ra == World.AttachedOf(*b)) return 0;
+        if (!World.ShouldCollide(*a, *b)) return 0;
+        Pairs.try_emplace(PairKeyOf(*a, *b), PhysicsWorld::TriggerPair{WeakRef<Collider>(a), WeakRef<Collider>(b)});
+        return 0;
+    }
+
+    PhysicsWorld& World;
+    btCollisionObject& Self;
+    ColliderRecord* SelfRecord;
+    BodyRecord* SelfBody;
+    PhysicsWorld::PairMap& Pairs;
+};
+
+void PhysicsWorld::CollectTriggerPairs(btCollisionObject& object, ColliderRecord* self, BodyRecord* selfBody,
+                                       PairMap& pairs) {
+    TriggerContactCallback callback(*this, object, self, selfBody, pairs);
+    world_->contactTest(&object, callback);
+}
+
+void PhysicsWorld::UpdateTriggers(std::vector<TriggerContact>& contacts) {
+    SyncTransforms();
+    scratchPairs_.clear();
+    for (ColliderRecord* record : order_) {
+        if (record->Object && record->Mover) CollectTriggerPairs(*record->Object, record, nullptr, scratchPairs_);
+    }
+    for (auto& [key, body] : bodies_) {
+        if (body->Body && !body->Members.empty()) CollectTriggerPairs(*body->Body, nullptr, body.get(), scratchPairs_);
+    }
+    // Every contact that began, then every one that went on, then every one that ended.
+    for (const auto& [key, pair] : scratchPairs_) {
+        if (!triggerPairs_.count(key)) contacts.push_back({TriggerPhase::Enter, pair.A, pair.B});
+    }
+    for (const auto& [key, pair] : scratchPairs_) {
+        if (triggerPairs_.count(key)) contacts.push_back({TriggerPhase::Stay, pair.A, pair.B});
+    }
+    for (const auto& [key, pair] : triggerPairs_) {
+        if (!scratchPairs_.count(key)) contacts.push_back({TriggerPhase::Exit, pair.A, pair.B});
+    }
+    triggerPairs_.swap(scratchPairs_);
+}
+
+} // namespace Engine::Bullet

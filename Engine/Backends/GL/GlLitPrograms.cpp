@@ -1,0 +1,37 @@
+#include "Engine/Backends/GL/GlLitPrograms.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Engine/Backends/GL/GlShaders.h"
+
+namespace Engine {
+
+GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
+    const int shadow = std::clamp(v.Shadow, 0, 2);
+    const int lights = std::clamp(v.Lights, 0, MaxLights);
+    const int fog = std::clamp(v.Fog, 0, 3);
+    const std::size_t index =
+        static_cast<std::size_t>(((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0));
+    auto& slot = programs_[index];
+    if (slot) return *slot;
+
+    const std::string defines = "#define SHADOW_MODE " + std::to_string(shadow) + "\n#define LIGHT_COUNT " +
+                                std::to_string(lights) + "\n#define FOG_MODE " + std::to_string(fog) +
+                                "\n#define UNLIT " + (v.Unlit ? "1" : "0") + "\n";
+    const std::string fragment = "#version 330 core\n" + defines + GlShaders::Common + GlShaders::LitFragmentMain;
+    const std::string name = "Lit (shadow " + std::to_string(shadow) + ", lights " + std::to_string(lights) + ", fog " +
+                             std::to_string(fog) + (v.Unlit ? ", unlit)" : ")");
+    std::unique_ptr<GlLitProgram> program(new GlLitProgram{GlProgram(GlShaders::LitVertex, fragment.c_str(), name)});
+    const auto at = [&](const char* uniform) { return program->Program.Location(uniform); };
+    program->U = {at("uModel"), at("uNormalMatrix"), at("uViewProj"), at("uBaseColor"), at("uEmission"),
+                  at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
+                  at("uSunRadiance"), at("uShadowMap"), at("uLightViewProj"), at("uShadowTexel"),
+                  at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowDistance"), at("uLightPosRange"),
+                  at("uLightRadiance"), at("uFogColor"), at("uFogParams"), at("uCameraPos")};
+    slot = std::move(program);
+    return *slot;
+}
+
+} // namespace Engine

@@ -1,0 +1,278 @@
+#include "Engine/Backends/GL/GlSceneCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+// Static renderers merge per look within square patches of this many metres, so a batch
+// is still culled as a whole by the camera and by the sun's view.
+constexpr float CellSize = 32.0f;
+
+glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+GlLook LookOf(const MeshRenderer& renderer, int subMesh) {
+    const auto& material = renderer.MaterialForSubMesh(subMesh);
+    const glm::vec4 base = renderer.EffectiveMainColor(subMesh);
+    const glm::vec4 emission = material->HasProperty("_EmissionColor")
+                                   ? renderer.EffectiveColor(subMesh, "_EmissionColor", glm::vec4(0, 0, 0, 1))
+                                   : glm::vec4(0.0f);
+    GlLook look;
+    look.Base = glm::vec4(ToLinear(glm::vec3(base)), base.a);
+    look.Emission = ToLinear(glm::vec3(emission));
+    look.Unlit = material->Shader() != MaterialShader::Lit;
+    look.DoubleSided = material->DoubleSided();
+    look.Transparent = material->Transparent();
+    return look;
+}
+
+template <class T> void SwapRemove(std::vector<int>& list, std::vector<T>& records, int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    list[index] = list.back();
+    records[static_cast<std::size_t>(list[index])].ListSlot = slot;
+    list.pop_back();
+}
+
+} // namespace
+
+GlSceneCache::~GlSceneCache() {
+    for (auto& batch : batches_) Release(batch);
+}
+
+void GlSceneCache::Release(GlStaticBatch& batch) {
+    if (batch.Vao) glDeleteVertexArrays(1, &batch.Vao);
+    if (batch.Vbo) glDeleteBuffers(1, &batch.Vbo);
+    if (batch.Ebo) glDeleteBuffers(1, &batch.Ebo);
+    batch.Vao = batch.Vbo = batch.Ebo = 0;
+    batch.IndexCount = 0;
+}
+
+bool GlSceneCache::Stale(const GlDrawRecord& record) const {
+    const MeshRenderer& owner = *record.Owner;
+    if (owner.RenderVersion() != record.RenderVersion) return true;
+    if (owner.GetTransform().WorldVersion() != record.TransformVersion) return true;
+    if (owner.GetGameObject().Layer() != record.Layer) return true;
+    if (owner.SharedMesh() && owner.SharedMesh()->Version() != record.MeshVersion) return true;
+    for (const auto& [material, version] : record.Materials) {
+        if (material->Version() != version) return true;
+    }
+    return false;
+}
+
+void GlSceneCache::Sync() {
+    staticCastersChanged_ = false;
+    looseCastersChanged_ = false;
+    rebuilt_ = 0;
+    for (int handle : Renderer::TakeChangedHandles()) Refresh(handle);
+    // Renderers on their own are checked every frame: they are the ones that move.
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        const int handle = loose_[i];
+        GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+        if (!Stale(record)) continue;
+        const std::uint64_t transform = record.Owner->GetTransform().WorldVersion();
+        if (record.Owner->RenderVersion() == record.RenderVersion && transform != record.TransformVersion &&
+            record.Owner->GetGameObject().Layer() == record.Layer) {
+            // Only moved: new matrices and box, same list.
+            record.TransformVersion = transform;
+            record.Model = record.Owner->GetTransform().LocalToWorldMatrix();
+            record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
+            record.World = record.Owner->WorldBounds();
+            if (!Stale(record)) {
+                if (record.Casting != ShadowCastingMode::Off) looseCastersChanged_ = true;
+                continue;
+            }
+        }
+        Refresh(handle);
+        --i; // the list changed under this slot
+    }
+    // A static renderer that moves or changes all the same is merged again.
+    for (std::size_t i = 0; i < statics_.size(); ++i) {
+        const int handle = statics_[i];
+        if (!Stale(records_[static_cast<std::size_t>(handle)])) continue;
+        Refresh(handle);
+        --i;
+    }
+    for (auto& batch : batches_) {
+        if (batch.Dirty) Rebuild(batch);
+    }
+}
+
+void GlSceneCache::Detach(int handle) {
+    GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+    if (record.ListSlot >= 0) {
+        if (record.Static) {
+            SwapRemove(statics_, records_, record.ListSlot);
+        } else {
+            SwapRemove(loose_, records_, record.ListSlot);
+        }
+        if (record.Casting != ShadowCastingMode::Off) CastersChanged(record.Static);
+    }
+    for (int index : record.Batches) {
+        GlStaticBatch& batch = batches_[static_cast<std::size_t>(index)];
+        std::erase_if(batch.Members, [handle](const auto& member) { return member.first == handle; });
+        batch.Dirty = true;
+    }
+    record.Batches.clear();
+    record.ListSlot = -1;
+    record.Static = false;
+    record.Owner = nullptr;
+}
+
+void GlSceneCache::Refresh(int handle) {
+    if (static_cast<std::size_t>(handle) >= records_.size()) records_.resize(static_cast<std::size_t>(handle) + 1);
+    Detach(handle);
+    GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+    record = GlDrawRecord{};
+    Renderer* renderer = Renderer::Handles()[static_cast<std::size_t>(handle)];
+    if (!renderer || renderer->Kind() != RendererKind::Mesh) return;
+    auto* owner = static_cast<MeshRenderer*>(renderer);
+    record.Owner = owner;
+    record.RenderVersion = owner->RenderVersion();
+    record.TransformVersion = owner->GetTransform().WorldVersion();
+    record.Layer = owner->GetGameObject().Layer();
+    for (const auto& material : owner->SharedMaterials()) {
+        if (material) record.Materials.emplace_back(material.get(), material->Version());
+    }
+    const auto& mesh = owner->SharedMesh();
+    record.MeshVersion = mesh ? mesh->Version() : 0;
+    record.Drawn = owner->IsDrawn() && mesh;
+    record.Casting = owner->ShadowCasting();
+    record.Receive = owner->ReceiveShadows();
+    if (!record.Drawn) return;
+    record.Model = owner->GetTransform().LocalToWorldMatrix();
+    record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
+    record.World = owner->WorldBounds();
+    std::uint32_t first = 0;
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        const auto count = static_cast<std::uint32_t>(mesh->Triangles(s).size());
+        record.Subs.push_back({first, count, LookOf(*owner, s)});
+        first += count;
+    }
+    Attach(handle);
+}
+
+void GlSceneCache::Attach(int handle) {
+    GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+    bool mergeable = record.Owner->IsStatic() && !record.Owner->HasPropertyBlock();
+    for (const auto& sub : record.Subs) mergeable = mergeable && !sub.Look.Transparent;
+    record.Static = mergeable;
+    if (record.Casting != ShadowCastingMode::Off) CastersChanged(record.Static);
+    std::vector<int>& list = mergeable ? statics_ : loose_;
+    record.ListSlot = static_cast<int>(list.size());
+    list.push_back(handle);
+    if (!mergeable) return;
+
+    GlStaticBatch::Key key;
+    key.CellX = static_cast<int>(std::floor(record.World.Center.x / CellSize));
+    key.CellZ = static_cast<int>(std::floor(record.World.Center.z / CellSize));
+    key.Layer = record.Layer;
+    key.Casting = static_cast<int>(record.Casting);
+    key.Receive = record.Receive;
+    for (int s = 0; s < static_cast<int>(record.Subs.size()); ++s) {
+        const GlSubDraw& sub = record.Subs[static_cast<std::size_t>(s)];
+        if (sub.IndexCount == 0) continue;
+        key.Look = sub.Look;
+        auto [it, added] = batchOf_.emplace(key, -1);
+        if (added) {
+            if (freeBatches_.empty()) {
+                it->second = static_cast<int>(batches_.size());
+                batches_.emplace_back();
+            } else {
+                it->second = freeBatches_.back();
+                freeBatches_.pop_back();
+            }
+            GlStaticBatch& batch = batches_[static_cast<std::size_t>(it->second)];
+            batch = GlStaticBatch{};
+            batch.Look = key;
+            batch.Live = true;
+        }
+        GlStaticBatch& batch = batches_[static_cast<std::size_t>(it->second)];
+        batch.Members.emplace_back(handle, s);
+        batch.Dirty = true;
+        if (std::find(record.Batches.begin(), record.Batches.end(), it->second) == record.Batches.end()) {
+            record.Batches.push_back(it->second);
+        }
+    }
+}
+
+void GlSceneCache::Rebuild(GlStaticBatch& batch) {
+    batch.Dirty = false;
+    ++rebuilt_;
+    if (batch.Members.empty()) {
+        Release(batch);
+        const auto found = batchOf_.find(batch.Look);
+        if (found != batchOf_.end()) {
+            freeBatches_.push_back(found->second);
+            batchOf_.erase(found);
+        }
+        batch.Live = false;
+        return;
+    }
+    if (batch.Look.Casting != static_cast<int>(ShadowCastingMode::Off)) staticCastersChanged_ = true;
+    // Interleaved as the mesh cache lays meshes out: position 3, normal 3, colour 4, uv 2,
+    // here in world space with linear colours.
+    std::vector<float> data;
+    std::vector<std::uint32_t> indices;
+    bool first = true;
+    for (const auto& [handle, subMesh] : batch.Members) {
+        const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+        const Mesh& mesh = *record.Owner->SharedMesh();
+        const auto base = static_cast<std::uint32_t>(data.size() / 12);
+        const auto& positions = mesh.Vertices();
+        const auto& normals = mesh.Normals();
+        const auto& colors = mesh.Colors();
+        const auto& uvs = mesh.UVs();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const glm::vec3 p = glm::vec3(record.Model * glm::vec4(positions[i], 1.0f));
+            glm::vec3 n = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
+            n = record.Normal * n;
+            const float length = glm::length(n);
+            if (length > 1e-12f) n /= length;
+            const glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
+            const glm::vec3 linear = ToLinear(glm::vec3(c));
+            const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[i];
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, linear.r, linear.g, linear.b, c.a, uv.x, uv.y});
+        }
+        for (std::uint32_t index : mesh.Triangles(subMesh)) indices.push_back(base + index);
+        if (first) {
+            batch.World = record.World;
+            first = false;
+        } else {
+            batch.World.Encapsulate(record.World);
+        }
+    }
+    if (!batch.Vao) {
+        glGenVertexArrays(1, &batch.Vao);
+        glGenBuffers(1, &batch.Vbo);
+        glGenBuffers(1, &batch.Ebo);
+    }
+    glBindVertexArray(batch.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glBindVertexArray(0);
+    batch.IndexCount = static_cast<std::uint32_t>(indices.size());
+}
+
+} // namespace Engine

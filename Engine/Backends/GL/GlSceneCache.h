@@ -1,0 +1,134 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "Engine/Render/Bounds.h"
+#include "Engine/Render/Renderer.h"
+
+namespace Engine {
+
+class GlMeshCache;
+class Material;
+class MeshRenderer;
+
+// How one sub-mesh is drawn: its index range and the look its renderer resolved.
+struct GlLook {
+    glm::vec4 Base{1.0f}; // linear colour, alpha
+    glm::vec3 Emission{0.0f}; // linear
+    bool Unlit = false;
+    bool DoubleSided = false;
+    bool Transparent = false;
+    auto Tie() const {
+        return std::tie(Base.r, Base.g, Base.b, Base.a, Emission.r, Emission.g, Emission.b, Unlit, DoubleSided);
+    }
+};
+
+struct GlSubDraw {
+    std::uint32_t FirstIndex = 0;
+    std::uint32_t IndexCount = 0;
+    GlLook Look;
+};
+
+// What the backend keeps of one mesh renderer, refreshed when the renderer says it
+// changed or its transform, mesh or a material moved on.
+struct GlDrawRecord {
+    MeshRenderer* Owner = nullptr;
+    std::uint64_t RenderVersion = 0;
+    std::uint64_t TransformVersion = 0;
+    std::uint64_t MeshVersion = 0;
+    std::vector<std::pair<const Material*, std::uint64_t>> Materials;
+    int Layer = 0;
+    bool Drawn = false; // drawn, with a mesh
+    ShadowCastingMode Casting = ShadowCastingMode::On;
+    bool Receive = true;
+    glm::mat4 Model{1.0f};
+    glm::mat3 Normal{1.0f};
+    Bounds World;
+    std::vector<GlSubDraw> Subs;
+    // Batches holding this renderer's sub-meshes; empty when it is drawn on its own.
+    std::vector<int> Batches;
+    // Where it sits in the loose or static list, -1 in neither.
+    int ListSlot = -1;
+    bool Static = false;
+};
+
+// Static renderers of one look in one patch of ground, merged into one world-space mesh.
+struct GlStaticBatch {
+    struct Key {
+        int CellX = 0;
+        int CellZ = 0;
+        int Layer = 0;
+        int Casting = 0;
+        bool Receive = true;
+        GlLook Look;
+        bool operator<(const Key& other) const {
+            return std::tie(CellX, CellZ, Layer, Casting, Receive) <
+                       std::tie(other.CellX, other.CellZ, other.Layer, other.Casting, other.Receive) ||
+                   (std::tie(CellX, CellZ, Layer, Casting, Receive) ==
+                        std::tie(other.CellX, other.CellZ, other.Layer, other.Casting, other.Receive) &&
+                    Look.Tie() < other.Look.Tie());
+        }
+    };
+    Key Look;
+    // (handle, sub-mesh) pairs merged here.
+    std::vector<std::pair<int, int>> Members;
+    unsigned int Vao = 0, Vbo = 0, Ebo = 0;
+    std::uint32_t IndexCount = 0;
+    Bounds World;
+    bool Dirty = true;
+    bool Live = false;
+};
+
+// The backend's side of the renderers' handles: a record per handle, kept up to date from
+// the handles the render model queues, and the static renderers merged into batches. Needs
+// the GL context for its whole life.
+class GlSceneCache {
+public:
+    GlSceneCache() = default;
+    ~GlSceneCache();
+    GlSceneCache(const GlSceneCache&) = delete;
+    GlSceneCache& operator=(const GlSceneCache&) = delete;
+
+    // Takes the queued handles, refreshes what moved and rebuilds stale batches.
+    void Sync();
+    // Whether the last Sync changed what casts shadows, among merged static renderers and
+    // among those drawn on their own.
+    bool StaticCastersChanged() const { return staticCastersChanged_; }
+    bool LooseCastersChanged() const { return looseCastersChanged_; }
+
+    const std::vector<GlDrawRecord>& Records() const { return records_; }
+    // Handles drawn on their own (dynamic renderers and those that cannot be merged).
+    const std::vector<int>& Loose() const { return loose_; }
+    const std::vector<GlStaticBatch>& Batches() const { return batches_; }
+    // Batches merged again by the last Sync.
+    int Rebuilt() const { return rebuilt_; }
+
+private:
+    void Refresh(int handle);
+    void Detach(int handle);
+    void Attach(int handle);
+    void Rebuild(GlStaticBatch& batch);
+    static void Release(GlStaticBatch& batch);
+    bool Stale(const GlDrawRecord& record) const;
+
+    std::vector<GlDrawRecord> records_;
+    std::vector<int> loose_;
+    std::vector<int> statics_;
+    std::vector<GlStaticBatch> batches_;
+    std::vector<int> freeBatches_;
+    std::map<GlStaticBatch::Key, int> batchOf_;
+    void CastersChanged(bool isStatic) { (isStatic ? staticCastersChanged_ : looseCastersChanged_) = true; }
+    bool staticCastersChanged_ = false;
+    bool looseCastersChanged_ = false;
+    int rebuilt_ = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,14 @@
+#include "Infrastructure/Services/GameSignals/GameSignalBindings.h"
+
+#include "Engine/DI/Container.h"
+#include "Engine/DI/Hooks.h"
+#include "Infrastructure/Services/GameSignals/GameSignalBus.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+
+namespace Infrastructure::Services::GameSignals {
+
+void BindGameSignals(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+    c.Bind<GameSignalBus, IGameSignalBus, IGameSignalHistory, Engine::DI::IDisposable>().To<GameSignalBus>().AsSingle();
+}
+
+} // namespace Infrastructure::Services::GameSignals

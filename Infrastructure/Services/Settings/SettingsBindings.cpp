@@ -1,0 +1,19 @@
+#include "Infrastructure/Services/Settings/SettingsBindings.h"
+
+#include "Engine/DI/Container.h"
+#include "Engine/Platform/IApplication.h"
+#include "Engine/Platform/IStoredSettings.h"
+#include "Infrastructure/Services/Settings/EngineGameSettingsApplier.h"
+#include "Infrastructure/Services/Settings/GameSettingsService.h"
+#include "Infrastructure/Services/Settings/PreferencesGameSettingsStore.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+
+namespace Infrastructure::Services::Settings {
+
+void BindGameSettings(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+    c.Bind<IGameSettingsStore>().To<PreferencesGameSettingsStore>().AsSingle();
+    c.Bind<IGameSettingsApplier>().To<EngineGameSettingsApplier>().AsSingle();
+    c.Bind<GameSettingsService, IGameSettingsService>().To<GameSettingsService>().AsSingle().NonLazy();
+}
+
+} // namespace Infrastructure::Services::Settings

@@ -1,0 +1,44 @@
+#pragma once
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "Engine/Resources/ConfigAsset.h"
+
+namespace Engine { class Template; }
+
+namespace Runtime::Enemy::Encyclopedia {
+
+// One zombie type of the encyclopedia with its texts and pictures.
+struct ZombieCatalogEntry {
+    const Engine::Template* Template = nullptr;
+    std::string DisplayName;
+    std::string Feature;
+    std::string Note;
+    std::string Illustration;
+    std::string Portrait;
+    std::string NotePaper;
+    glm::vec4 NoteTint{1.0f};
+    glm::vec4 NoteInk{0.14f, 0.23f, 0.27f, 1.0f};
+    float NoteAngle = -3.0f;
+
+    // The template's EnemyTypeId, empty without a template.
+    std::string Id() const;
+};
+
+// The zombie types the encyclopedia shows. Entries must name zombie templates with
+// distinct, non-blank type ids (checked at load).
+class ZombieCatalogConfig : public Engine::ConfigAsset {
+public:
+    int MinimumVisibleSlots = 24;
+    std::vector<ZombieCatalogEntry> Entries;
+
+    int VisibleSlotCount() const { return std::max(static_cast<int>(Entries.size()), MinimumVisibleSlots); }
+    const ZombieCatalogEntry* Find(const std::string& id) const;
+
+    void Load(const nlohmann::json& data, Engine::AssetLoadContext& context) override;
+};
+
+} // namespace Runtime::Enemy::Encyclopedia

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Engine { class AssetTypeRegistry; }
+
+namespace Runtime::Enemy {
+
+// The zombie module's config asset classes: waves, the wave schedule and the zombie catalogue.
+void RegisterEnemyConfigTypes(Engine::AssetTypeRegistry& registry);
+
+} // namespace Runtime::Enemy

@@ -1,0 +1,43 @@
+#include "Runtime/Plants/PlantBindings.h"
+
+#include <memory>
+
+#include "Engine/DI/Container.h"
+#include "Engine/DI/Hooks.h"
+#include "Runtime/Enemy/Core/PlantFieldService.h"
+#include "Runtime/Factory/ISceneObjectFactory.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlacementPolicy.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
+#include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
+#include "Runtime/UI/PlantInspection/PlantInspectionView.h"
+
+namespace Runtime::Plants {
+
+namespace PlantPlace = Interactable::Target::PlantPlace;
+
+void BindPlantInspection(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+    container.Bind<UI::PlantInspection::IPlantInspectionService>()
+        .To<UI::PlantInspection::PlantInspectionView>()
+        .FromComponentInHierarchy();
+}
+
+void BindProjectilePools(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+    container.Bind<Attack::PeaProjectilePool, Attack::IPeaProjectilePool>().To<Attack::PeaProjectilePool>().AsSingle();
+    container.Bind<Attack::WatermelonProjectilePool, Engine::DI::IDisposable>()
+        .To<Attack::WatermelonProjectilePool>()
+        .AsSingle();
+}
+
+void BindPlantPlaces(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
+    container.Bind<PlantPlace::PlantPlacesService>().FromInstance(
+        std::make_shared<PlantPlace::PlantPlacesService>(installer.ScenePlantPlaces));
+}
+
+void BindPlantField(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+    container.Bind<Enemy::Core::IPlantFieldService>().To<Enemy::Core::PlantFieldService>().AsSingle();
+    container.Bind<PlantPlace::IPlantPlacementPolicy>().To<PlantPlace::PlantPlacementPolicy>().AsSingle();
+}
+
+} // namespace Runtime::Plants

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "Support/EnterGameplay.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Support/TestBackends.h"
+#include "Config/Shop/MerchantCatalogConfig.h"
+#include "Content/GameContent.h"
+#include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Runtime/Enemy/Spawning/WaveDirector.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Shop/MerchantDeliveryChest.h"
+#include "Runtime/Shop/MerchantShopService.h"
+#include "Runtime/Shop/MerchantVisitController.h"
+#include "Runtime/Shop/WalletService.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+using Runtime::Shop::MerchantTransactionFailure;
+using Runtime::Shop::MerchantVisitState;
+
+// The game as it starts, played through a merchant week's key moments.
+class MerchantGameplayTest : public ::testing::Test {
+protected:
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-merchant-" + std::to_string(getpid()));
+    std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
+    std::unique_ptr<Engine::Host> host;
+
+    void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
+        Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
+        host->Scenes().LoadScene(0);
+        host->RunFrames(200, Frame);
+    }
+    void TearDown() override {
+        host.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        std::filesystem::remove_all(data);
+    }
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> found;
+        for (const auto& entry : log->Sink().Entries()) {
+            if (entry.Level == Engine::LogLevel::Error || entry.Level == Engine::LogLevel::Exception) found.push_back(entry.Message);
+        }
+        return found;
+    }
+};
+
+TEST_F(MerchantGameplayTest, SellCorpsesOrderOnDayThreeAndTakeTheDeliveryOfDayFourFromTheChest) {
+    Engine::Scene& scene = *host->Scenes().ActiveScene();
+    ASSERT_EQ(scene.Name(), "Gameplay");
+    TestSupport::EnterGameplay(scene);
+    Engine::DI::Container& c = *scene.Container();
+    auto& shop = c.Resolve<Runtime::Shop::MerchantShopService>();
+    auto& truck = c.Resolve<Runtime::Shop::MerchantVisitController>();
+    auto& chest = c.Resolve<Runtime::Shop::MerchantDeliveryChest>();
+    auto& wallet = c.Resolve<Runtime::Shop::WalletService>();
+    auto& player = c.Resolve<Runtime::Inventory::Inventory>();
+    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(shop.IsShopAvailable());
+    EXPECT_EQ(shop.LastRestockDay(), 1);  // rolled on the scene's first evaluation
+    EXPECT_EQ(chest.Inventory()->SlotsLength(), 18);
+
+    const auto* corpse = shop.ResolveCatalogItem("zombie_corpse");
+    const auto* soil = shop.ResolveCatalogItem("fertile_soil");
+    ASSERT_NE(corpse, nullptr);
+    ASSERT_NE(soil, nullptr);
+    const auto* corpseProduct = shop.Catalog()->Find(corpse);
+    const auto* soilProduct = shop.Catalog()->Find(soil);
+    player.Clear();
+    ASSERT_TRUE(player.TryAdd(corpse, 4));
+    MerchantTransactionFailure failure = MerchantTransactionFailure::None;
+    ASSERT_TRUE(shop.TrySell(corpseProduct, 4, failure));
+    EXPECT_EQ(wallet.Balance(), 4 * corpseProduct->SellPrice);
+
+    calendar->Restore(3, 9.0f);
+    EXPECT_EQ(shop.LastRestockDay(), 3);
+    ASSERT_GE(shop.GetStock(soilProduct), 2);
+    ASSERT_TRUE(shop.TryBuy(soilProduct, 2, failure)) << static_cast<int>(failure);
+    EXPECT_EQ(shop.GetDeliveryTimeText(), "день 4, 05:00");
+
+    calendar->Restore(4, 4.5f);
+    EXPECT_EQ(truck.State(), MerchantVisitState::Away);
+    calendar->Restore(4, 5.0f);
+    // Between waves it comes at once; during one it waits for the wave to end.
+    for (int frame = 0; frame < 60 * 120 && shop.HasPendingDelivery(); ++frame) host->Step(Frame);
+    EXPECT_FALSE(shop.HasPendingDelivery());
+    for (int frame = 0; frame < 60 * 30 && truck.State() != MerchantVisitState::Away; ++frame) host->Step(Frame);
+    EXPECT_EQ(truck.State(), MerchantVisitState::Away);
+    EXPECT_FALSE(truck.HoldsWaveBlock());
+
+    std::vector<Runtime::Inventory::ItemStack> taken;
+    ASSERT_TRUE(chest.TryTakeAllTo(&player, taken));
+    EXPECT_EQ(player.CountItem(soil), 2);
+    EXPECT_FALSE(chest.HasItems());
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTheCorpsesOnlyBack) {
+    Engine::Host::ResetLoadHooksForTests();
+    Engine::Host host;
+    Content::RegisterGameContent(host);
+    Engine::Host::RunLoadHooks();
+    auto& resources = host.Get<Engine::IResources>();
+    const auto catalog = resources.Load<Config::Shop::MerchantCatalogConfig>("Shop/MerchantCatalog");
+    bool anyImmediate = false, anyGated = false;
+    std::vector<std::string> sellOnly;
+    for (const auto& rule : *catalog->Rules) {
+        ASSERT_TRUE(rule && rule->Product && rule->Product->Item);
+        const auto& product = *rule->Product;
+        if (!product.CanBuy) sellOnly.push_back(product.Item->RuntimeId());
+        anyImmediate |= product.CanBuy && product.FulfillmentMode == Config::Shop::MerchantFulfillmentMode::Immediate;
+        anyGated |= product.MinimumPurchaseDay > 1;
+        EXPECT_NE(product.Item->Icon, nullptr) << product.Item->RuntimeId();
+    }
+    EXPECT_TRUE(anyImmediate);
+    EXPECT_TRUE(anyGated);
+    EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse"}));
+    Engine::Host::ResetLoadHooksForTests();
+}
+
+} // namespace

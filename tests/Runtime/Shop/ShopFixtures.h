@@ -1,0 +1,72 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Config/Shop/MerchantCatalogConfig.h"
+#include "Runtime/Shop/IMerchantRandomValueProvider.h"
+
+namespace ShopFixtures {
+
+inline std::shared_ptr<Config::Inventory::Item::InventoryItemConfig> MakeItem(const std::string& id, int maxStack = 99) {
+    auto item = std::make_shared<Config::Inventory::Item::InventoryItemConfig>();
+    item->SetName("Items/" + id);
+    item->Id = id;
+    item->Stackable = maxStack > 1;
+    item->MaxStack = maxStack;
+    return item;
+}
+
+inline std::shared_ptr<Config::Shop::MerchantProductConfig> MakeProduct(
+    const std::shared_ptr<Config::Inventory::Item::InventoryItemConfig>& item, int buy = 100, int sell = 50,
+    int minimumDay = 1,
+    Config::Shop::MerchantFulfillmentMode mode = Config::Shop::MerchantFulfillmentMode::MorningDelivery) {
+    auto product = std::make_shared<Config::Shop::MerchantProductConfig>();
+    product->SetName("Shop/Products/" + (item ? item->Id : std::string("none")));
+    product->Item = item;
+    product->BuyPrice = buy;
+    product->SellPrice = sell;
+    product->MinimumPurchaseDay = minimumDay;
+    product->FulfillmentMode = mode;
+    return product;
+}
+
+inline Config::Shop::MerchantAssortmentRule MakeRule(std::shared_ptr<const Config::Shop::MerchantProductConfig> product,
+                                                     float appearance = 1.0f,
+                                                     std::vector<Config::Shop::MerchantStockQuantityChance> options = {{10, 1.0f}}) {
+    Config::Shop::MerchantAssortmentRule rule;
+    rule.Product = std::move(product);
+    rule.AppearanceChance = appearance;
+    for (const auto& option : options) rule.QuantityChances->push_back(option);
+    return rule;
+}
+
+inline std::shared_ptr<Config::Shop::MerchantCatalogConfig> MakeCatalog(std::vector<Config::Shop::MerchantAssortmentRule> rules,
+                                                                        const std::string& name = "Shop/MerchantCatalog") {
+    auto catalog = std::make_shared<Config::Shop::MerchantCatalogConfig>();
+    catalog->SetName(name);
+    for (auto& rule : rules) catalog->Rules->push_back(std::move(rule));
+    return catalog;
+}
+
+// Hands out scripted values and counts the draws; 0 once the script runs out.
+class ScriptedRandom final : public Runtime::Shop::IMerchantRandomValueProvider {
+public:
+    ScriptedRandom(std::initializer_list<float> values = {}) : values_(values) {}
+    void Push(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
+    float NextValue() override {
+        ++draws;
+        if (values_.empty()) return 0.0f;
+        const float value = values_.front();
+        values_.pop_front();
+        return value;
+    }
+    int draws = 0;
+
+private:
+    std::deque<float> values_;
+};
+
+} // namespace ShopFixtures
