@@ -75,6 +75,7 @@ TEST_F(GameLocalizationTest, TranslatesWholeTextsTemplatesTagsAndLines) {
         {"ru", "+3.5%", "+3,5%"},
         {"ru", "Continue", "Продолжить"},               // any language's text translates
         {"en", "<color=#FF0000>Ночь</color>", "<color=#FF0000>Night</color>"},
+        {"en", "<COLOR=#FF0000><B>Ночь</B></COLOR>", "<COLOR=#FF0000><B>Night</B></COLOR>"}, // tags in any case
         {"en", "Ночь\nПродолжить", "Night\nContinue"},
         {"en", "menu.continue", "Continue"},            // a key passed directly
         {"en", "Сейчас menu.continue", "Now menu.continue"}, // but not as a slot value
