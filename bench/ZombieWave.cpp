@@ -98,9 +98,9 @@ public:
     Infrastructure::Services::Save::ISaveRequestService* Requests = nullptr;
     std::vector<Engine::WeakRef<Engine::GameObject>> Drops;
     using ISceneObjectFactory::Spawn;
-    Engine::GameObject* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation,
+    Engine::GameObject* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position, const glm::quat& rotation,
                               Engine::Transform* parent) override {
-        Engine::GameObject& copy = prefab->Instantiate(*Scene, parent, position, rotation, [this](Engine::GameObject& go) {
+        Engine::GameObject& copy = shotTemplate->Instantiate(*Scene, parent, position, rotation, [this](Engine::GameObject& go) {
             for (auto* drop : go.GetComponentsInChildren<Drops::EnemyDeathDrop>(true)) {
                 drop->Construct(this, nullptr);
                 drop->ConstructPity(Saves, Requests);

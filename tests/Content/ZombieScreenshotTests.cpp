@@ -108,8 +108,8 @@ protected:
         return shot;
     }
 
-    Engine::GameObject& Place(const Engine::Template* prefab, const glm::vec3& at) {
-        return prefab->Instantiate(*scene_, nullptr, at, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    Engine::GameObject& Place(const Engine::Template* shotTemplate, const glm::vec3& at) {
+        return shotTemplate->Instantiate(*scene_, nullptr, at, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     }
 
     static inline std::unique_ptr<Engine::XvfbDisplay> display_;

@@ -13,9 +13,9 @@ class IPeaProjectilePool {
 public:
     virtual ~IPeaProjectilePool() = default;
     // A pea at the pose, from the pool or newly made; null without a template.
-    virtual PeaProjectile* Spawn(const Engine::Template* prefab, const glm::vec3& position,
+    virtual PeaProjectile* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position,
                                  const glm::quat& rotation) = 0;
-    virtual void Release(const Engine::Template* prefab, PeaProjectile* projectile) = 0;
+    virtual void Release(const Engine::Template* shotTemplate, PeaProjectile* projectile) = 0;
 };
 
 } // namespace Runtime::Plants::Attack

@@ -28,9 +28,9 @@ using Enemy::Core::IDamageable;
 PeaProjectile::PeaProjectile() = default;
 PeaProjectile::~PeaProjectile() = default;
 
-void PeaProjectile::AssignPool(IPeaProjectilePool* value, const Engine::Template* prefab) {
+void PeaProjectile::AssignPool(IPeaProjectilePool* value, const Engine::Template* shotTemplate) {
     pool_ = value;
-    poolTemplate_ = prefab;
+    poolTemplate_ = shotTemplate;
 }
 
 void PeaProjectile::Awake() {
@@ -146,10 +146,10 @@ void PeaProjectile::Despawn() {
     if (!launched_) return;
     launched_ = false;
     if (IPeaProjectilePool* pool = pool_) {
-        const Engine::Template* prefab = poolTemplate_;
+        const Engine::Template* shotTemplate = poolTemplate_;
         pool_ = nullptr;
         poolTemplate_ = nullptr;
-        pool->Release(prefab, this);
+        pool->Release(shotTemplate, this);
         return;
     }
     Engine::Destroy(GetGameObject());

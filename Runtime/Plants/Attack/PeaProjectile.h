@@ -32,7 +32,7 @@ public:
     PeaProjectile();
     ~PeaProjectile() override;
 
-    void AssignPool(IPeaProjectilePool* value, const Engine::Template* prefab);
+    void AssignPool(IPeaProjectilePool* value, const Engine::Template* shotTemplate);
     // Launches the pea from where it stands; a zombie already between the plant and the
     // muzzle is hit at once, inside this call.
     void Init(const glm::vec3& direction, float speed, float damage, float maxDistance, std::uint32_t enemyMask,

@@ -31,31 +31,31 @@ Engine::WeakRef<PeaProjectile> PeaProjectilePool::Queue::Pop() {
 
 PeaProjectilePool::PeaProjectilePool(Factory::ISceneObjectFactory& factory) : factory_(factory) {}
 
-int PeaProjectilePool::CachedCount(const Engine::Template* prefab) const {
-    const auto found = cached_.find(prefab);
+int PeaProjectilePool::CachedCount(const Engine::Template* shotTemplate) const {
+    const auto found = cached_.find(shotTemplate);
     return found == cached_.end() ? 0 : found->second.Count();
 }
 
-PeaProjectile* PeaProjectilePool::Spawn(const Engine::Template* prefab, const glm::vec3& position,
+PeaProjectile* PeaProjectilePool::Spawn(const Engine::Template* shotTemplate, const glm::vec3& position,
                                         const glm::quat& rotation) {
-    if (prefab == nullptr) return nullptr;
-    Queue& queue = cached_[prefab];
+    if (shotTemplate == nullptr) return nullptr;
+    Queue& queue = cached_[shotTemplate];
     PeaProjectile* pea = nullptr;
     while (pea == nullptr && queue.Count() > 0) pea = queue.Pop().GetLive();
     if (pea != nullptr) {
         pea->GetTransform().SetPositionAndRotation(position, rotation);
         pea->GetGameObject().SetActive(true);
     } else {
-        pea = factory_.Spawn<PeaProjectile>(prefab, position, rotation, nullptr);
+        pea = factory_.Spawn<PeaProjectile>(shotTemplate, position, rotation, nullptr);
         if (pea == nullptr) return nullptr;
     }
-    pea->AssignPool(this, prefab);
+    pea->AssignPool(this, shotTemplate);
     return pea;
 }
 
-void PeaProjectilePool::Release(const Engine::Template* prefab, PeaProjectile* projectile) {
-    if (prefab == nullptr || projectile == nullptr) return;
-    Queue& queue = cached_[prefab];
+void PeaProjectilePool::Release(const Engine::Template* shotTemplate, PeaProjectile* projectile) {
+    if (shotTemplate == nullptr || projectile == nullptr) return;
+    Queue& queue = cached_[shotTemplate];
     if (queue.Count() >= MaximumCachedPerTemplate) {
         Engine::Destroy(projectile->GetGameObject());
         return;

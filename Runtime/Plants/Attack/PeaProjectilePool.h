@@ -20,11 +20,11 @@ public:
     using Inject = Engine::DI::Inject<Factory::ISceneObjectFactory&>;
     explicit PeaProjectilePool(Factory::ISceneObjectFactory& factory);
 
-    PeaProjectile* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation) override;
-    void Release(const Engine::Template* prefab, PeaProjectile* projectile) override;
+    PeaProjectile* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position, const glm::quat& rotation) override;
+    void Release(const Engine::Template* shotTemplate, PeaProjectile* projectile) override;
 
     // Peas waiting in the template's queue.
-    int CachedCount(const Engine::Template* prefab) const;
+    int CachedCount(const Engine::Template* shotTemplate) const;
 
 private:
     // First in, first out, in storage reserved once, so reuse allocates nothing.

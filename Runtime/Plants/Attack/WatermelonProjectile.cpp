@@ -201,19 +201,19 @@ void WatermelonProjectile::ReleaseOrDestroy() {
     Engine::Destroy(GetGameObject());
 }
 
-void WatermelonProjectile::PrepareForSpawn(WatermelonProjectilePool* ownerPool, const Engine::Template* prefab) {
+void WatermelonProjectile::PrepareForSpawn(WatermelonProjectilePool* ownerPool, const Engine::Template* shotTemplate) {
     ResetFlight();
     pool_ = ownerPool;
-    poolTemplate_ = prefab;
+    poolTemplate_ = shotTemplate;
     rented_ = true;
-    if (prefab != nullptr) GetTransform().SetLocalScale(prefab->Prototype().GetTransform().LocalScale());
+    if (shotTemplate != nullptr) GetTransform().SetLocalScale(shotTemplate->Prototype().GetTransform().LocalScale());
     if (visualPoseCached_) {
         if (Engine::Transform* model = visual.Get()) model->SetLocalRotation(visualRotation_);
     }
 }
 
-bool WatermelonProjectile::TryReturnToPool(const WatermelonProjectilePool* ownerPool, const Engine::Template*& prefab) {
-    prefab = poolTemplate_;
+bool WatermelonProjectile::TryReturnToPool(const WatermelonProjectilePool* ownerPool, const Engine::Template*& shotTemplate) {
+    shotTemplate = poolTemplate_;
     if (!rented_ || ownerPool != pool_) return false;
     rented_ = false;
     ResetFlight();

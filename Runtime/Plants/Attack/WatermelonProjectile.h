@@ -52,8 +52,8 @@ public:
 
     void Launch(const MortarTrajectory& arc, float amount, float impactRadius, std::uint32_t mask,
                 Engine::Transform* ownerRoot, Enemy::Simple::EnemyHeadTarget* head, float groundY);
-    void PrepareForSpawn(WatermelonProjectilePool* ownerPool, const Engine::Template* prefab);
-    bool TryReturnToPool(const WatermelonProjectilePool* ownerPool, const Engine::Template*& prefab);
+    void PrepareForSpawn(WatermelonProjectilePool* ownerPool, const Engine::Template* shotTemplate);
+    bool TryReturnToPool(const WatermelonProjectilePool* ownerPool, const Engine::Template*& shotTemplate);
     // Ends the flight with the splash; directHit (may be null) takes its damage first.
     void Impact(const glm::vec3& point, Enemy::Core::IDamageable* directHit);
 

@@ -51,73 +51,73 @@ Engine::Transform* WatermelonProjectilePool::EnsureRoot(Engine::Scene* scene) {
     return &made->GetTransform();
 }
 
-Engine::GameObject* WatermelonProjectilePool::SpawnUnderRoot(const Engine::Template* prefab, const glm::vec3& position,
+Engine::GameObject* WatermelonProjectilePool::SpawnUnderRoot(const Engine::Template* shotTemplate, const glm::vec3& position,
                                                              const glm::quat& rotation) {
     Engine::Transform* root = EnsureRoot(nullptr);
-    Engine::GameObject* copy = factory_->Spawn(prefab, position, rotation, root);
+    Engine::GameObject* copy = factory_->Spawn(shotTemplate, position, rotation, root);
     if (copy != nullptr && root == nullptr) {
         if (Engine::Transform* made = EnsureRoot(copy->GetScene())) copy->GetTransform().SetParent(made, true);
     }
     return copy;
 }
 
-int WatermelonProjectilePool::CachedProjectiles(const Engine::Template* prefab) const {
-    const auto found = projectiles_.find(prefab);
+int WatermelonProjectilePool::CachedProjectiles(const Engine::Template* shotTemplate) const {
+    const auto found = projectiles_.find(shotTemplate);
     return found == projectiles_.end() ? 0 : found->second.Count();
 }
 
-int WatermelonProjectilePool::CachedImpacts(const Engine::Template* prefab) const {
-    const auto found = effects_.find(prefab);
+int WatermelonProjectilePool::CachedImpacts(const Engine::Template* shotTemplate) const {
+    const auto found = effects_.find(shotTemplate);
     return found == effects_.end() ? 0 : found->second.Count();
 }
 
-WatermelonProjectile* WatermelonProjectilePool::Spawn(const Engine::Template* prefab, const glm::vec3& position,
+WatermelonProjectile* WatermelonProjectilePool::Spawn(const Engine::Template* shotTemplate, const glm::vec3& position,
                                                       const glm::quat& rotation) {
-    if (disposed_ || prefab == nullptr) return nullptr;
-    WatermelonProjectile* shell = projectiles_[prefab].PopLive();
+    if (disposed_ || shotTemplate == nullptr) return nullptr;
+    WatermelonProjectile* shell = projectiles_[shotTemplate].PopLive();
     if (shell == nullptr) {
-        Engine::GameObject* copy = SpawnUnderRoot(prefab, position, rotation);
+        Engine::GameObject* copy = SpawnUnderRoot(shotTemplate, position, rotation);
         shell = copy ? copy->GetComponentInChildren<WatermelonProjectile>(true) : nullptr;
         if (shell == nullptr) return nullptr;
     }
     shell->GetTransform().SetPositionAndRotation(position, rotation);
-    shell->PrepareForSpawn(this, prefab);
+    shell->PrepareForSpawn(this, shotTemplate);
     shell->GetGameObject().SetActive(true);
     return shell;
 }
 
 void WatermelonProjectilePool::Release(WatermelonProjectile* projectile) {
-    const Engine::Template* prefab = nullptr;
-    if (projectile == nullptr || !projectile->TryReturnToPool(this, prefab)) return;
+    const Engine::Template* shotTemplate = nullptr;
+    if (projectile == nullptr || !projectile->TryReturnToPool(this, shotTemplate)) return;
     projectile->GetGameObject().SetActive(false);
-    if (disposed_ || prefab == nullptr || projectiles_[prefab].Count() >= MaximumCachedPerTemplate) {
+    if (disposed_ || shotTemplate == nullptr || projectiles_[shotTemplate].Count() >= MaximumCachedPerTemplate) {
         Engine::Destroy(projectile->GetGameObject());
         return;
     }
-    projectiles_[prefab].Push(projectile);
+    projectiles_[shotTemplate].Push(projectile);
 }
 
-PooledWatermelonImpact* WatermelonProjectilePool::PlayImpact(const Engine::Template* prefab,
+PooledWatermelonImpact* WatermelonProjectilePool::PlayImpact(const Engine::Template* shotTemplate,
                                                              const glm::vec3& position) {
-    if (disposed_ || prefab == nullptr) return nullptr;
-    PooledWatermelonImpact* impact = effects_[prefab].PopLive();
+    if (disposed_ || shotTemplate == nullptr) return nullptr;
+    PooledWatermelonImpact* impact = effects_[shotTemplate].PopLive();
     if (impact == nullptr) {
-        Engine::GameObject* copy = SpawnUnderRoot(prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Engine::GameObject* copy = SpawnUnderRoot(shotTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (copy == nullptr) return nullptr;
         impact = &copy->AddComponent<PooledWatermelonImpact>();
     }
-    impact->Play(this, prefab, position);
+    impact->Play(this, shotTemplate, position);
     return impact;
 }
 
-void WatermelonProjectilePool::Release(PooledWatermelonImpact* impact, const Engine::Template* prefab) {
+void WatermelonProjectilePool::Release(PooledWatermelonImpact* impact, const Engine::Template* shotTemplate) {
     if (impact == nullptr) return;
     impact->GetGameObject().SetActive(false);
-    if (disposed_ || prefab == nullptr || effects_[prefab].Count() >= MaximumCachedPerTemplate) {
+    if (disposed_ || shotTemplate == nullptr || effects_[shotTemplate].Count() >= MaximumCachedPerTemplate) {
         Engine::Destroy(impact->GetGameObject());
         return;
     }
-    effects_[prefab].Push(impact);
+    effects_[shotTemplate].Push(impact);
 }
 
 void WatermelonProjectilePool::Dispose() {

@@ -35,24 +35,24 @@ public:
     explicit WatermelonProjectilePool(Factory::ISceneObjectFactory* factory, Engine::Transform* parent = nullptr);
     ~WatermelonProjectilePool() override;
 
-    WatermelonProjectile* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation);
+    WatermelonProjectile* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position, const glm::quat& rotation);
     void Release(WatermelonProjectile* projectile);
-    PooledWatermelonImpact* PlayImpact(const Engine::Template* prefab, const glm::vec3& position);
-    void Release(PooledWatermelonImpact* impact, const Engine::Template* prefab);
+    PooledWatermelonImpact* PlayImpact(const Engine::Template* shotTemplate, const glm::vec3& position);
+    void Release(PooledWatermelonImpact* impact, const Engine::Template* shotTemplate);
     void Dispose() override;
 
     // Made on first use, under the parent (at the top level of the first copy's scene
     // without one); null before that.
     Engine::Transform* Root() const { return root_.Get(); }
     bool IsDisposed() const { return disposed_; }
-    int CachedProjectiles(const Engine::Template* prefab) const;
-    int CachedImpacts(const Engine::Template* prefab) const;
+    int CachedProjectiles(const Engine::Template* shotTemplate) const;
+    int CachedImpacts(const Engine::Template* shotTemplate) const;
 
 private:
     Engine::Transform* EnsureRoot(Engine::Scene* scene);
     // Spawns through the factory under the root, making the root in the copy's scene
     // when there is none yet.
-    Engine::GameObject* SpawnUnderRoot(const Engine::Template* prefab, const glm::vec3& position,
+    Engine::GameObject* SpawnUnderRoot(const Engine::Template* shotTemplate, const glm::vec3& position,
                                        const glm::quat& rotation);
 
     template <class T> class Queue {

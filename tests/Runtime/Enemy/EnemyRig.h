@@ -82,11 +82,11 @@ public:
     Engine::Scene* Scene = nullptr;
     int Spawned = 0;
     using ISceneObjectFactory::Spawn;
-    Engine::GameObject* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation,
+    Engine::GameObject* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position, const glm::quat& rotation,
                               Engine::Transform* parent) override {
-        if (!prefab || !Scene) return nullptr;
+        if (!shotTemplate || !Scene) return nullptr;
         ++Spawned;
-        return &prefab->Instantiate(*Scene, parent, position, rotation);
+        return &shotTemplate->Instantiate(*Scene, parent, position, rotation);
     }
 };
 

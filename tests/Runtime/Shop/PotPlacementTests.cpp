@@ -31,10 +31,10 @@ public:
     std::function<void(Engine::GameObject&)> Inject;
     Engine::Scene* Scene = nullptr;
     using ISceneObjectFactory::Spawn;
-    Engine::GameObject* Spawn(const Engine::Template* prefab, const glm::vec3& position, const glm::quat& rotation,
+    Engine::GameObject* Spawn(const Engine::Template* shotTemplate, const glm::vec3& position, const glm::quat& rotation,
                               Engine::Transform* parent) override {
-        if (!prefab || !Scene) return nullptr;
-        return &prefab->Instantiate(*Scene, parent, position, rotation, Inject);
+        if (!shotTemplate || !Scene) return nullptr;
+        return &shotTemplate->Instantiate(*Scene, parent, position, rotation, Inject);
     }
 };
 

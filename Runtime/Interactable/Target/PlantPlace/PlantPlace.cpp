@@ -179,8 +179,8 @@ bool PlantPlace::TryPlant(const PlantItemConfig* item, ItemQuality quality) {
 
     // Looked up first: a quality outside the tiers fails before anything is spawned.
     const auto& tier = qualityService_->GetTier(quality);
-    const Engine::Template& prefab = *item->PlantTemplate;
-    Engine::GameObject* copy = factory_->Spawn(&prefab, parent.Position(), parent.Rotation(), &parent);
+    const Engine::Template& plantTemplate = *item->PlantTemplate;
+    Engine::GameObject* copy = factory_->Spawn(&plantTemplate, parent.Position(), parent.Rotation(), &parent);
     if (copy == nullptr) return false;
     BasePlant* plant = copy->GetComponentInChildren<BasePlant>(true);
     if (plant == nullptr) {
@@ -204,7 +204,7 @@ bool PlantPlace::TryPlant(const PlantItemConfig* item, ItemQuality quality) {
     if (transform.Parent() != &parent) transform.SetParent(&parent, false);
     transform.SetLocalPosition(glm::vec3(0.0f));
     transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    const glm::vec3 templateScale = prefab.Prototype().GetTransform().LocalScale();
+    const glm::vec3 templateScale = plantTemplate.Prototype().GetTransform().LocalScale();
     const glm::vec3 parentScale = parent.LossyScale();
     transform.SetLocalScale({ScaleAxis(templateScale.x, parentScale.x), ScaleAxis(templateScale.y, parentScale.y),
                              ScaleAxis(templateScale.z, parentScale.z)});
