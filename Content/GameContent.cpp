@@ -129,9 +129,10 @@ void RegisterGameContent(Engine::Host& host) {
     // scene: they are registered when the garden is first built, after that painting.
     auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
     Engine::TemplateLibrary* templates = &host.Templates();
-    scenes.Register("Gameplay", [&resources, zombies, templates](Engine::Scene& scene) {
+    const Engine::UI::SpriteRegistry* sprites = host.Find<Engine::UI::SpriteRegistry>();
+    scenes.Register("Gameplay", [&resources, zombies, templates, sprites](Engine::Scene& scene) {
         if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
-        BuildGameplayScene(scene, resources);
+        BuildGameplayScene(scene, resources, *templates, sprites);
         BuildZombieField(scene, resources, **zombies);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {

@@ -43,18 +43,16 @@ void RegisterLoadHooks() {
                            &Telemetry::AnalyticsRuntime::ResetConsentStatics);
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "PreferencesFlusher.Reset", &Settings::PreferencesFlusher::Reset);
 
-    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "GameAudio.Boot", [] {
-        Host& host = Host::Current();
+    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "GameAudio.Boot", [](Host& host) {
         Audio::GameAudio::Boot(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
                                AudioPlatformOf(host));
     });
-    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "AnalyticsRuntime.Bootstrap", [] {
-        Host& host = Host::Current();
+    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "AnalyticsRuntime.Bootstrap", [](Host& host) {
         Telemetry::AnalyticsRuntime::Bootstrap(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
                                                TelemetryPlatformOf(host));
     });
-    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "FrameRateBootstrap.Apply", [] {
-        Settings::FrameRateBootstrap::Apply(Host::Current().Find<Engine::IApplication>());
+    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "FrameRateBootstrap.Apply", [](Host& host) {
+        Settings::FrameRateBootstrap::Apply(host.Find<Engine::IApplication>());
     });
 }
 

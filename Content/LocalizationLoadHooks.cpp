@@ -12,8 +12,8 @@ void RegisterLocalizationLoadHooks() {
     using Runtime::Localization::GameLocalization;
     Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "GameLocalization.Reset",
                                    &GameLocalization::Reset);
-    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::BeforeFirstScene, "GameLocalization.EnsureInitialized", [] {
-        Engine::Host& host = Engine::Host::Current();
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::BeforeFirstScene, "GameLocalization.EnsureInitialized",
+                                   [](Engine::Host& host) {
         GameLocalization::Configure({host.Find<Engine::IResources>(), host.Find<Engine::IStoredSettings>(),
                                      host.Find<Engine::IApplication>()});
         GameLocalization::EnsureInitialized();

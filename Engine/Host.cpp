@@ -183,6 +183,10 @@ void Host::RegisterLoadHook(LoadHookStage stage, std::string name, std::function
     LoadHooks().push_back({stage, std::move(name), std::move(hook)});
 }
 
+void Host::RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void(Host&)> hook) {
+    RegisterLoadHook(stage, std::move(name), std::function<void()>([hook = std::move(hook)] { hook(Current()); }));
+}
+
 void Host::RunLoadHooks() {
     for (LoadHookStage stage : {LoadHookStage::ResetStatics, LoadHookStage::BeforeFirstScene}) {
         for (auto& hook : LoadHooks()) {

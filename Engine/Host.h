@@ -103,6 +103,8 @@ public:
 
     // Load hooks: registered by subsystems, run once per process by RunLoadHooks.
     static void RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void()> hook);
+    // A hook that works on the running host's services; it is handed the host it runs in.
+    static void RegisterLoadHook(LoadHookStage stage, std::string name, std::function<void(Host&)> hook);
     static void RunLoadHooks();
     static void ResetLoadHooksForTests();
 

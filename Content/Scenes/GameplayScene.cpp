@@ -13,7 +13,6 @@
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/GardenField.h"
-#include "Engine/Host.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Audio/AudioListener.h"
@@ -211,10 +210,9 @@ void BuildUiTheme(Engine::Scene& scene, Engine::IResources& resources) {
 }
 
 // The screen interface: the menu first, the HUD and lose windows, the shared close button.
-void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, Runtime::Installers::GameplayInstaller& installer) {
-    Engine::Host& host = Engine::Host::Current();
-    const GameplayWindows windows =
-        BuildGameplayWindows(scene, host.Templates(), resources, host.Find<Engine::UI::SpriteRegistry>());
+void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
+                   const Engine::UI::SpriteRegistry* sprites, Runtime::Installers::GameplayInstaller& installer) {
+    const GameplayWindows windows = BuildGameplayWindows(scene, templates, resources, sprites);
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
@@ -222,7 +220,8 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, Runtime:
 
 } // namespace
 
-void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
+void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
+                        const Engine::UI::SpriteRegistry* sprites) {
     using namespace Runtime::Environment;
 
     std::shared_ptr<const TimeOfDayConfig> timeOfDayConfig;
@@ -269,7 +268,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources) {
     BuildForest(scene);
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
-    BuildScreenUi(scene, resources, installer);
+    BuildScreenUi(scene, resources, templates, sprites, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }

@@ -3,7 +3,11 @@
 namespace Engine {
 class IResources;
 class Scene;
+class TemplateLibrary;
 } // namespace Engine
+namespace Engine::UI {
+class SpriteRegistry;
+}
 
 namespace Content {
 
@@ -16,6 +20,8 @@ inline constexpr const char* GameUiThemeName = "UI/GardenTheme";
 // The garden: ground, house, fence, garden beds, lanterns, the forest around it, the sun
 // and sky, the calendar with its time-of-day controller, the player's inventory, the
 // quest controller, the UI theme, and the composition root.
-void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources);
+// The screen interface is built from the control templates and the painted UI sprites.
+void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
+                        const Engine::UI::SpriteRegistry* sprites);
 
 } // namespace Content

@@ -213,3 +213,26 @@ TEST_F(LifecycleTest, RefusedLoadsTellTheCaller) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoadHooks, RunOnceEachResetsFirstAndAreHandedTheRunningHost) {
+    Engine::Host::ResetLoadHooksForTests();
+    std::vector<std::string> ran;
+    Engine::Host* seen = nullptr;
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::BeforeFirstScene, "boot", [&](Engine::Host& host) {
+        seen = &host;
+        ran.push_back("boot");
+    });
+    Engine::Host::RegisterLoadHook(Engine::LoadHookStage::ResetStatics, "reset", [&] { ran.push_back("reset"); });
+    {
+        Engine::Host host;
+        Engine::Host::RunLoadHooks();
+        Engine::Host::RunLoadHooks();
+        EXPECT_EQ(seen, &host);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"reset", "boot"}));
+    Engine::Host::ResetLoadHooksForTests();
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Engine/UI/SpriteRegistry.h"
+
 #include "Support/EnterGameplay.h"
 
 #include "Support/TestBackends.h"
@@ -93,7 +95,8 @@ protected:
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
-            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>());
+            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>(), host->Templates(),
+                                        host->Find<Engine::UI::SpriteRegistry>());
             if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
         });
     }
