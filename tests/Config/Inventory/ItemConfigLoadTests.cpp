@@ -244,7 +244,7 @@ TEST_F(ItemAssetFilesTest, BadRecipesStopTheLoadNamingTheRecipe) {
     EXPECT_EQ(fine->StageCount(), 3) << "three stages of 8 hours unless the asset says otherwise";
 }
 
-TEST_F(ItemAssetFilesTest, EditorClampsApplyAtLoad) {
+TEST_F(ItemAssetFilesTest, ClampsApplyAtLoad) {
     const auto stackable = std::dynamic_pointer_cast<const InventoryItemConfig>(
         Load("A", R"({"$type": "InventoryItemConfig", "Id": "a", "Stackable": true, "MaxStack": 0})"));
     EXPECT_EQ(stackable->MaxStack, 1);
