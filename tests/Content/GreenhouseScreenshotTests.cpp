@@ -44,6 +44,7 @@
 #include "Runtime/Interactable/Readable/ReadableNote.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Player/PlayerMove.h"
+#include "Support/ScreenPicture.h"
 #include "Support/ScreenRig.h"
 
 // The driver leak suppressions of this test area live beside the garden screenshots.
@@ -53,37 +54,7 @@ namespace {
 constexpr int Width = 640;
 constexpr int Height = 360;
 
-struct Picture {
-    std::vector<std::uint8_t> Pixels;
-    glm::vec3 At(int x, int yFromTop) const {
-        x = std::clamp(x, 0, Width - 1);
-        yFromTop = std::clamp(yFromTop, 0, Height - 1);
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * Width + static_cast<std::size_t>(x)) * 4u;
-        return glm::vec3(Pixels[i], Pixels[i + 1], Pixels[i + 2]) / 255.0f;
-    }
-    // Share of pixels in a rectangle (fractions of the screen, from the top) that pass.
-    template <class Test> float Share(float left, float right, float top, float bottom, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(top * Height); y < static_cast<int>(bottom * Height); ++y) {
-            for (int x = static_cast<int>(left * Width); x < static_cast<int>(right * Width); ++x) {
-                hits += test(At(x, y)) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-    }
-    glm::vec3 Mean(float left, float right, float top, float bottom) const {
-        glm::vec3 sum(0.0f);
-        int n = 0;
-        for (int y = static_cast<int>(top * Height); y < static_cast<int>(bottom * Height); ++y) {
-            for (int x = static_cast<int>(left * Width); x < static_cast<int>(right * Width); ++x) {
-                sum += At(x, y);
-                ++n;
-            }
-        }
-        return sum / static_cast<float>(std::max(n, 1));
-    }
-};
+using Picture = TestSupport::ScreenPicture<Width, Height>;
 
 
 class GreenhouseScreenshots : public ::testing::Test {
