@@ -62,10 +62,6 @@ bool SeedBreedingWorkbench::Process::IsFailedResult() const {
 SeedBreedingWorkbench::SeedBreedingWorkbench() = default;
 SeedBreedingWorkbench::~SeedBreedingWorkbench() = default;
 
-void SeedBreedingWorkbench::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &SeedBreedingWorkbench::Construct);
-}
-
 void SeedBreedingWorkbench::Construct(Inventory::Inventory* inventory, SeedBreedingService* breedingService,
                                       Environment::IGameClock* gameClock,
                                       Infrastructure::Services::Save::ISaveRequestService* saveRequests,

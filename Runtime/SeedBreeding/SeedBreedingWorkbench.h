@@ -84,7 +84,6 @@ public:
     SeedBreedingWorkbench();
     ~SeedBreedingWorkbench() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Every service required, checked in this order (argument-null naming each).
     void Construct(Inventory::Inventory* inventory, SeedBreedingService* breedingService,
                    Environment::IGameClock* gameClock,

@@ -19,6 +19,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
@@ -82,6 +83,7 @@ const char* InteractLabel(Interactable::Base::IInteractable* interactable) {
     }
     if (IsExactly<Shop::MerchantComputerInteractable>(interactable)) return "Открыть магазин";
     if (IsExactly<Shop::ShovelMerchantInteractable>(interactable)) return "Торговать";
+    if (IsExactly<SeedBreeding::SeedBreedingWorkbench>(interactable)) return "Открыть селекцию";
     return Generic;
 }
 

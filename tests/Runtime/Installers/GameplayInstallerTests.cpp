@@ -148,8 +148,12 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
+        "ISeedBreedingAccessPolicy",                                                       // breeding access
         "ItemQualityService",                                                              // item qualities
+        "ISeedBreedingRandomValueProvider", "SeedBreedingQualityService",                  // breeding quality
         "IPlantInspectionService",                                                         // plant card
+        "SeedBreedingService", "SeedBreedingWorkbench", "IGameplayNotificationService",    // seed breeding
+        "SeedBreedingWindow", "ISeedBreedingInteractionPresenter",                         // breeding window
         "IPlayerControlLockService",                                                       // control locks
         "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
         "QuestController",                                                                 // quests

@@ -35,6 +35,7 @@
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/Mobile/MobileInteractionLabels.h"
 #include "Support/GameplayWorld.h"
 
@@ -204,6 +205,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     corpse.GetGameObject().AddComponent<Runtime::Enemy::Drops::CorpseAnimator>();
     auto& computer = Add<Runtime::Shop::MerchantComputerInteractable>("Computer");
     auto& trader = Add<Runtime::Shop::ShovelMerchantInteractable>("Trader");
+    auto& workbench = Add<Runtime::SeedBreeding::SeedBreedingWorkbench>("Breeding workbench");
     auto& other = Add<SomeInteractable>("Other");
     Frames(1);
     openDoor.SetOpen(true);
@@ -243,6 +245,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
         {"corpse", For(corpse), nullptr, "Забрать останки"},
         {"merchant computer", For(computer), nullptr, "Открыть магазин"},
         {"shovel trader", For(trader), nullptr, "Торговать"},
+        {"breeding workbench", For(workbench), nullptr, "Открыть селекцию"},
         {"any other interactable", For(other), nullptr, "Взаимодействовать"},
         {"no interactable", Target(), shovel.get(), "Взаимодействовать"},
     };
