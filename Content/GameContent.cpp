@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "Config/Bioroot/BioRootConfigTypes.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
@@ -46,6 +47,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
+    once("BioRootEconomyConfig", &Config::Bioroot::RegisterBioRootConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {

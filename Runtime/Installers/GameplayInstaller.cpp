@@ -5,6 +5,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
+#include "Runtime/Bioroot/BioRootBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -60,6 +61,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
+    Bioroot::BindBioRoots(c, *this);
     Doors::BindSimpleDoors(c, *this);
     Plants::BindPlantField(c, *this);
     Enemy::BindEnemySpawner(c, *this);
@@ -68,6 +70,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);
     UI::Windows::BindWorldInspectCloseButton(c, *this);
+    Bioroot::BindBioRootWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

@@ -133,7 +133,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
     const std::vector<std::string> rest{
         "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
         "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "BioRootOutputStackBuilder", "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
@@ -159,7 +159,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "ISceneObjectFactory",                                                             // object factory
         "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
-        "SimpleDoorsService",                                                              // scene services
+        "BioRootsService", "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
