@@ -40,6 +40,7 @@ class PlayerInteract;
 class PlayerSaveTarget;
 } // namespace Runtime::Player
 namespace Runtime::UI::Windows {
+class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -87,6 +88,7 @@ public:
     Engine::Transform* CameraAnchor = nullptr;
     UI::Windows::WindowsController* WindowsController = nullptr;
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
+    UI::Windows::PlayerInventoryWindow* PlayerInventoryWindow = nullptr;
     // With the window the bioroot machines work as workbenches.
     Bioroot::BioRootInventoryWindow* BioRootInventoryWindow = nullptr;
     // Required: the game clock is built from its values.
