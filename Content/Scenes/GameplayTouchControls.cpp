@@ -128,10 +128,14 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     builder.MovementButton(root, "Jump Button", true, {-130, 150});
     builder.MovementButton(root, "Run Button", false, {-280, 100});
 
-    GameObject& reticle = At(Child(root, "Reticle"), {0.5f, 0.5f}, {0, 0}, {40, 40});
+    // The aim is the screen's centre, wherever the safe area lies, so the reticle and its
+    // button sit on the whole HUD rather than in the safe area.
+    GameObject& aim = Span(Child(hud, "Touch Aim"), {0, 0}, {1, 1});
+    aim.GetTransform().SetSiblingIndex(1);
+    GameObject& reticle = At(Child(aim, "Reticle"), {0.5f, 0.5f}, {0, 0}, {40, 40});
     reticle.AddComponent<Mobile::MobileReticleGraphic>();
 
-    GameObject& action = At(Child(root, "Action Button"), {0.5f, 0.5f}, {0, -92}, {340, 68});
+    GameObject& action = At(Child(aim, "Action Button"), {0.5f, 0.5f}, {0, -92}, {340, 68});
     builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true).SetType(Engine::UI::Image::Type::Sliced);
     auto& button = action.AddComponent<Engine::UI::Button>();
     GameObject& labelObject = Span(Child(action, "Label"), {0, 0}, {1, 1});
@@ -143,7 +147,7 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     // The prompt translates the label itself.
     action.SetActive(false);
 
-    auto& prompt = root.AddComponent<Mobile::MobileInteractionPrompt>();
+    auto& prompt = aim.AddComponent<Mobile::MobileInteractionPrompt>();
     prompt.actionButton = &button;
     prompt.actionLabel = &label;
     prompt.reticle = &reticle;
