@@ -8,6 +8,7 @@
 #include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
+#include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
@@ -123,6 +124,7 @@ void RegisterGameContent(Engine::Host& host) {
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
+    RegisterBioRootTemplates(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
 

@@ -21,6 +21,8 @@
 #include "Runtime/Localization/TextFormat.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Inventory/InventoryDragService.h"
+#include "Runtime/UI/Inventory/InventoryGridPanel.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 
@@ -44,7 +46,9 @@ void BioRootInventoryWindow::Construct(Infrastructure::Services::Inputs::IInput*
                                        Infrastructure::Services::Inputs::ICursorLockService* cursorLock,
                                        Inventory::Inventory* playerInventory,
                                        Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks,
-                                       UI::Windows::IWindowsController* windowsController, Shop::WalletService* wallet) {
+                                       UI::Windows::IWindowsController* windowsController, Shop::WalletService* wallet,
+                                       UI::Inventory::InventoryDragService* dragService) {
+    dragService_ = dragService;
     input_ = input;
     cursorLock_ = cursorLock;
     playerInventory_ = Engine::WeakRef<Inventory::Inventory>(playerInventory);
@@ -116,6 +120,7 @@ void BioRootInventoryWindow::Open() {
 }
 
 void BioRootInventoryWindow::Close() {
+    if (IsOpen() && dragService_ != nullptr && dragService_->IsDragging()) dragService_->Clear();
     // Staged items never left the backpack: letting go of the holds returns them, whatever
     // room the backpack has.
     reservations_.ReleaseAll();
@@ -152,7 +157,26 @@ void BioRootInventoryWindow::NextPage() {
     BindPlayerInventory();
 }
 
-void BioRootInventoryWindow::BindPlayerInventory() { RefreshPager(); }
+void BioRootInventoryWindow::BindPlayerInventory() {
+    Inventory::Inventory* inventory = PlayerInventory();
+    if (PlayerInventoryGrid != nullptr && inventory != nullptr) {
+        const int start = InventorySlotsPerPage * inventoryPage_;
+        PlayerInventoryGrid->Bind(inventory, start, std::min(InventorySlotsPerPage, inventory->SlotsLength() - start), true, true);
+    }
+    RefreshPager();
+}
+
+bool BioRootInventoryWindow::HasTapSelection() const { return dragService_ != nullptr && dragService_->IsTapSelection(); }
+
+bool BioRootInventoryWindow::StageCarried(int processLineIndex, bool accelerator) {
+    if (dragService_ == nullptr || !dragService_->IsDragging()) return false;
+    const bool fromBackpack = dragService_->SourceInventory() != nullptr && dragService_->SourceInventory() == PlayerInventory();
+    const int slot = dragService_->SourceSlotIndex();
+    dragService_->Clear();
+    const bool staged = fromBackpack && (accelerator ? StageAccelerator(processLineIndex, slot) : StageInput(processLineIndex, slot));
+    RefreshAll();
+    return staged;
+}
 
 void BioRootInventoryWindow::RefreshPager() {
     const int pages = PageCount();

@@ -22,6 +22,10 @@ class IPlayerControlLockService;
 namespace Runtime::Inventory { class Inventory; }
 namespace Runtime::Player { class Interactor; }
 namespace Runtime::Shop { class WalletService; }
+namespace Runtime::UI::Inventory {
+class InventoryDragService;
+class InventoryGridPanel;
+} // namespace Runtime::UI::Inventory
 namespace Runtime::UI::Windows { class IWindowsController; }
 
 namespace Runtime::Bioroot {
@@ -40,6 +44,7 @@ public:
 
     // Set by the scene builder.
     std::shared_ptr<const Config::Bioroot::BioRootEconomyConfig> Economy;
+    UI::Inventory::InventoryGridPanel* PlayerInventoryGrid = nullptr;
     std::vector<BioRootProcessLineView*> ProcessLines;
     Engine::UI::Button* PreviousPageButton = nullptr;
     Engine::UI::Button* NextPageButton = nullptr;
@@ -57,7 +62,8 @@ public:
                    Infrastructure::Services::Inputs::ICursorLockService* cursorLock,
                    Inventory::Inventory* playerInventory,
                    Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks,
-                   UI::Windows::IWindowsController* windowsController, Shop::WalletService* wallet);
+                   UI::Windows::IWindowsController* windowsController, Shop::WalletService* wallet,
+                   UI::Inventory::InventoryDragService* dragService = nullptr);
 
     void SetProcessor(BioRootProcessor* processor, Player::Interactor* interactor);
     // Opened from a chest with no machine above it: no machine is shown (every line locked).
@@ -91,6 +97,10 @@ public:
     // not take now, or when the stack is already staged elsewhere in full.
     bool StageInput(int processLineIndex, int inventorySlotIndex);
     bool StageAccelerator(int processLineIndex, int inventorySlotIndex);
+    // Stages what the drag service carries from the backpack (a drag or a tap selection) and
+    // ends the carry; a carry from anywhere else is refused.
+    bool StageCarried(int processLineIndex, bool accelerator);
+    bool HasTapSelection() const;
     void UnstageInput(int processLineIndex);
     void UnstageAccelerator(int processLineIndex);
     // The staged stacks (item, staged amount, quality); empty when nothing is staged.
@@ -121,6 +131,7 @@ private:
     Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks_ = nullptr;
     UI::Windows::IWindowsController* windowsController_ = nullptr;
     Shop::WalletService* wallet_ = nullptr;
+    UI::Inventory::InventoryDragService* dragService_ = nullptr;
 
     Engine::WeakRef<BioRootProcessor> processor_;
     Engine::WeakRef<BioRootOutputStorage> storage_;

@@ -13,6 +13,9 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Bioroot/BioRootStagingSlot.h"
+#include "Runtime/Inventory/InventorySlot.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/Localization/TextFormat.h"
 #include "Runtime/UI/Common/GardenProgressFill.h"
 #include "Runtime/UI/Theme/UiButtonThemeComponent.h"
@@ -57,6 +60,8 @@ std::string BioRootProcessLineView::FormatRemaining(float gameHours) {
 void BioRootProcessLineView::Initialize(BioRootInventoryWindow* owner, int processLineIndex) {
     owner_ = owner;
     processLineIndex_ = processLineIndex;
+    if (InputSlot != nullptr) InputSlot->Bind(owner, processLineIndex);
+    if (AcceleratorSlot != nullptr) AcceleratorSlot->Bind(owner, processLineIndex);
     if (!initialized_) {
         initialized_ = true;
         if (StartButton != nullptr) clicks_.push_back(StartButton->OnClick().Add([this] { if (owner_) owner_->StartProcess(*this); }));
@@ -132,7 +137,22 @@ void BioRootProcessLineView::Refresh(BioRootProcessor* processor, bool isUnlocke
     }
 }
 
+namespace {
+void ShowStack(UI::Inventory::InventorySlotView* view, const Inventory::ItemStack& stack) {
+    if (view == nullptr) return;
+    if (stack.IsEmpty()) {
+        view->SetEmpty();
+    } else {
+        view->SetSlot(Inventory::InventorySlot(stack));
+    }
+}
+UI::Inventory::InventorySlotView* ViewOf(BioRootStagingSlot* slot) { return slot != nullptr ? slot->View : nullptr; }
+} // namespace
+
 void BioRootProcessLineView::ShowStaged(const Inventory::ItemStack& input, const Inventory::ItemStack& accelerator) {
+    if (input != shownInput_ || !initializedViews_) ShowStack(ViewOf(InputSlot), input);
+    if (accelerator != shownAccelerator_ || !initializedViews_) ShowStack(ViewOf(AcceleratorSlot), accelerator);
+    initializedViews_ = true;
     shownInput_ = input;
     shownAccelerator_ = accelerator;
 }
@@ -212,9 +232,12 @@ void BioRootProcessLineView::EnsureResultSlots(int requested) {
 void BioRootProcessLineView::ShowResults(const std::vector<Inventory::ItemStack>* outputs) {
     const int requested = outputs != nullptr ? static_cast<int>(outputs->size()) : 0;
     EnsureResultSlots(requested);
-    shownResults_.assign(resultSlots_.size(), Inventory::ItemStack{});
-    for (std::size_t i = 0; i < resultSlots_.size() && outputs != nullptr && i < outputs->size(); ++i)
-        shownResults_[i] = (*outputs)[i];
+    std::vector<Inventory::ItemStack> results(resultSlots_.size());
+    for (std::size_t i = 0; i < resultSlots_.size() && outputs != nullptr && i < outputs->size(); ++i) results[i] = (*outputs)[i];
+    if (results == shownResults_) return;
+    shownResults_ = results;
+    for (std::size_t i = 0; i < resultSlots_.size(); ++i)
+        ShowStack(resultSlots_[i]->GetGameObject().GetComponent<UI::Inventory::InventorySlotView>(), results[i]);
 }
 
 } // namespace Runtime::Bioroot

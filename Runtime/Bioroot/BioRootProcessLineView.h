@@ -23,6 +23,7 @@ class TextLabel;
 namespace Runtime::Bioroot {
 
 class BioRootInventoryWindow;
+class BioRootStagingSlot;
 class BioRootProcessor;
 
 // One process line of the bioroot window: its input and accelerator slots, its running
@@ -45,6 +46,8 @@ public:
     Engine::UI::TextLabel* PriceText = nullptr;
     Engine::UI::Image* ProgressFill = nullptr;
     Engine::GameObject* InputRoot = nullptr;
+    BioRootStagingSlot* InputSlot = nullptr;
+    BioRootStagingSlot* AcceleratorSlot = nullptr;
     Engine::GameObject* InputPlaceholderRoot = nullptr;
     Engine::UI::Image* InputPlaceholderIcon = nullptr;
     Engine::GameObject* LockedInputRoot = nullptr;
@@ -97,6 +100,7 @@ private:
     bool isUnlocked_ = false;
     bool lastHasProcess_ = false;
     bool lastReady_ = false;
+    bool initializedViews_ = false;
     int shownResultSlots_ = 0;
     float shownProgress_ = 0.0f;
     std::vector<Inventory::ItemStack> shownResults_;

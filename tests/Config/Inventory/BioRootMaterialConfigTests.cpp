@@ -9,6 +9,7 @@
 #include "Config/Bioroot/BioRootEconomyConfig.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
+#include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Platform/TempFolder.h"

@@ -168,6 +168,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IWorldInspectCloseButton",                                                        // close button
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
+        "BioRootInventoryWindow",                                                          // bioroot window
     };
     struct Case {
         InputMode Mode;
