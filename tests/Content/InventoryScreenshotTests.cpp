@@ -1,5 +1,6 @@
 // Renders the player's inventory window under a private Xvfb in Russian, English and
 // Chinese, and once in the middle of a drag by finger.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "Engine/Backends/GL/XvfbDisplay.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Engine/Host.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Input/ScriptedInputBackend.h"
@@ -120,6 +124,20 @@ protected:
     TestSupport::PixelBox Box(const Engine::Component& component) const {
         return TestSupport::ScreenBox(*component.GetComponent<Engine::UI::RectTransform>(), Height);
     }
+    // The icon's box with a margin, so its corners show what the icon sits on.
+    TestSupport::PixelBox Around(const Engine::Component& component) const {
+        TestSupport::PixelBox box = Box(component);
+        return {box.Left - 5, box.Top - 5, box.Width + 10, box.Height + 10};
+    }
+    // How close the frame's left edge, in the middle of its height, comes to a colour.
+    static float FrameDistance(const TestSupport::Screenshot& shot, const TestSupport::PixelBox& box,
+                               const glm::vec3& colour) {
+        float best = 10.0f;
+        for (int x = box.Left - 1; x <= box.Left + 3; ++x) {
+            best = std::min(best, glm::distance(shot.At(x, box.Top + box.Height / 2), colour));
+        }
+        return best;
+    }
     // A screen point for a finger (from the bottom) at the middle of a box.
     static glm::vec2 Middle(const TestSupport::PixelBox& box) {
         return {static_cast<float>(box.Left + box.Width / 2), static_cast<float>(Height - (box.Top + box.Height / 2))};
@@ -141,15 +159,14 @@ TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDet
     const auto shot = Shoot("inventory");
     InventorySlotView& pair = Cell(window_->hotbarGrid, 0);
     InventorySlotView& rare = Cell(window_->backpackGrid, 0);
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*pair.IconImage)));
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*rare.IconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*pair.IconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*rare.IconImage)));
     EXPECT_EQ(pair.AmountText->Text(), "2");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*pair.AmountText), 3.0f));
     // The Rare mark in the tier's colour.
     const auto& qualities = scene_->Container()->Resolve<Runtime::Inventory::ItemQualityService>();
     const glm::vec4 tier = qualities.GetTier(ItemQuality::Rare).Color;
-    const glm::vec3 mark = TestSupport::MeanColor(shot, Box(*rare.QualityIndicator), 0.0f, 1.0f, 0.1f);
-    EXPECT_LT(glm::distance(mark, glm::vec3(tier)), 0.2f) << mark.r << " " << mark.g << " " << mark.b;
+    EXPECT_LT(FrameDistance(shot, Box(*rare.QualityIndicator), glm::vec3(tier)), 0.12f);
     auto& details = *window_->itemDetails;
     for (Engine::UI::TextLabel* label : {details.Title, details.Price, details.Quality, details.Description}) {
         SCOPED_TRACE(label->GetGameObject().Name());
@@ -176,7 +193,7 @@ TEST_P(InventoryScreenshots, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp
     const auto shot = Shoot("mid-drag");
     const TestSupport::PixelBox ghostBox = Box(*ghost);
     EXPECT_LT(glm::distance(glm::vec2(Middle(ghostBox)), to), 3.0f);
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*ghost->iconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*ghost->iconImage)));
     // The target cell's middle tints toward the drop colour's green.
     const glm::vec3 middle = TestSupport::MeanColor(shot, Box(target), 0.35f, 0.65f, 0.35f);
     EXPECT_GT(middle.g, middle.r) << middle.r << " " << middle.g << " " << middle.b;
