@@ -4,7 +4,9 @@
 // the ghost (goal: under 0.1 ms).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
@@ -12,6 +14,9 @@
 #include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/Application.h"
+#include "Engine/Platform/LocalFileSystem.h"
+#include "Engine/Platform/MemoryStoredSettings.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Resources/MemoryResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -21,6 +26,7 @@
 #include "Engine/UI/Events/PointerEventData.h"
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Inventory/GardenItemDetails.h"
 #include "Runtime/UI/Inventory/InventoryDragService.h"
 #include "Runtime/UI/Inventory/InventoryDragVisual.h"
@@ -34,16 +40,32 @@ namespace Items = Config::Inventory::Item;
 using Runtime::Inventory::ItemStack;
 using Runtime::UI::Inventory::InventoryGridPanel;
 
-// The game's inventory window over a full player inventory, bound to a drag service.
+using Runtime::Localization::GameLocalization;
+
+// The game's inventory window over a full player inventory, bound to a drag service,
+// its labels translated into English.
 struct InventoryScreen {
     Runtime::UI::Inventory::InventoryDragService drag;
     Engine::MemoryResources resources;
+    Engine::LocalFileSystem fileSystem;
+    Engine::MemoryStoredSettings settings;
+    std::unique_ptr<Engine::Application> application;
     Engine::Host host;
     std::shared_ptr<Items::InventoryItemConfig> soil = std::make_shared<Items::InventoryItemConfig>();
     Runtime::Inventory::Inventory* inventory = nullptr;
     Runtime::UI::Windows::PlayerInventoryWindow* window = nullptr;
 
     InventoryScreen() {
+        std::ifstream in(std::string(GARDEN_SOURCE_DIR) + "/Content/Resources/Localization/GameText.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        resources.AddText(GameLocalization::CatalogResource, text.str());
+        Engine::ApplicationOptions options;
+        options.SystemLanguage = "en";
+        options.DataFolder = "/tmp";
+        application = std::make_unique<Engine::Application>(fileSystem, options);
+        GameLocalization::Reset();
+        GameLocalization::Configure({&resources, &settings, application.get()});
         Engine::Screen::SetSize(1920, 1080);
         soil->SetName("Items/Soil");
         soil->Id = "fertile_soil";
@@ -66,6 +88,10 @@ struct InventoryScreen {
         });
         host.Scenes().LoadScene("Inventory");
         host.Step(1.0f / 60.0f);
+    }
+    ~InventoryScreen() {
+        GameLocalization::Reset();
+        GameLocalization::Configure({});
     }
 };
 
@@ -90,16 +116,19 @@ void BM_DragFrameAsksEveryCell(benchmark::State& state) {
     hotbar.Bind(screen.inventory, 0, 8, true, true);
     backpack.TryBeginDrag(0, backpack.slotViews[0].GetLive());
     auto* ghost = screen.host.Scenes().ActiveScene()->FindFirst<Runtime::UI::Inventory::InventoryDragVisual>(true);
+    // Each frame the pointer is over one cell (entered and left in turn) and every cell is asked.
     Engine::UI::PointerEventData pointer;
+    std::size_t over = 0;
     for (auto _ : state) {
         int accepting = 0;
         for (InventoryGridPanel* grid : {&backpack, &hotbar}) {
-            for (auto& cell : grid->slotViews) {
-                cell.GetLive()->OnPointerEnter(pointer);
-                accepting += grid->CanDropCurrentDrag() ? 1 : 0;
-                cell.GetLive()->OnPointerExit(pointer);
-            }
+            for (std::size_t i = 0; i < grid->slotViews.size(); ++i) accepting += grid->CanDropCurrentDrag() ? 1 : 0;
         }
+        InventoryGridPanel& grid = over < 27 ? backpack : hotbar;
+        auto* cell = grid.slotViews[over < 27 ? over : over - 27].GetLive();
+        cell->OnPointerEnter(pointer);
+        cell->OnPointerExit(pointer);
+        over = (over + 1) % 35;
         if (ghost) ghost->Update();
         benchmark::DoNotOptimize(accepting);
     }
