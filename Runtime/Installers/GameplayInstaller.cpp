@@ -5,6 +5,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
+#include "Runtime/Bioroot/BioRootBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -67,6 +68,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
+    Bioroot::BindBioRoots(c, *this);
     Doors::BindSimpleDoors(c, *this);
     Plants::BindPlantField(c, *this);
     Enemy::BindEnemySpawner(c, *this);
@@ -77,6 +79,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWorldInspectCloseButton(c, *this);
     UI::Inventory::BindInventoryDrag(c, *this);
     UI::Inventory::BindPlayerInventoryWindow(c, *this);
+    Bioroot::BindBioRootWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

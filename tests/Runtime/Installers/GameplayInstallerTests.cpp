@@ -64,6 +64,10 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
+#include "Runtime/UI/Inventory/InventoryDragService.h"
+#include "Runtime/UI/Windows/PlayerInventoryWindow.h"
+#include "Infrastructure/Services/Save/ISaveBlocker.h"
 
 namespace {
 
@@ -133,7 +137,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
     const std::vector<std::string> rest{
         "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
         "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "BioRootOutputStackBuilder", "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
@@ -163,7 +167,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "ISceneObjectFactory",                                                             // object factory
         "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
-        "SimpleDoorsService",                                                              // scene services
+        "BioRootsService", "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
@@ -171,12 +175,13 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IWorldInspectCloseButton",                                                        // close button
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
+        "BioRootInventoryWindow",                                                          // bioroot window
     };
     struct Case {
         InputMode Mode;
         std::vector<std::string> Input;
     };
-    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands"}}}) {
+    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands", "IWorldTapInput"}}}) {
         SCOPED_TRACE(c.Mode == InputMode::PC ? "PC" : "Mobile");
         adjust = [&c](GameplayInstaller& installer) { installer.InputMode = c.Mode; };
         std::vector<std::string> expected = platform;
@@ -273,6 +278,16 @@ TEST_F(GameplaySceneTest, EachFeaturesBindingsResolve) {
                        Find<GameplayInstaller>()->EnemyDoorTarget);
          }},
         {"object factory", [&] { EXPECT_NO_THROW(c.Resolve<Runtime::Factory::ISceneObjectFactory>()); }},
+        {"inventory drag and window",
+         [&] {
+             auto& drag = c.Resolve<Runtime::UI::Inventory::InventoryDragService>();
+             const auto blockers = c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>();
+             ASSERT_EQ(blockers.size(), 2u);
+             EXPECT_NE(dynamic_cast<Runtime::GameOver::GameOverService*>(blockers[0]), nullptr) << "game over first";
+             EXPECT_EQ(blockers[1], static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&drag));
+             EXPECT_EQ(&c.Resolve<Runtime::UI::Windows::PlayerInventoryWindow>(),
+                       Find<Runtime::UI::Windows::PlayerInventoryWindow>());
+         }},
     };
     for (const Feature& feature : features) {
         SCOPED_TRACE(feature.Name);
@@ -290,7 +305,13 @@ TEST_F(GameplaySceneTest, InTheMobileModeTheTouchCommandsAreTheInputGameplayRead
     EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
     c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
     EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
-    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
+    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>());
+
+    // World taps come from the touch detector, one instance at the default threshold.
+    auto& taps = c.Resolve<Inputs::IWorldTapInput>();
+    EXPECT_EQ(typeid(taps), typeid(Runtime::UI::Mobile::MobileWorldTapInput));
+    EXPECT_EQ(&c.Resolve<Inputs::IWorldTapInput>(), &taps);
+    EXPECT_FLOAT_EQ(static_cast<Runtime::UI::Mobile::MobileWorldTapInput&>(taps).CancelDragThreshold(), 0.025f);
 }
 
 TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {

@@ -13,6 +13,8 @@
 #include "Engine/Scene/Template.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoor.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
@@ -130,6 +132,11 @@ protected:
         interactor->inventory = inventory;
         Frames(1);
     }
+    // The scene ends before the fixture's services.
+    void TearDown() override {
+        host.Scenes().Register("Empty", [](Engine::Scene&) {});
+        host.Scenes().LoadScene("Empty");
+    }
 
     void Hold(const Item::InventoryItemConfig* item) {
         inventory->RestoreSlot(0, item, item != nullptr ? 1 : 0);
@@ -184,14 +191,15 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     Frames(1);
     cutter.Consume();
 
-    PlantPot& emptyPot = Pot("Empty pot", 0);
-    PlantPot& soiledPot = Pot("Soiled pot", 1);
-    PlantPot& growingPot = Pot("Growing pot", 2);
+    // Ripening advances the shared clock, so the growing pot comes after the ripe ones.
     PlantPot& ripePot = Pot("Ripe pot", 3);
     PlantPot& gatedPot = Pot("Gated pot", 3);
     gatedPot.GetGameObject().AddComponent<Gate>().allows = false;
     PlantPot& openGatePot = Pot("Open gate pot", 3);
     openGatePot.GetGameObject().AddComponent<Gate>().allows = true;
+    PlantPot& emptyPot = Pot("Empty pot", 0);
+    PlantPot& soiledPot = Pot("Soiled pot", 1);
+    PlantPot& growingPot = Pot("Growing pot", 2);
     ASSERT_TRUE(ripePot.IsReadyToHarvest());
     ASSERT_FALSE(growingPot.IsReadyToHarvest());
 
@@ -204,6 +212,8 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     auto& corpse = Add<Runtime::Interactable::Items::WorldItem>("Corpse");
     corpse.GetGameObject().AddComponent<Runtime::Enemy::Drops::CorpseAnimator>();
     auto& computer = Add<Runtime::Shop::MerchantComputerInteractable>("Computer");
+    auto& bioRoot = Add<Runtime::Bioroot::BioRootProcessor>("BioRoot");
+    auto& bioRootChest = Add<Runtime::Bioroot::BioRootOutputStorage>("BioRoot Chest");
     auto& trader = Add<Runtime::Shop::ShovelMerchantInteractable>("Trader");
     auto& workbench = Add<Runtime::SeedBreeding::SeedBreedingWorkbench>("Breeding workbench");
     auto& other = Add<SomeInteractable>("Other");
@@ -244,6 +254,8 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
         {"world item", For(loot), nullptr, "Подобрать"},
         {"corpse", For(corpse), nullptr, "Забрать останки"},
         {"merchant computer", For(computer), nullptr, "Открыть магазин"},
+        {"bioroot machine", For(bioRoot), nullptr, "Открыть Биокорень"},
+        {"bioroot output chest", For(bioRootChest), nullptr, "Забрать результат"},
         {"shovel trader", For(trader), nullptr, "Торговать"},
         {"breeding workbench", For(workbench), nullptr, "Открыть селекцию"},
         {"any other interactable", For(other), nullptr, "Взаимодействовать"},
