@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -42,6 +43,7 @@ void GameplayInstaller::InstallBindings() {
     Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
+    UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     Plants::BindPlantInspection(c, *this);
     Services::Inputs::BindControlLocks(c, *this);

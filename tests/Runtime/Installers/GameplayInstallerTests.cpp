@@ -148,6 +148,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
+        "IGameplayNotificationService",                                                    // toast
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
