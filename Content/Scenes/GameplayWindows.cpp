@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Content/Scenes/GameplayHud.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
@@ -256,6 +257,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
+    BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
     built.Lose = &builder.Lose(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);

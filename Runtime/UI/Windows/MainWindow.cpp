@@ -37,11 +37,25 @@ void MainWindow::Construct(Infrastructure::Services::Inputs::IInput* input,
     door_ = door;
     if (door_) doorChanged_ = door_->StateChanged().Add([this] { RefreshDoorHealth(); });
     RefreshDoorHealth();
+    RefreshTouchControls();
 }
 
 void MainWindow::Awake() {
     WindowBase::Awake();
     inventoryReveal_ = GetComponent<InventoryHudReveal>();
+    clicks_.clear();
+    if (mobileInventoryButton) clicks_.push_back(mobileInventoryButton->OnClick().Add([this] { PressMobileInventory(); }));
+    if (mobileSettingsButton) clicks_.push_back(mobileSettingsButton->OnClick().Add([this] { PressMobileSettings(); }));
+    if (mobileUseSelectedItemButton) {
+        clicks_.push_back(mobileUseSelectedItemButton->OnClick().Add([this] { PressMobileUseSelectedItem(); }));
+    }
+    RefreshTouchControls();
+}
+
+void MainWindow::RefreshTouchControls() {
+    for (const auto& control : touchControls) {
+        if (Engine::GameObject* live = control.GetLive()) live->SetActive(mobileInput_ != nullptr);
+    }
 }
 
 bool MainWindow::CanOpenInventory() const { return !inventoryReveal_ || inventoryReveal_->IsUnlocked(); }
@@ -52,7 +66,10 @@ void MainWindow::Open() {
     RefreshDoorHealth();
 }
 
-void MainWindow::OnDestroy() { doorChanged_.Reset(); }
+void MainWindow::OnDestroy() {
+    doorChanged_.Reset();
+    clicks_.clear();
+}
 
 void MainWindow::Update() {
     if (!IsOpen()) return;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Engine/Core/Event.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Object.h"
 #include "Runtime/UI/Windows/WindowBase.h"
 
 namespace Engine {
@@ -41,6 +44,11 @@ public:
     Engine::GameObject* doorHealthRoot = nullptr;
     Theme::UiProgressBarThemeComponent* doorHealthProgress = nullptr;
     Engine::UI::TextLabel* doorHealthText = nullptr;
+    // The touch mode's on-screen buttons, wired to the handlers below when the window wakes;
+    // the touch controls are active exactly while touch commands are bound.
+    Engine::UI::Button* mobileInventoryButton = nullptr;
+    Engine::UI::Button* mobileSettingsButton = nullptr;
+    std::vector<Engine::WeakRef<Engine::GameObject>> touchControls;
 
     // Touch commands exist in the touch input mode only; the door may be missing.
     void Construct(Infrastructure::Services::Inputs::IInput* input,
@@ -58,6 +66,7 @@ public:
     void SelectMobileInventorySlot(int slotIndex);
 
     void RefreshDoorHealth();
+    void RefreshTouchControls();
     std::int64_t OpenedFrame() const { return openedFrame_; }
 
     void Awake() override;
@@ -71,6 +80,7 @@ private:
     IWindowsController* windowsController_ = nullptr;
     Enemy::Core::IDoor* door_ = nullptr;
     Engine::Subscription doorChanged_;
+    std::vector<Engine::Subscription> clicks_;
     InventoryHudReveal* inventoryReveal_ = nullptr;
     std::int64_t openedFrame_ = -1;
 };
