@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/GardenField.h"
 #include "Engine/UI/SpriteRegistry.h"
@@ -216,6 +217,8 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
+    installer.PlayerInventoryWindow = windows.Inventory;
+    if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ class PlayerInteract;
 class PlayerSaveTarget;
 } // namespace Runtime::Player
 namespace Runtime::UI::Windows {
+class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -82,6 +83,7 @@ public:
     Engine::Transform* CameraAnchor = nullptr;
     UI::Windows::WindowsController* WindowsController = nullptr;
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
+    UI::Windows::PlayerInventoryWindow* PlayerInventoryWindow = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.
