@@ -2,11 +2,8 @@
 
 #include <string>
 
-<<<<<<< HEAD
 #include "Content/Scenes/GameplayHud.h"
-=======
 #include "Content/Scenes/GameplayInventoryWindow.h"
->>>>>>> inventory
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
@@ -262,11 +259,8 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
-<<<<<<< HEAD
     BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
-=======
     built.Inventory = &BuildPlayerInventoryWindow(scene, templates, sprites, canvas);
->>>>>>> inventory
     built.Lose = &builder.Lose(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
