@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Templates/InventoryCell.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Resources/IResources.h"
@@ -23,7 +24,9 @@
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Localization/LocalizedText.h"
 #include "Runtime/UI/Mobile/WorldTapPassThroughArea.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Notifications/GameplayNotificationView.h"
+#include "Runtime/UI/Panels/HotbarPanel.h"
 #include "Runtime/UI/Panels/QuestProgressPanel.h"
 #include "Runtime/UI/Panels/TimeOfDayHud.h"
 #include "Runtime/UI/Panels/WaveProgressPanel.h"
@@ -183,8 +186,22 @@ public:
     }
 
     GameObject& Hotbar(GameObject& area, Engine::IResources& resources, Runtime::UI::Windows::MainWindow& window) {
-        GameObject& root = Place(UiFactory::CreateUiObject("Hotbar", area), {0.5f, 0}, {0.5f, 0}, {0, 20}, {880, 96});
+        constexpr float cell = 88.0f;
+        constexpr float step = 96.0f;
+        constexpr float buttonWidth = 160.0f;
+        const float width = step * Panels::HotbarPanel::DefaultSlotViews - (step - cell) + 16.0f + buttonWidth;
+        GameObject& root = Place(UiFactory::CreateUiObject("Hotbar", area), {0.5f, 0}, {0.5f, 0}, {0, 20}, {width, step});
         root.AddComponent<Engine::UI::CanvasGroup>().SetAlpha(0.0f);
+        auto& panel = root.AddComponent<Panels::HotbarPanel>();
+        panel.ShowOnEnable = false; // the reveal decides when the hotbar shows
+        for (int i = 0; i < Panels::HotbarPanel::DefaultSlotViews; ++i) {
+            auto& view = CreateInventoryCell(scene_, templates_, root, "Slot " + std::to_string(i + 1));
+            Place(view.GetGameObject(), {0, 0.5f}, {0, 0.5f}, {step * static_cast<float>(i), 0}, {cell, cell});
+            panel.slotViews[static_cast<std::size_t>(i)] = &view;
+        }
+        auto& button = Button(root, SecondaryButtonTemplateName, "Inventory Button", "Инвентарь");
+        Place(button.GetGameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {buttonWidth, 64});
+        panel.inventoryButton = &button;
         auto& reveal = window.GetGameObject().AddComponent<Runtime::UI::Windows::InventoryHudReveal>();
         reveal.hotbar = root.GetComponent<Engine::UI::CanvasGroup>();
         try {

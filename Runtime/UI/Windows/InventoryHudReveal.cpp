@@ -11,13 +11,13 @@
 
 namespace Runtime::UI::Windows {
 
-void InventoryHudReveal::Construct(Inventory::Inventory* inventory,
+void InventoryHudReveal::Construct(::Runtime::Inventory::Inventory* inventory,
                                    Infrastructure::Services::Quests::QuestController* quests) {
     slotChanged_.Reset();
     inventory_ = inventory;
     quests_ = quests;
     if (inventory_) {
-        slotChanged_ = inventory_->OnSlotChanged.Add([this](int, const Inventory::InventorySlot&) { Evaluate(); });
+        slotChanged_ = inventory_->OnSlotChanged.Add([this](int, const ::Runtime::Inventory::InventorySlot&) { Evaluate(); });
     }
     Evaluate();
     Apply(false);

@@ -32,7 +32,7 @@ public:
     std::shared_ptr<const Infrastructure::Services::Quests::QuestConfig> tutorial;
     std::shared_ptr<const Infrastructure::Services::Quests::QuestStepConfig> takePlantsStep;
 
-    void Construct(Inventory::Inventory* inventory, Infrastructure::Services::Quests::QuestController* quests);
+    void Construct(::Runtime::Inventory::Inventory* inventory, Infrastructure::Services::Quests::QuestController* quests);
 
     bool IsUnlocked() const { return isUnlocked_; }
 
@@ -44,7 +44,7 @@ private:
     void Evaluate();
     void Apply(bool animate);
 
-    Inventory::Inventory* inventory_ = nullptr;
+    ::Runtime::Inventory::Inventory* inventory_ = nullptr;
     Infrastructure::Services::Quests::QuestController* quests_ = nullptr;
     Engine::Subscription slotChanged_;
     bool isUnlocked_ = false;

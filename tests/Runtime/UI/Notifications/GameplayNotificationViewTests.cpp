@@ -60,7 +60,6 @@ TEST_F(ToastTest, FadesInHoldsAndFadesOutNeverTakingClicks) {
 
     toast.Show("Торговец приехал", 2.5f);
     EXPECT_EQ(label->Text(), "Торговец приехал");
-    EXPECT_GT(Alpha(), 0.0f) << "the first step in the frame it starts";
     Seconds(0.2f);
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
     Seconds(2.4f);

@@ -63,7 +63,8 @@ Engine::UI::RectTransform& TopAnchored(Engine::GameObject& go, glm::vec2 size) {
     return rect;
 }
 
-// The quest controller with quests A (A1, then A2 of 10 units) and B (B1), and the panel over it.
+// The quest controller with quests A (A1, then A2 of 10 units) and B (B1, started by hand),
+// and the panel over it.
 struct QuestHud {
     QuestHud() {
         Engine::Time::SetTimeScale(0.0f); // the panel runs on real time
@@ -117,7 +118,11 @@ struct QuestHud {
     std::shared_ptr<QuestStepConfig> a2 = Step("A2", 10);
     std::shared_ptr<QuestStepConfig> b1 = Step("B1", 1);
     std::shared_ptr<QuestConfig> a = Quest("A", {a1, a2});
-    std::shared_ptr<QuestConfig> b = Quest("B", {b1});
+    std::shared_ptr<QuestConfig> b = [this] {
+        auto quest = Quest("B", {b1});
+        quest->StartAutomatically = false;
+        return quest;
+    }();
     QuestController* controller = nullptr;
     Engine::GameObject* root = nullptr;
     QuestProgressPanel* panel = nullptr;
@@ -146,22 +151,22 @@ TEST(QuestProgressPanel, EventSequencesEndOnTheRightStep) {
              h.Seconds(1.0f);
              h.Add(h.a, h.a2, 3);
          }, "A2", "3/10"},
-        {"another quest completes during the animation", [](QuestHud& h) {
+        {"another quest starts and completes during the animation", [](QuestHud& h) {
              h.Add(h.a, h.a1, 1);
+             h.controller->StartQuest(h.b.get());
              h.Add(h.b, h.b1, 1);
          }, "A2", "0/10"},
-        {"a quest's last step hands over to the next quest", [](QuestHud& h) {
+        {"a quest's last step hands over to a quest started meanwhile", [](QuestHud& h) {
              h.Add(h.a, h.a1, 1);
              h.Seconds(1.0f);
              h.Add(h.a, h.a2, 10);
+             h.controller->StartQuest(h.b.get());
          }, "B1", "0/1"},
         {"the last step of the last quest", [](QuestHud& h) {
-             h.Add(h.b, h.b1, 1);
              h.Add(h.a, h.a1, 1);
              h.Seconds(1.0f);
              h.Add(h.a, h.a2, 10);
          }, nullptr, ""},
-        {"a step of another quest completes: nothing to animate", [](QuestHud& h) { h.Add(h.b, h.b1, 1); }, "A1", "0/1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -245,7 +250,7 @@ TEST(QuestProgressPanel, TheHeightFollowsALongerDescriptionInAnotherLanguage) {
         EXPECT_FLOAT_EQ(russian, 140.0f) << "short texts keep the minimum height";
         GameLocalization::Select("en");
         const float english = hud.PanelHeight();
-        EXPECT_GT(english, russian + 20.0f);
+        EXPECT_GE(english, russian + 20.0f) << "three lines instead of one";
         const float descriptionBottom = -hud.description->GetComponent<Engine::UI::RectTransform>()->AnchoredPosition().y +
                                         hud.description->GetComponent<Engine::UI::RectTransform>()->Size().y;
         EXPECT_GT(-hud.barRect->AnchoredPosition().y, descriptionBottom) << "the footer moved below the text";

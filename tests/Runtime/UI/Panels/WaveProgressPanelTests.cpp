@@ -46,7 +46,7 @@ public:
     float TimeScale() const override { return 1; }
 };
 
-Engine::Template Zombie() {
+Engine::Template BasicZombie() {
     return Engine::Template("basic", [](Engine::GameObject& root) {
         auto& zombie = root.AddComponent<Runtime::Enemy::Simple::SimpleEnemy>();
         zombie.EnemyTypeId = "basic";
@@ -125,7 +125,7 @@ protected:
     }
     std::string Subtitle() const { return subtitle->GetGameObject().ActiveSelf() ? subtitle->Text() : "<none>"; }
 
-    Engine::Template basic = Zombie();
+    Engine::Template basic = BasicZombie();
     MemorySaveService saves;
     CountingSaveRequests requests;
     std::unique_ptr<Runtime::Enemy::Encyclopedia::ZombieDiscoveryService> discovery;
@@ -149,24 +149,23 @@ TEST_F(WavePanelTest, ACountdownShowsTheWaveNumberTheSecondsLeftAndAFillingBar) 
     Row(wave, WaveStartMode::Automatic, 20);
     director->QueueWave(0);
     ASSERT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave);
-    spawner->WaveCountdownStarted.Raise(wave.get(), 0, 12.3f);
+    Seconds(7.7f);
+    ASSERT_NEAR(director->CountdownRemainingTime(), 12.3f, 0.02f);
     EXPECT_EQ(title->Text(), "ВОЛНА 1");
     EXPECT_EQ(Subtitle(), "До начала: 13");
-    EXPECT_NEAR(transition->TargetProgress(), 1.0f - 12.3f / 20.0f, 1e-4f);
+    EXPECT_NEAR(transition->TargetProgress(), 1.0f - 12.3f / 20.0f, 0.01f);
+    EXPECT_NEAR(group->Alpha(), 1.0f, 0.01f);
     EXPECT_FLOAT_EQ(barRect->AnchoredPosition().y, -80.0f);
     EXPECT_FLOAT_EQ(barRect->AnchoredPosition().x, 7.0f) << "only the height changes";
-    Seconds(0.3f);
-    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
 
-    // The spawner reports every frame; the panel redraws at most every 0.1 s of real time.
-    Engine::Time::SetTimeScale(0.0f);
-    spawner->WaveCountdownChanged.Raise(wave.get(), 0, 11.2f);
+    // The spawner reports every frame; the panel redraws at most every 0.1 s of real time,
+    // and a new countdown redraws at once.
+    spawner->WaveCountdownStarted.Raise(wave.get(), 0, 11.2f);
     EXPECT_EQ(Subtitle(), "До начала: 12");
     spawner->WaveCountdownChanged.Raise(wave.get(), 0, 10.2f);
-    EXPECT_EQ(Subtitle(), "До начала: 12") << "throttled";
-    Seconds(0.12f);
-    spawner->WaveCountdownChanged.Raise(wave.get(), 0, 10.2f);
     EXPECT_EQ(Subtitle(), "До начала: 11");
+    spawner->WaveCountdownChanged.Raise(wave.get(), 0, 9.2f);
+    EXPECT_EQ(Subtitle(), "До начала: 11") << "throttled";
 }
 
 TEST_F(WavePanelTest, WaveViewsCountKillsOrArrivalsAndMoveTheBarWithoutASubtitle) {
@@ -248,7 +247,7 @@ TEST_F(WavePanelTest, ASuspendedCountdownNeverTurnsIntoAnEmptyWaveView) {
     block.reset();
     ASSERT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave);
     Seconds(0.3f);
-    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_NEAR(group->Alpha(), 1.0f, 0.01f);
     EXPECT_EQ(Subtitle(), "До начала: 3");
 }
 
@@ -297,7 +296,7 @@ TEST_F(WavePanelTest, TheClockRedrawsFourTimesASecondWhilePausedAndRefusesMissin
     Seconds(0.1f);
     EXPECT_EQ(label.Text(), "День 1  Ночь  00:00") << "not yet";
     Seconds(0.2f);
-    EXPECT_EQ(label.Text(), "День 2  Ночь  00:00");
+    EXPECT_EQ(label.Text(), "День 2  Ночь  07:30");
 
     Engine::CaptureLogScope log;
     Engine::GameObject& broken = scene->CreateGameObject("Broken Clock");

@@ -182,6 +182,7 @@ TEST_F(HudWindowTest, TheDoorBarShowsOnlyWhileTheDoorIsDamagedButStanding) {
     }
 
     // Without a door the bar stays hidden and nothing else is touched.
+    door.broken = false;
     door.health = 4.0f;
     door.changed.Raise();
     ASSERT_TRUE(BarShown());
@@ -216,6 +217,7 @@ TEST_F(HudWindowTest, TheInventoryKeyWaitsForTheHotbarToBeRevealed) {
 
     ASSERT_TRUE(inventory->TryAdd(seed.get(), 1));
     EXPECT_TRUE(hud->CanOpenInventory());
+    Frames(1);
     EXPECT_TRUE(hotbar->Interactable());
     EXPECT_TRUE(hotbar->BlocksRaycasts());
     input.inventory = true;
