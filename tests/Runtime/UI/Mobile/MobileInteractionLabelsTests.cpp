@@ -129,6 +129,11 @@ protected:
         interactor->inventory = inventory;
         Frames(1);
     }
+    // The scene ends before the fixture's services.
+    void TearDown() override {
+        host.Scenes().Register("Empty", [](Engine::Scene&) {});
+        host.Scenes().LoadScene("Empty");
+    }
 
     void Hold(const Item::InventoryItemConfig* item) {
         inventory->RestoreSlot(0, item, item != nullptr ? 1 : 0);
@@ -183,14 +188,15 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     Frames(1);
     cutter.Consume();
 
-    PlantPot& emptyPot = Pot("Empty pot", 0);
-    PlantPot& soiledPot = Pot("Soiled pot", 1);
-    PlantPot& growingPot = Pot("Growing pot", 2);
+    // Ripening advances the shared clock, so the growing pot comes after the ripe ones.
     PlantPot& ripePot = Pot("Ripe pot", 3);
     PlantPot& gatedPot = Pot("Gated pot", 3);
     gatedPot.GetGameObject().AddComponent<Gate>().allows = false;
     PlantPot& openGatePot = Pot("Open gate pot", 3);
     openGatePot.GetGameObject().AddComponent<Gate>().allows = true;
+    PlantPot& emptyPot = Pot("Empty pot", 0);
+    PlantPot& soiledPot = Pot("Soiled pot", 1);
+    PlantPot& growingPot = Pot("Growing pot", 2);
     ASSERT_TRUE(ripePot.IsReadyToHarvest());
     ASSERT_FALSE(growingPot.IsReadyToHarvest());
 
