@@ -228,9 +228,9 @@ public:
 
     void TouchButtons(GameObject& area, Runtime::UI::Windows::MainWindow& window) {
         auto& menu = Button(area, SecondaryButtonTemplateName, "Touch Menu", "Меню");
-        Place(menu.GetGameObject(), {1, 1}, {1, 1}, {-24, -112}, {150, 60});
+        Place(menu.GetGameObject(), {1, 1}, {1, 1}, {-24, -112}, {190, 60});
         auto& inventory = Button(area, SecondaryButtonTemplateName, "Touch Inventory", "Инвентарь");
-        Place(inventory.GetGameObject(), {1, 0}, {1, 0}, {-24, 24}, {190, 64});
+        Place(inventory.GetGameObject(), {1, 1}, {1, 1}, {-24, -184}, {190, 60});
         auto& use = Button(area, PrimaryButtonTemplateName, "Touch Use", "Использовать");
         Place(use.GetGameObject(), {1, 0}, {1, 0}, {-24, 100}, {190, 64});
         use.GetGameObject().SetActive(false);

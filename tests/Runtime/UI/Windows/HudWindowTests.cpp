@@ -16,6 +16,8 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/Inputs/IInput.h"
+#include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
+#include "Engine/UI/Controls/Button.h"
 #include "Infrastructure/Services/Quests/QuestConfig.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestStepConfig.h"
@@ -266,6 +268,43 @@ TEST_F(HudWindowTest, TheSafeAreaRectangleFollowsANewSafeAreaInTheNextFrame) {
     EXPECT_NEAR(rect.AnchorMax().x, 0.95f, 1e-5f);
     EXPECT_EQ(rect.OffsetMin(), glm::vec2(0.0f, 0.0f));
     Engine::Screen::Reset();
+}
+
+} // namespace
+
+namespace {
+
+struct NoTouch final : Infrastructure::Services::Inputs::IMobileInputCommands {
+    void SetMove(glm::vec2) override {}
+    void AddLookDelta(glm::vec2) override {}
+    void SetRunning(bool) override {}
+    void PressJump() override {}
+    void PressInteract() override {}
+    void PressInventory() override {}
+    void PressMenu() override {}
+    void PressUseSelectedItem() override {}
+    void SelectInventorySlot(int) override {}
+};
+
+TEST_F(HudWindowTest, TouchButtonsShowOnlyInTheTouchModeAndTheUseButtonStaysHidden) {
+    auto& menu = host.Scenes().ActiveScene()->CreateGameObject("Touch Menu");
+    auto& use = host.Scenes().ActiveScene()->CreateGameObject("Touch Use").AddComponent<Engine::UI::Button>();
+    hud->touchControls = {&menu};
+    hud->mobileUseSelectedItemButton = &use;
+    hud->Construct(&input, nullptr, nullptr, controller, &door);
+    EXPECT_FALSE(menu.ActiveSelf());
+
+    NoTouch touch;
+    hud->Construct(&input, &touch, nullptr, controller, &door);
+    EXPECT_TRUE(menu.ActiveSelf());
+    Frames(1);
+    EXPECT_FALSE(use.GetGameObject().ActiveSelf());
+
+    // The on-screen buttons do what the keys do, the reveal included.
+    hud->PressMobileInventory();
+    EXPECT_EQ(controller->CurrentWindow(), hud);
+    hud->PressMobileSettings();
+    EXPECT_EQ(controller->CurrentWindow(), settings);
 }
 
 } // namespace
