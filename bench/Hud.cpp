@@ -140,6 +140,22 @@ void BM_QuestPanelRelayoutOnLanguageSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_QuestPanelRelayoutOnLanguageSwitch)->Unit(benchmark::kMicrosecond);
 
+// The same switch without any HUD: what the catalogue's own rebuild costs.
+void BM_LanguageSwitchWithoutHud(benchmark::State& state) {
+    Engine::Host host;
+    Engine::Host::ResetLoadHooksForTests();
+    Content::RegisterGameContent(host);
+    Engine::Host::RunLoadHooks();
+    bool english = false;
+    for (auto _ : state) {
+        english = !english;
+        Runtime::Localization::GameLocalization::SetPreviewLanguage(english ? "en" : "ru");
+    }
+    Runtime::Localization::GameLocalization::SetPreviewLanguage("ru");
+    Engine::Host::ResetLoadHooksForTests();
+}
+BENCHMARK(BM_LanguageSwitchWithoutHud)->Unit(benchmark::kMicrosecond);
+
 // The panel's own part of it: measuring the step's texts and placing its parts.
 void BM_QuestPanelRelayout(benchmark::State& state) {
     HudStage stage;
