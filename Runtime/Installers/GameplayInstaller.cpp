@@ -23,6 +23,7 @@
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
+#include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -48,6 +49,7 @@ void GameplayInstaller::InstallBindings() {
     Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
+    UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     Plants::BindPlantInspection(c, *this);
     Services::Inputs::BindControlLocks(c, *this);
