@@ -8,6 +8,7 @@
 #include "Runtime/Bioroot/BioRootsService.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/GrassCutters/GrassCuttersService.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 
 namespace Runtime::Audio {
 

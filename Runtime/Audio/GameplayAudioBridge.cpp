@@ -33,11 +33,14 @@
 #include "Runtime/GameSignals/PlantPotSeedPlantedSignal.h"
 #include "Runtime/GameSignals/ProcessAcceleratedSignal.h"
 #include "Runtime/GameSignals/WaveCompletedSignal.h"
+#include "Runtime/GameSignals/SeedBreedingCompletedSignal.h"
+#include "Runtime/GameSignals/SeedBreedingStartedSignal.h"
 #include "Runtime/GrassCutters/GrassCutter.h"
 #include "Runtime/GrassCutters/GrassCuttersService.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Processes/IProcessAccelerationTarget.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 
 namespace Runtime::Audio {
 namespace {
@@ -51,9 +54,10 @@ bool Working(const Engine::Behaviour* behaviour) { return behaviour && behaviour
 GameplayAudioBridge::GameplayAudioBridge(Infrastructure::Services::GameSignals::IGameSignalBus& signalBus,
                                          Environment::GameCalendar& gameCalendar,
                                          Infrastructure::Services::Quests::QuestController* questController,
-                                         Bioroot::BioRootsService& bioRoots, GrassCutters::GrassCuttersService& grassCutters)
+                                         Bioroot::BioRootsService& bioRoots, GrassCutters::GrassCuttersService& grassCutters,
+                                         SeedBreeding::SeedBreedingWorkbench* workbench)
     : bus(signalBus), calendar(gameCalendar), quests(questController), processors(bioRoots.SceneBioRoots()),
-      mowers(grassCutters.SceneGrassCutters()),
+      mowers(grassCutters.SceneGrassCutters()), breeder(workbench),
       controls(InitialScanBuffer, nullptr) {}
 
 void GameplayAudioBridge::Initialize() {
@@ -70,6 +74,10 @@ void GameplayAudioBridge::Initialize() {
         [](const S::BioRootProcessedSignal& s) { At("bioroot_ready", s.Processor()); }));
     subscriptions.push_back(bus.Subscribe<S::BioRootOutputCollectedSignal>(
         [](const S::BioRootOutputCollectedSignal& s) { At("item_pickup", s.Storage()); }));
+    subscriptions.push_back(bus.Subscribe<S::SeedBreedingStartedSignal>(
+        [](const S::SeedBreedingStartedSignal& s) { At("breeding_start", s.Workbench()); }));
+    subscriptions.push_back(bus.Subscribe<S::SeedBreedingCompletedSignal>(
+        [](const S::SeedBreedingCompletedSignal& s) { At("breeding_ready", s.Workbench()); }));
     subscriptions.push_back(bus.Subscribe<S::ProcessAcceleratedSignal>([](const S::ProcessAcceleratedSignal& s) {
         At("process_accelerate", dynamic_cast<const Engine::Component*>(s.Target()));
     }));
@@ -129,6 +137,10 @@ void GameplayAudioBridge::RefreshLoops() {
         if (!machine) continue;
         const float gain = Working(machine) && machine->IsProcessing() ? 1.0f : 0.0f;
         GameAudio::Loop("bioroot_work_loop", &machine->GetTransform(), gain);
+    }
+    if (SeedBreeding::SeedBreedingWorkbench* workbench = breeder.GetLive()) {
+        const bool working = Working(workbench) && workbench->Phase() == SeedBreeding::SeedBreedingProcessPhase::Processing;
+        GameAudio::Loop("breeding_work_loop", &workbench->GetTransform(), working ? 1.0f : 0.0f);
     }
     for (const auto& entry : mowers) {
         GrassCutters::GrassCutter* mower = entry.GetLive();

@@ -19,6 +19,7 @@ class BioRootProcessor;
 class BioRootsService;
 } // namespace Runtime::Bioroot
 namespace Runtime::Environment { class GameCalendar; }
+namespace Runtime::SeedBreeding { class SeedBreedingWorkbench; }
 namespace Runtime::GrassCutters {
 class GrassCutter;
 class GrassCuttersService;
@@ -28,7 +29,7 @@ namespace Runtime::Audio {
 
 // Turns game-wide facts into sound: one-shots for signals and quest completions, and,
 // a few times a second, the garden's loops (mower motors, wind, birds by day, crickets by
-// night, the bioroot machines' work hum). Once a second every active UI control gets its UiSoundFeedback.
+// night, the bioroot machines' and the breeding workbench's work hum). Once a second every active UI control gets its UiSoundFeedback.
 class GameplayAudioBridge final : public Engine::DI::IInitializable,
                                   public Engine::DI::ITickable,
                                   public Engine::DI::IDisposable {
@@ -43,10 +44,10 @@ public:
 
     using Inject = Engine::DI::Inject<Infrastructure::Services::GameSignals::IGameSignalBus&, Environment::GameCalendar&,
                                       Infrastructure::Services::Quests::QuestController*, Bioroot::BioRootsService&,
-                                      GrassCutters::GrassCuttersService&>;
+                                      GrassCutters::GrassCuttersService&, SeedBreeding::SeedBreedingWorkbench*>;
     GameplayAudioBridge(Infrastructure::Services::GameSignals::IGameSignalBus& bus, Environment::GameCalendar& calendar,
                         Infrastructure::Services::Quests::QuestController* quests, Bioroot::BioRootsService& bioRoots,
-                        GrassCutters::GrassCuttersService& grassCutters);
+                        GrassCutters::GrassCuttersService& grassCutters, SeedBreeding::SeedBreedingWorkbench* breeder);
 
     void Initialize() override;
     void Tick() override;
@@ -70,6 +71,7 @@ private:
     Engine::Subscription questCompleted;
     std::vector<Engine::WeakRef<Bioroot::BioRootProcessor>> processors;
     std::vector<Engine::WeakRef<GrassCutters::GrassCutter>> mowers;
+    Engine::WeakRef<SeedBreeding::SeedBreedingWorkbench> breeder;
     std::vector<Engine::UI::Selectable*> controls;
     double nextScan = 0.0;
     double nextTick = 0.0;

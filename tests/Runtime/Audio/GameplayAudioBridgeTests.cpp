@@ -28,7 +28,10 @@
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/GameSignals/BioRootProcessedSignal.h"
 #include "Runtime/GameSignals/BioRootProcessingStartedSignal.h"
+#include "Runtime/GameSignals/SeedBreedingCompletedSignal.h"
+#include "Runtime/GameSignals/SeedBreedingStartedSignal.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/GameSignals/MerchantDeliveryCompletedSignal.h"
 #include "Runtime/GameSignals/MerchantDeliveryItemCollectedSignal.h"
 #include "Runtime/GameSignals/MerchantItemBoughtSignal.h"
@@ -188,6 +191,26 @@ TEST_F(AudioBridge, TheBiorootMachineSoundsAtItselfAndHumsOnlyWhileItWorks) {
     machine->SetEnabled(false);
     Refresh();
     EXPECT_FLOAT_EQ(TargetOf("bioroot_work_loop", *machine), 0.0f) << "disabled while working: fading out";
+}
+
+TEST_F(AudioBridge, TheWorkbenchSoundsAtItselfAndIsSilentWhileIdle) {
+    auto* workbench = Find<Runtime::SeedBreeding::SeedBreedingWorkbench>();
+    ASSERT_NE(workbench, nullptr);
+    auto& bus = Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();
+    for (const char* id : {"breeding_start", "breeding_ready"}) {
+        SCOPED_TRACE(id);
+        if (std::string(id) == "breeding_start") {
+            bus.Publish(S::SeedBreedingStartedSignal(workbench, nullptr));
+        } else {
+            bus.Publish(S::SeedBreedingCompletedSignal(workbench, nullptr, nullptr));
+        }
+        const auto* shot = LastShot(id);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_LT(glm::length(shot->Source->GetTransform().Position() - workbench->GetTransform().Position()), 1e-3f);
+    }
+    Refresh();
+    EXPECT_EQ(workbench->Phase(), Runtime::SeedBreeding::SeedBreedingProcessPhase::Idle);
+    EXPECT_EQ(Loop("breeding_work_loop", *workbench), nullptr) << "idle: no hum";
 }
 
 TEST_F(AudioBridge, ControlsGetTheirFeedbackAndSoundOnlyWhenTheyShould) {
