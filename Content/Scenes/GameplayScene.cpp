@@ -2,6 +2,7 @@
 
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
+#include "Content/Scenes/GameplayMerchantWindows.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
 
 #include <cmath>
@@ -35,6 +36,9 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/UI/Theme/UiThemeProvider.h"
+#include "Runtime/UI/Windows/DeliveryChestWindow.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
 
 namespace Content {
 namespace {
@@ -216,6 +220,15 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
+    if (windows.Canvas && windows.Controller) {
+        const GameplayMerchantWindows merchant = BuildGameplayMerchantWindows(scene, templates, sprites, *windows.Canvas);
+        for (Runtime::UI::Windows::WindowBase* window : {static_cast<Runtime::UI::Windows::WindowBase*>(merchant.Shop),
+                                                         static_cast<Runtime::UI::Windows::WindowBase*>(merchant.Chest)}) {
+            if (window) windows.Controller->windows.emplace_back(window);
+        }
+        installer.MerchantShopWindow = merchant.Shop;
+        installer.DeliveryChestWindow = merchant.Chest;
+    }
 }
 
 } // namespace

@@ -68,6 +68,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);
     UI::Windows::BindWorldInspectCloseButton(c, *this);
+    Shop::BindDeliveryChestWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

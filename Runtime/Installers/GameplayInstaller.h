@@ -36,6 +36,8 @@ class PlayerInteract;
 class PlayerSaveTarget;
 } // namespace Runtime::Player
 namespace Runtime::UI::Windows {
+class DeliveryChestWindow;
+class MerchantShopWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -88,6 +90,9 @@ public:
     std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
     Shop::MerchantVisitController* MerchantVisitController = nullptr;
     Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
+    // The merchant's two windows; a scene without them refuses the computer and the chest.
+    UI::Windows::MerchantShopWindow* MerchantShopWindow = nullptr;
+    UI::Windows::DeliveryChestWindow* DeliveryChestWindow = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
 

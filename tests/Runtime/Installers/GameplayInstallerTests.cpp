@@ -146,7 +146,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
-        "IMerchantDeliveryArrivalService",                                                 // merchant
+        "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",  // merchant
         "PotPlacementService",                                                             // pot placement
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
@@ -165,6 +165,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
         "IWorldInspectCloseButton",                                                        // close button
+        "DeliveryChestWindow",                                                             // chest window
     };
     struct Case {
         InputMode Mode;
