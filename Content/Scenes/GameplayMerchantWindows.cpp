@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Content/Templates/InventoryCell.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
@@ -20,6 +21,8 @@
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Localization/LocalizedText.h"
 #include "Runtime/UI/Common/GardenWindowFit.h"
+#include "Runtime/UI/Inventory/InventoryGridPanel.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Theme/UiSlotThemeComponent.h"
 #include "Runtime/UI/Theme/UiTextThemeComponent.h"
 #include "Runtime/UI/Windows/DeliveryChestWindow.h"
@@ -220,6 +223,64 @@ public:
         return window;
     }
 
+    // Cells of the inventory slot control in rows from a top-left corner of the parent.
+    Runtime::UI::Inventory::InventoryGridPanel& Grid(GameObject& parent, const std::string& name, int cells, int columns,
+                                                     glm::vec2 topLeft) {
+        constexpr float CellSize = 84.0f, CellPitch = 92.0f;
+        GameObject& root = Stretch(Child(parent, name));
+        auto& grid = root.AddComponent<Runtime::UI::Inventory::InventoryGridPanel>();
+        grid.ownerName = "DeliveryChestWindow." + name;
+        for (int i = 0; i < cells; ++i) {
+            auto& cell = CreateInventoryCell(scene_, templates_, root, name + " Cell " + std::to_string(i));
+            const float column = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
+            At(cell.GetGameObject(), {0, 1},
+               {topLeft.x + CellSize / 2 + column * CellPitch, topLeft.y - CellSize / 2 - row * CellPitch},
+               {CellSize, CellSize});
+            grid.slotViews.push_back(&cell);
+        }
+        return grid;
+    }
+
+    TextLabel& Caption(GameObject& panel, const std::string& name, const std::string& text, glm::vec2 topLeft) {
+        TextLabel& label = Label(panel, name, text, Theme::UiTextVariant::Heading, Engine::UI::TextAlignment::Left);
+        RectTransform& rect = Rect(label.GetGameObject());
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta({460, 40});
+        rect.SetAnchoredPosition(topLeft);
+        return label;
+    }
+
+    // A page of the chest on the left, the backpack and the hotbar on the right. No backdrop
+    // takes presses: a click beside the window is a click in the world and closes it.
+    Windows::DeliveryChestWindow& Chest(GameObject& canvas) {
+        GameObject& root = Stretch(Child(canvas, "Delivery Chest Window"));
+        root.AddComponent<Runtime::UI::Common::GardenWindowFit>();
+        auto& window = root.AddComponent<Windows::DeliveryChestWindow>();
+        GameObject& panel = Panel(PrimaryPanelTemplateName, root, "Panel", {0, 0}, {1520, 720});
+        Centre(Label(panel, "Title", "СУНДУК С ЗАКАЗАМИ", Theme::UiTextVariant::Title).GetGameObject(), {0, 314},
+               {800, 64});
+        window.CloseButton = &Button(panel, CloseButtonTemplateName, "Close", "×", {716, 316}, {56, 56});
+
+        const int chestColumns = 6;
+        Caption(panel, "Chest Caption", "ЗАКАЗЫ", {40, -96});
+        window.ChestGrid = &Grid(panel, "Chest Grid", Windows::DeliveryChestWindow::DefaultSlotsPerPage, chestColumns,
+                                 {40, -140});
+        window.PreviousPageButton = &Button(panel, NavigationButtonTemplateName, "Previous Page", "‹", {-600, -156}, {56, 56});
+        window.PageText = &Label(panel, "Page", "1 / 1", Theme::UiTextVariant::Number);
+        Centre(window.PageText->GetGameObject(), {-484, -156}, {140, 48});
+        window.NextPageButton = &Button(panel, NavigationButtonTemplateName, "Next Page", "›", {-368, -156}, {56, 56});
+        window.TakeAllButton = &Button(panel, PrimaryButtonTemplateName, "Take All", "ЗАБРАТЬ ВСЁ", {-484, -236}, {360, 64});
+        window.TakeAllFeedbackText = &Label(panel, "Take All Feedback", "", Theme::UiTextVariant::Body);
+        Centre(window.TakeAllFeedbackText->GetGameObject(), {-484, -300}, {480, 44});
+
+        Caption(panel, "Backpack Caption", "РЮКЗАК", {640, -96});
+        window.PlayerBackpackGrid = &Grid(panel, "Backpack Grid", 27, 9, {640, -140});
+        Caption(panel, "Hotbar Caption", "БЫСТРЫЙ ДОСТУП", {640, -436});
+        window.PlayerHotbarGrid = &Grid(panel, "Hotbar Grid", 8, 8, {640, -480});
+        return window;
+    }
+
 private:
     Engine::Scene& scene_;
     const Engine::TemplateLibrary& templates_;
@@ -233,6 +294,7 @@ GameplayMerchantWindows BuildGameplayMerchantWindows(Engine::Scene& scene, const
     Builder builder(scene, templates, sprites);
     GameplayMerchantWindows built;
     built.Shop = &builder.Shop(canvas);
+    built.Chest = &builder.Chest(canvas);
     return built;
 }
 

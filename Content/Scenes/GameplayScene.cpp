@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/GardenField.h"
 #include "Engine/UI/SpriteRegistry.h"
@@ -220,6 +221,8 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
+    installer.PlayerInventoryWindow = windows.Inventory;
+    if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
     if (windows.Canvas && windows.Controller) {
         const GameplayMerchantWindows merchant = BuildGameplayMerchantWindows(scene, templates, sprites, *windows.Canvas);
         for (Runtime::UI::Windows::WindowBase* window : {static_cast<Runtime::UI::Windows::WindowBase*>(merchant.Shop),

@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -68,6 +69,8 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);
     UI::Windows::BindWorldInspectCloseButton(c, *this);
+    UI::Inventory::BindInventoryDrag(c, *this);
+    UI::Inventory::BindPlayerInventoryWindow(c, *this);
     Shop::BindDeliveryChestWindow(c, *this);
 }
 

@@ -38,6 +38,7 @@ class PlayerSaveTarget;
 namespace Runtime::UI::Windows {
 class DeliveryChestWindow;
 class MerchantShopWindow;
+class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -84,6 +85,7 @@ public:
     Engine::Transform* CameraAnchor = nullptr;
     UI::Windows::WindowsController* WindowsController = nullptr;
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
+    UI::Windows::PlayerInventoryWindow* PlayerInventoryWindow = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.

@@ -17,12 +17,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Localization/TextFormat.h"
 #include "Runtime/Shop/MerchantDeliveryChest.h"
-#if __has_include("Runtime/UI/Inventory/InventoryGridPanel.h")
 #include "Runtime/UI/Inventory/InventoryGridPanel.h"
-#define GRIDS_PENDING 0
-#else
-#define GRIDS_PENDING 1
-#endif
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/MainWindow.h"
@@ -62,6 +57,7 @@ void DeliveryChestWindow::Initialize() {
         if (PreviousPageButton) clicks_.push_back(PreviousPageButton->OnClick().Add([this] { ShowPreviousPage(); }));
         if (NextPageButton) clicks_.push_back(NextPageButton->OnClick().Add([this] { ShowNextPage(); }));
         if (TakeAllButton) clicks_.push_back(TakeAllButton->OnClick().Add([this] { TakeAll(); }));
+        if (CloseButton) clicks_.push_back(CloseButton->OnClick().Add([this] { CloseToMainWindow(); }));
         initialized_ = true;
     }
     WindowBase::Initialize();
@@ -116,13 +112,11 @@ void DeliveryChestWindow::BindPage() {
     ClampPage();
     const int page = currentPage_;
     const int pages = GetPageCount();
-#if !GRIDS_PENDING
     if (ChestGrid != nullptr && chest_ != nullptr) {
         ChestGrid->Bind(chest_->Inventory(), slotsPerPage_ * page, slotsPerPage_, true, false,
                         [this](const ItemStack& stack) { OnChestStackTransferred(stack); },
                         [this](int local) { OnChestSlotClicked(local); }, nullptr, nullptr);
     }
-#endif
     if (PageText != nullptr) PageText->SetText(Localization::TextFormat::Of("{0} / {1}", page + 1, pages));
     if (PreviousPageButton != nullptr) PreviousPageButton->SetInteractable(page > 0);
     if (NextPageButton != nullptr) NextPageButton->SetInteractable(page < pages - 1);
@@ -130,7 +124,6 @@ void DeliveryChestWindow::BindPage() {
 
 void DeliveryChestWindow::BindPlayerInventory() {
     if (playerInventory_ == nullptr) return;
-#if !GRIDS_PENDING
     if (PlayerBackpackGrid != nullptr) {
         PlayerBackpackGrid->Bind(playerInventory_, BackpackStartSlot,
                                  std::max(0, playerInventory_->SlotsLength() - BackpackStartSlot), true, true, nullptr,
@@ -140,7 +133,6 @@ void DeliveryChestWindow::BindPlayerInventory() {
         PlayerHotbarGrid->Bind(playerInventory_, 0, playerInventory_->SelectableSlotsLength(), true, true, nullptr,
                                nullptr, nullptr, nullptr);
     }
-#endif
 }
 
 void DeliveryChestWindow::ShowPreviousPage() {
@@ -157,11 +149,7 @@ void DeliveryChestWindow::ShowNextPage() {
 
 void DeliveryChestWindow::OnChestSlotClicked(int localSlotIndex) {
     if (chest_ == nullptr || playerInventory_ == nullptr) return;
-#if !GRIDS_PENDING
     const int start = ChestGrid != nullptr ? ChestGrid->StartSlotIndex() : slotsPerPage_ * currentPage_;
-#else
-    const int start = slotsPerPage_ * currentPage_;
-#endif
     ItemStack moved;
     if (!chest_->TryTakeSlotTo(playerInventory_, start + localSlotIndex, moved)) return;
     CompleteCollection(moved.Item(), moved.Amount());

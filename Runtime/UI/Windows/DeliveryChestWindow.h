@@ -36,7 +36,7 @@ public:
     // The hotbar is the inventory's first slots; the backpack grid starts after them.
     static constexpr int BackpackStartSlot = 8;
 
-    // Set by the scene builder; the take-all feedback label is optional.
+    // Set by the scene builder; the take-all feedback label and the close button are optional.
     UI::Inventory::InventoryGridPanel* ChestGrid = nullptr;
     UI::Inventory::InventoryGridPanel* PlayerBackpackGrid = nullptr;
     UI::Inventory::InventoryGridPanel* PlayerHotbarGrid = nullptr;
@@ -45,6 +45,7 @@ public:
     Engine::UI::Button* NextPageButton = nullptr;
     Engine::UI::Button* TakeAllButton = nullptr;
     Engine::UI::TextLabel* TakeAllFeedbackText = nullptr;
+    Engine::UI::Button* CloseButton = nullptr;
 
     int SlotsPerPage() const { return slotsPerPage_; }
     // At least 1.

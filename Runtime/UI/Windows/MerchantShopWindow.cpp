@@ -23,6 +23,7 @@
 #include "Runtime/Shop/IMerchantTradePolicy.h"
 #include "Runtime/Shop/ITraderGiftQuest.h"
 #include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Inventory/GardenItemDetails.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
@@ -340,7 +341,7 @@ std::string MerchantShopWindow::Describe(const Config::Inventory::Item::Inventor
     if (Config::Inventory::Item::IsExactly<ProcessAcceleratorItemConfig>(&item)) {
         return FormatAcceleratorDescription(static_cast<const ProcessAcceleratorItemConfig&>(item));
     }
-    return std::string();
+    return UI::Inventory::GardenItemDetails::Describe(&item);
 }
 
 void MerchantShopWindow::RefreshDetails() {

@@ -165,6 +165,8 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
         "IWorldInspectCloseButton",                                                        // close button
+        "InventoryDragService", "ISaveBlocker",                                            // inventory drag
+        "PlayerInventoryWindow",                                                           // inventory window
         "DeliveryChestWindow",                                                             // chest window
     };
     struct Case {
