@@ -1,6 +1,7 @@
 // Renders the merchant window (a selected, an available and a dimmed card), its orders tab
 // and the delivery chest window under a private Xvfb in Russian and English, and checks
 // the pictures with the theme's shared checks.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/MerchantTradePolicy.h"
 #include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Inventory/InventoryGridPanel.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Windows/DeliveryChestWindow.h"
 #include "Runtime/UI/Windows/MerchantProductView.h"
 #include "Runtime/UI/Windows/MerchantShopWindow.h"
@@ -109,6 +112,12 @@ protected:
     static PixelBox Box(const Engine::Component& element) {
         return TestSupport::ScreenBox(*element.GetComponent<Engine::UI::RectTransform>(), Height);
     }
+    // The middle square of an element's box: icons keep their aspect inside wider boxes.
+    static PixelBox IconBox(const Engine::Component& icon) {
+        const PixelBox box = Box(icon);
+        const int side = std::min(box.Width, box.Height);
+        return {box.Left + (box.Width - side) / 2, box.Top + (box.Height - side) / 2, side, side};
+    }
     static void ExpectTextDrawn(const Screenshot& shot, Engine::UI::TextLabel* label) {
         ASSERT_NE(label, nullptr);
         SCOPED_TRACE(label->GetGameObject().Name() + ": " + label->DisplayedText());
@@ -161,10 +170,16 @@ TEST_P(MerchantScreenshots, TheShopItsCardsAndTheOrdersTab) {
     const glm::vec3 plain = TestSupport::MeanColor(shot, Box(*available), 0.0f, 1.0f);
     EXPECT_GT(glm::distance(chosen, plain), 0.02f) << "the selected card looks like an available one";
     EXPECT_TRUE(TestSupport::BrighterThan(shot, Box(*available), Box(*dimmed)));
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*selected->Icon)));
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*window.DetailIcon)));
+    // The chosen tab and category stand out from the others.
+    EXPECT_GT(glm::distance(TestSupport::MeanColor(shot, Box(*window.BuyTab)), TestSupport::MeanColor(shot, Box(*window.SellTab))),
+              0.05f);
+    EXPECT_GT(glm::distance(TestSupport::MeanColor(shot, Box(*window.CategoryButtons[0])),
+                            TestSupport::MeanColor(shot, Box(*window.CategoryButtons[1]))),
+              0.05f);
+    EXPECT_TRUE(TestSupport::IconReads(shot, IconBox(*selected->Icon)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, IconBox(*window.DetailIcon)));
     for (auto* label : {window.DetailName, window.ActionText, window.BalanceText, available->NameText, available->FooterText,
-                        window.BuyTab->GetComponentInChildren<Engine::UI::TextLabel>(true),
+                        window.SellTab->GetComponentInChildren<Engine::UI::TextLabel>(true),
                         window.CategoryButtons[5]->GetComponentInChildren<Engine::UI::TextLabel>(true)}) {
         ExpectTextDrawn(shot, label);
     }
@@ -178,7 +193,7 @@ TEST_P(MerchantScreenshots, TheShopItsCardsAndTheOrdersTab) {
     ExpectTextDrawn(orders, order->NameText);
     ExpectTextDrawn(orders, order->FooterText);
     ExpectTextDrawn(orders, window.DetailName);
-    EXPECT_TRUE(TestSupport::IconReads(orders, Box(*order->Icon)));
+    EXPECT_TRUE(TestSupport::IconReads(orders, IconBox(*order->Icon)));
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
@@ -197,6 +212,11 @@ TEST_P(MerchantScreenshots, TheDeliveryChestBesideTheBackpack) {
     ExpectTextDrawn(shot, window.PageText);
     ExpectTextDrawn(shot, window.TakeAllButton->GetComponentInChildren<Engine::UI::TextLabel>(true));
     EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, Box(*window.TakeAllButton)));
+    // The delivered stacks show in the chest's first cells, not in the empty ones after them.
+    auto* filled = window.ChestGrid->slotViews[0].GetLive();
+    auto* empty = window.ChestGrid->slotViews[5].GetLive();
+    ASSERT_TRUE(filled && empty);
+    EXPECT_GT(glm::distance(TestSupport::MeanColor(shot, Box(*filled)), TestSupport::MeanColor(shot, Box(*empty))), 0.05f);
 
     window.TakeAllButton->Press();
     const Screenshot taken = Shoot("merchant-chest-taken");

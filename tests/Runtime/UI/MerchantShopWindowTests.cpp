@@ -10,6 +10,9 @@
 #include "Engine/UI/Graphics/Outline.h"
 #include "MerchantWindowRig.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
+#include "Runtime/UI/Theme/UiThemeFixture.h"
+#include "Runtime/UI/Theme/UiThemeProvider.h"
+#include "Runtime/UI/Theme/UiThemeResolver.h"
 
 namespace {
 
@@ -117,6 +120,39 @@ TEST_F(MerchantShopWindowTest, ACardClickSelectsItsProductAndDrawsTheSelection) 
     EXPECT_EQ(plant->Background()->GetColor(), FlatNavyUiTheme::Surface());
     EXPECT_EQ(soil->FooterText->Text(), "20");
     EXPECT_EQ(soil->StockText->Text(), "10 шт.");
+}
+
+TEST_F(MerchantShopWindowTest, UnderAuthoredArtworkOnlyTheChosenCategoryAndTabLookChosen) {
+    Runtime::UI::Theme::UiThemeResolver::Reset();
+    Start();
+    UiThemeTesting::TestTheme theme(false);
+    rig->world.host.Scenes().ActiveScene()->CreateGameObject("Theme").AddComponent<Runtime::UI::Theme::UiThemeProvider>().SetTheme(
+        theme.Theme);
+    rig->Open();
+    const auto chosen = [](Engine::UI::Button* button) {
+        auto* image = dynamic_cast<Engine::UI::Image*>(button->TargetGraphic());
+        return image && image->GetSprite() && image->GetSprite()->Name() == "gold";  // the Primary style's artwork
+    };
+    for (int pick : {1, 0}) {
+        SCOPED_TRACE(pick);
+        Window().CategoryButtons[static_cast<std::size_t>(pick)]->Press();
+        for (int i = 0; i < MerchantShopWindow::CategoryButtonCount; ++i) {
+            EXPECT_EQ(chosen(Window().CategoryButtons[static_cast<std::size_t>(i)]), i == pick) << "button " << i;
+        }
+    }
+    EXPECT_TRUE(chosen(Window().BuyTab));
+    EXPECT_FALSE(chosen(Window().SellTab));
+    Window().OrdersTab->Press();
+    EXPECT_TRUE(chosen(Window().OrdersTab));
+    EXPECT_FALSE(chosen(Window().BuyTab));
+    // Cards show the slot artwork: no drawn outline.
+    Window().BuyTab->Press();
+    MerchantProductView* card = rig->CardOf("plant");
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->Background()->GetSprite(), nullptr);
+    EXPECT_FALSE(card->Border()->Enabled());
+    rig.reset();
+    Runtime::UI::Theme::UiThemeResolver::Reset();
 }
 
 TEST_F(MerchantShopWindowTest, QuantityStaysBetweenOneAndTheStockOrTheHeldAmount) {
