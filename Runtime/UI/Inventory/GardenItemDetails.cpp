@@ -13,6 +13,7 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Localization/TextFormat.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Inventory/ItemQualityDisplay.h"
 
@@ -147,8 +148,8 @@ std::string GardenItemDetails::PriceText(const InventoryItemConfig* item) const 
     if (found == Products.end()) return "Нет в продаже";
     const auto& product = **found;
     std::string text;
-    if (product.CanBuy) text += "Покупка: " + std::to_string(product.BuyPrice);
-    if (product.CanSell) text += "  Продажа: " + std::to_string(product.SellPrice);
+    if (product.CanBuy) text += Localization::TextFormat::Of("Покупка: {0}", product.BuyPrice);
+    if (product.CanSell) text += Localization::TextFormat::Of("  Продажа: {0}", product.SellPrice);
     return text;
 }
 
@@ -158,7 +159,7 @@ std::string GardenItemDetails::QualityText(const ::Runtime::Inventory::ItemStack
         const auto* tier = ItemQualityDisplay::TryGetTier(qualities_, stack.Quality());
         return tier ? tier->DisplayName : std::string();
     }
-    if (item->Stackable) return "В ячейке: до " + std::to_string(item->MaxStack);
+    if (item->Stackable) return Localization::TextFormat::Of("В ячейке: до {0}", item->MaxStack);
     return "Занимает одну ячейку";
 }
 
