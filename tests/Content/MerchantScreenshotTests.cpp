@@ -104,7 +104,7 @@ protected:
         rig_->Renderer().Render();
         Screenshot shot{Width, Height, rig_->Renderer().ReadPixels(Width, Height)};
         rig_->Window().SwapBuffers();
-        const auto folder = std::filesystem::temp_directory_path() / ("garden-merchant-" + std::to_string(getpid()));
+        const auto folder = std::filesystem::temp_directory_path() / ("garden-merchant-shots-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         shot.Save((folder / (name + "-" + GetParam() + ".png")).string());
         return shot;
