@@ -73,6 +73,8 @@ void MerchantProductView::Initialize() {
     initialized_ = true;
 }
 
+void MerchantProductView::OnEnable() { layout_ = Layout::None; }
+
 void MerchantProductView::OnDestroy() { click_.Reset(); }
 
 void MerchantProductView::ShowIcon(const Config::Inventory::Item::InventoryItemConfig* item) {
@@ -179,6 +181,8 @@ void MerchantProductView::OnClicked() {
 }
 
 void MerchantProductView::ApplyProductLayout() {
+    if (layout_ == Layout::Product) return;
+    layout_ = Layout::Product;
     Anchor(Icon, {0.13f, 0.45f}, {0.87f, 0.92f});
     Anchor(NameText, {0.05f, 0.15f}, {0.95f, 0.45f});
     AutoSize(*NameText, 16, 20);
@@ -205,6 +209,8 @@ void MerchantProductView::ApplyProductLayout() {
 }
 
 void MerchantProductView::ApplyOrderLayout() {
+    if (layout_ == Layout::Order) return;
+    layout_ = Layout::Order;
     Anchor(Icon, {0.16f, 0.5f}, {0.84f, 0.94f});
     Anchor(NameText, {0.05f, 0.24f}, {0.95f, 0.5f});
     AutoSize(*NameText, 11, 16);

@@ -54,6 +54,8 @@ public:
     // A name of several words becomes two lines, cut at the white space nearest its middle.
     static std::string FormatProductName(const std::string& name);
 
+    // The theme restyles the card's labels when it comes back on: its layout is applied again.
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
@@ -61,7 +63,10 @@ private:
     void ApplyOrderLayout();
     void ShowIcon(const Config::Inventory::Item::InventoryItemConfig* item);
 
+    enum class Layout { None, Product, Order };
+
     const Config::Shop::MerchantProductConfig* product_ = nullptr;
+    Layout layout_ = Layout::None;
     SelectedCallback selected_;
     Engine::UI::CanvasGroup* canvasGroup_ = nullptr;
     Engine::UI::Outline* outline_ = nullptr;

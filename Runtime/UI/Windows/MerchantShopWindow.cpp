@@ -265,7 +265,6 @@ bool MerchantShopWindow::IsSelectionAllowed(const MerchantProductConfig* product
 
 void MerchantShopWindow::RefreshProducts() {
     if (!IsOpen() || shop_ == nullptr) return;
-    for (MerchantProductView* view : ProductViews) view->Clear();
     if (ordersMode_) {
         RefreshOrders();
         return;
@@ -293,12 +292,19 @@ void MerchantShopWindow::RefreshProducts() {
             if (product == selected_ && allowed) selectionShown = true;
         }
     }
+    ClearCardsFrom(next);
     if (!selectionShown) selected_ = fallback;
     quantity_ = 1;
     RefreshProductSelection();
     RefreshDetails();
     RefreshTabs();
     if (wallet_ != nullptr) OnBalanceChanged(wallet_->Balance());
+}
+
+// Cards bound again keep their object active: switching a card off and on again for every
+// rebuild costs more than the rebuild itself. The end state is that of clearing them all first.
+void MerchantShopWindow::ClearCardsFrom(std::size_t first) {
+    for (std::size_t i = first; i < ProductViews.size(); ++i) ProductViews[i]->Clear();
 }
 
 void MerchantShopWindow::RefreshOrders() {
@@ -308,6 +314,7 @@ void MerchantShopWindow::RefreshOrders() {
         const Shop::MerchantOrderEntry& entry = orderEntries_[i];
         ProductViews[i]->BindOrder(entry.Item, entry.Amount, GetOrderStatusText(entry));
     }
+    ClearCardsFrom(shown);
     if (orderEntries_.size() > ProductViews.size()) {
         Engine::Log::Error(TextFormat::Of("Merchant orders exceed the {0} authored product views.",
                                           static_cast<int>(ProductViews.size())));

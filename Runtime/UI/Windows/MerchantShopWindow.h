@@ -113,6 +113,7 @@ private:
     int HeldAmount(const Config::Shop::MerchantProductConfig* product) const;
     void RefreshProducts();
     void RefreshOrders();
+    void ClearCardsFrom(std::size_t first);
     void RefreshDetails();
     void RefreshTabs();
     void RefreshProductSelection();
