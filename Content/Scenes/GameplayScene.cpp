@@ -4,6 +4,7 @@
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplayMerchantWindows.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
+#include "Content/Scenes/GameplayTouchControls.h"
 
 #include <cmath>
 #include <cstdint>
@@ -40,6 +41,7 @@
 #include "Runtime/UI/Windows/DeliveryChestWindow.h"
 #include "Runtime/UI/Windows/MerchantShopWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/UI/Windows/MainWindow.h"
 
 namespace Content {
 namespace {
@@ -232,12 +234,13 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
         installer.MerchantShopWindow = merchant.Shop;
         installer.DeliveryChestWindow = merchant.Chest;
     }
+    if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
 }
 
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
-                        const Engine::UI::SpriteRegistry* sprites) {
+                        const Engine::UI::SpriteRegistry* sprites, Infrastructure::Services::Inputs::InputMode inputMode) {
     using namespace Runtime::Environment;
 
     std::shared_ptr<const TimeOfDayConfig> timeOfDayConfig;
@@ -267,6 +270,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
 
     auto& installer = scene.CreateGameObject("GameplayInstaller").AddComponent<Runtime::Installers::GameplayInstaller>();
     installer.GameCalendar = &calendar;
+    installer.InputMode = inputMode;
     try {
         installer.ItemQualityBalance =
             resources.Load<Config::Inventory::Item::ItemQualityBalanceConfig>(ItemQualityBalanceName);

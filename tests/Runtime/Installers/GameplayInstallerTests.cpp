@@ -18,6 +18,8 @@
 
 #include "Content/GameContent.h"
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Zombies.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
@@ -67,6 +69,7 @@
 #include "Runtime/UI/Inventory/InventoryDragService.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Infrastructure/Services/Save/ISaveBlocker.h"
+#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
 
 namespace {
 
@@ -98,8 +101,9 @@ protected:
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
-            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>(), host->Templates(),
-                                        host->Find<Engine::UI::SpriteRegistry>());
+            auto& resources = host->Get<Engine::IResources>();
+            Content::BuildGameplayScene(scene, resources, host->Templates(), host->Find<Engine::UI::SpriteRegistry>());
+            Content::BuildZombieField(scene, resources, Content::RegisterZombieTemplates(host->Templates(), resources));
             if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
         });
     }
@@ -140,6 +144,8 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
+        "GameplayAudioBridge", "IInitializable", "ITickable", "IDisposable",               // audio bridge
+        "GameplayTelemetryBridge", "IInitializable", "IDisposable",                        // telemetry bridge
         "ProcessAccelerationService",                                                      // acceleration
         "GameClock", "IGameClock", "ITickable",                                            // game clock
         "IWaveAvailabilityGate",                                                           // wave gate
@@ -151,6 +157,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
         "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",  // merchant
         "PotPlacementService",                                                             // pot placement
+        "GrassCutterPlacementService",                                                     // mower placement
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
@@ -164,6 +171,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
         "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
+        "EnemySpawner", "WaveDirector", "ISecondChanceWaves",                              // spawner, waves
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
@@ -176,7 +184,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         InputMode Mode;
         std::vector<std::string> Input;
     };
-    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands"}}}) {
+    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands", "IWorldTapInput"}}}) {
         SCOPED_TRACE(c.Mode == InputMode::PC ? "PC" : "Mobile");
         adjust = [&c](GameplayInstaller& installer) { installer.InputMode = c.Mode; };
         std::vector<std::string> expected = platform;
@@ -300,7 +308,13 @@ TEST_F(GameplaySceneTest, InTheMobileModeTheTouchCommandsAreTheInputGameplayRead
     EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
     c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
     EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
-    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
+    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>());
+
+    // World taps come from the touch detector, one instance at the default threshold.
+    auto& taps = c.Resolve<Inputs::IWorldTapInput>();
+    EXPECT_EQ(typeid(taps), typeid(Runtime::UI::Mobile::MobileWorldTapInput));
+    EXPECT_EQ(&c.Resolve<Inputs::IWorldTapInput>(), &taps);
+    EXPECT_FLOAT_EQ(static_cast<Runtime::UI::Mobile::MobileWorldTapInput&>(taps).CancelDragThreshold(), 0.025f);
 }
 
 TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
@@ -313,6 +327,8 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{Engine::TypeNameOf<Settings::GameSettingsService>(),
                                                  Engine::TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 "Runtime::Audio::GameplayAudioBridge",
+                                                 "Runtime::AnalyticsIntegration::GameplayTelemetryBridge",
                                                  "Runtime::Placement::PlacementVisualizationService",
                                                  Engine::TypeNameOf<Runtime::GameOver::GameOverService>()}));
     const auto names = [](const auto& hooks) {
@@ -320,10 +336,12 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
-    EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"GameplayAudioBridge", "GameplayTelemetryBridge",
+                                                                                    "PlacementVisualizationService", "GameOverService"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameplayAudioBridge", "GameClock"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "GameplayAudioBridge",
+                                        "GameplayTelemetryBridge", "PlacementVisualizationService",
                                         "WatermelonProjectilePool"}));
 }
 
