@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Render/Camera.h"
@@ -259,6 +260,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
+    BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
     built.Inventory = &BuildPlayerInventoryWindow(scene, templates, sprites, canvas);
     built.Lose = &builder.Lose(canvas);
     built.Menu = &builder.Menu(canvas);

@@ -7,6 +7,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
+#include "Runtime/Bioroot/BioRootBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
+#include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -47,6 +49,7 @@ void GameplayInstaller::InstallBindings() {
     Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
+    UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     Plants::BindPlantInspection(c, *this);
     Services::Inputs::BindControlLocks(c, *this);
@@ -65,6 +68,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
+    Bioroot::BindBioRoots(c, *this);
     Doors::BindSimpleDoors(c, *this);
     Plants::BindPlantField(c, *this);
     Enemy::BindEnemySpawner(c, *this);
@@ -75,6 +79,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWorldInspectCloseButton(c, *this);
     UI::Inventory::BindInventoryDrag(c, *this);
     UI::Inventory::BindPlayerInventoryWindow(c, *this);
+    Bioroot::BindBioRootWindow(c, *this);
     Shop::BindDeliveryChestWindow(c, *this);
 }
 

@@ -25,12 +25,15 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/DI/Container.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/Localization/GameLocalization.h"
+#include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Runtime/UI/Inventory/GardenItemDetails.h"
 #include "Runtime/UI/Inventory/InventoryDragService.h"
 #include "Runtime/UI/Inventory/InventoryDragVisual.h"
@@ -54,13 +57,16 @@ namespace Items = Config::Inventory::Item;
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class InventoryScreenshots : public ::testing::TestWithParam<const char*> {
+class InventoryScreen : public ::testing::Test {
 protected:
+    virtual const char* Language() const { return "ru"; }
+
+    // One display for both suites of this file: a second Xvfb in the same process would
+    // find the first one's X connection gone.
     static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
+        if (!display_ && displayError_.empty()) display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
         if (display_) display_->MakeCurrent();
     }
-    static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
@@ -79,7 +85,7 @@ protected:
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);
         TestSupport::EnterGameplay(*scene_);
-        GameLocalization::SetPreviewLanguage(GetParam());
+        GameLocalization::SetPreviewLanguage(Language());
         window_ = scene_->FindFirst<PlayerInventoryWindow>(true);
         ASSERT_NE(window_, nullptr);
         auto& inventory = *scene_->FindFirst<Runtime::Inventory::Inventory>(true);
@@ -115,7 +121,7 @@ protected:
         rig_->Window().SwapBuffers();
         const auto folder = std::filesystem::temp_directory_path() / ("garden-inventory-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        shot.Save((folder / (name + "-" + GetParam() + ".png")).string());
+        shot.Save((folder / (name + "-" + Language() + ".png")).string());
         return shot;
     }
     InventorySlotView& Cell(Runtime::UI::Inventory::InventoryGridPanel* grid, int local) const {
@@ -154,6 +160,11 @@ protected:
     std::shared_ptr<const Items::InventoryItemConfig> soil_, plant_;
 };
 
+class InventoryScreenshots : public InventoryScreen, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* Language() const override { return GetParam(); }
+};
+
 TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDetails) {
     Engine::CaptureLogScope log;
     const auto shot = Shoot("inventory");
@@ -176,8 +187,7 @@ TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDet
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
-TEST_P(InventoryScreenshots, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp) {
-    if (std::string(GetParam()) != "ru") GTEST_SKIP() << "one language is enough for the drag";
+TEST_F(InventoryScreen, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp) {
     InventorySlotView& source = Cell(window_->backpackGrid, 1);
     InventorySlotView& target = Cell(window_->backpackGrid, 5);
     const glm::vec2 from = Middle(Box(source));

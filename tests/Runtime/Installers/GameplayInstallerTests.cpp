@@ -66,10 +66,10 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
 #include "Runtime/UI/Inventory/InventoryDragService.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Infrastructure/Services/Save/ISaveBlocker.h"
-#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
     const std::vector<std::string> rest{
         "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
         "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "BioRootOutputStackBuilder", "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
@@ -158,6 +158,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",  // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
+        "IGameplayNotificationService",                                                    // toast
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
@@ -169,7 +170,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "ISceneObjectFactory",                                                             // object factory
         "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
-        "SimpleDoorsService",                                                              // scene services
+        "BioRootsService", "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "EnemySpawner", "WaveDirector", "ISecondChanceWaves",                              // spawner, waves
         "Door", "IDoor",                                                                   // house door
@@ -178,6 +179,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IWorldInspectCloseButton",                                                        // close button
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
+        "BioRootInventoryWindow",                                                          // bioroot window
         "DeliveryChestWindow",                                                             // chest window
     };
     struct Case {
