@@ -3,6 +3,7 @@
 #include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
+#include "Content/Scenes/GameplayMerchantWindows.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
 #include "Content/Scenes/GameplayTouchControls.h"
 
@@ -38,6 +39,9 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/UI/Theme/UiThemeProvider.h"
+#include "Runtime/UI/Windows/DeliveryChestWindow.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 
 namespace Content {
@@ -231,6 +235,15 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.UiCamera = windows.UiCamera;
     installer.PlayerInventoryWindow = windows.Inventory;
     if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
+    if (windows.Canvas && windows.Controller) {
+        const GameplayMerchantWindows merchant = BuildGameplayMerchantWindows(scene, templates, sprites, *windows.Canvas);
+        for (Runtime::UI::Windows::WindowBase* window : {static_cast<Runtime::UI::Windows::WindowBase*>(merchant.Shop),
+                                                         static_cast<Runtime::UI::Windows::WindowBase*>(merchant.Chest)}) {
+            if (window) windows.Controller->windows.emplace_back(window);
+        }
+        installer.MerchantShopWindow = merchant.Shop;
+        installer.DeliveryChestWindow = merchant.Chest;
+    }
     if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
     if (windows.Hud != nullptr && windows.Controller != nullptr && windows.Hud->GetTransform().Parent() != nullptr)
         installer.BioRootInventoryWindow = &BuildBioRootWindow(scene, templates, resources,

@@ -258,6 +258,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     scaler.SetReferenceResolution({1600, 900});
     scaler.SetMatchWidthOrHeight(0.5f);
 
+    built.Canvas = &canvas;
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();

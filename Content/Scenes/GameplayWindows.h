@@ -2,6 +2,7 @@
 
 namespace Engine {
 class Camera;
+class GameObject;
 class IResources;
 class Scene;
 class TemplateLibrary;
@@ -25,6 +26,8 @@ namespace Content {
 // What the Gameplay scene's screen interface is made of, for the installer to bind.
 struct GameplayWindows {
     Engine::Camera* UiCamera = nullptr;
+    // The screen canvas, for features that add their own windows.
+    Engine::GameObject* Canvas = nullptr;
     Runtime::UI::Windows::WindowsController* Controller = nullptr;
     Runtime::UI::Windows::GardenMainMenu* Menu = nullptr;
     Runtime::UI::Windows::MainWindow* Hud = nullptr;

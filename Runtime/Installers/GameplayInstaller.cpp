@@ -86,6 +86,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Inventory::BindInventoryDrag(c, *this);
     UI::Inventory::BindPlayerInventoryWindow(c, *this);
     Bioroot::BindBioRootWindow(c, *this);
+    Shop::BindDeliveryChestWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

@@ -43,6 +43,8 @@ class PlayerInteract;
 class PlayerSaveTarget;
 } // namespace Runtime::Player
 namespace Runtime::UI::Windows {
+class DeliveryChestWindow;
+class MerchantShopWindow;
 class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
@@ -100,6 +102,9 @@ public:
     std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
     Shop::MerchantVisitController* MerchantVisitController = nullptr;
     Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
+    // The merchant's two windows; a scene without them refuses the computer and the chest.
+    UI::Windows::MerchantShopWindow* MerchantShopWindow = nullptr;
+    UI::Windows::DeliveryChestWindow* DeliveryChestWindow = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
     // Seed breeding: its catalogue, the workbench and its window. A scene without the

@@ -8,7 +8,10 @@ namespace Runtime::Shop {
 // The trade policy, the random provider and the assortment roller.
 void BindMerchantTrade(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 // The truck's schedule, the shop over the installer's catalogue, the delivery chest and
-// the truck under itself and as the delivery arrival service.
+// the truck under itself and as the delivery arrival service, then the merchant window
+// under itself and as the trader stand's window.
 void BindMerchant(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+// The delivery chest's window, when the scene has one.
+void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 
 } // namespace Runtime::Shop

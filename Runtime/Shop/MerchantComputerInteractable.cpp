@@ -1,15 +1,15 @@
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 
-#include "Engine/DI/Container.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Runtime/GameSignals/MerchantShopOpenedSignal.h"
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/UI/Common/IGameplayNotificationService.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
 
 namespace Runtime::Shop {
 
-void MerchantComputerInteractable::Construct(MerchantShopService* shop, UI::Windows::IWindow* window,
+void MerchantComputerInteractable::Construct(MerchantShopService* shop, UI::Windows::MerchantShopWindow* window,
                                              UI::Windows::IWindowsController* windowsController,
                                              Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                                              UI::Common::IGameplayNotificationService* notifications) {
@@ -20,14 +20,6 @@ void MerchantComputerInteractable::Construct(MerchantShopService* shop, UI::Wind
     notifications_ = notifications;
 }
 
-// The merchant window is not bound yet; until it is, an open shop refuses use.
-void MerchantComputerInteractable::OnInject(Engine::DI::Container& container) {
-    Construct(container.TryResolve<MerchantShopService>(), nullptr,
-              container.TryResolve<UI::Windows::IWindowsController>(),
-              container.TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>(),
-              container.TryResolve<UI::Common::IGameplayNotificationService>());
-}
-
 bool MerchantComputerInteractable::TryInteract(Player::Interactor& /*interactor*/) {
     if (shop_ == nullptr) return false;
     if (!shop_->IsShopAvailable()) {
@@ -35,7 +27,7 @@ bool MerchantComputerInteractable::TryInteract(Player::Interactor& /*interactor*
         return true;
     }
     if (window_ == nullptr || windowsController_ == nullptr) return false;
-    windowsController_->Open(window_);
+    windowsController_->Open(static_cast<UI::Windows::IWindow*>(window_));
     if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantShopOpenedSignal());
     return true;
 }

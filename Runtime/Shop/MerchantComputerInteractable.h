@@ -4,7 +4,7 @@
 
 namespace Infrastructure::Services::GameSignals { class IGameSignalBus; }
 namespace Runtime::UI::Common { class IGameplayNotificationService; }
-namespace Runtime::UI::Windows { class IWindow; class IWindowsController; }
+namespace Runtime::UI::Windows { class IWindowsController; class MerchantShopWindow; }
 
 namespace Runtime::Shop {
 
@@ -15,18 +15,17 @@ class MerchantComputerInteractable final : public Engine::Behaviour, public Inte
 public:
     static constexpr float NoticeSeconds = 2.5f;
 
-    // The window, its controller and the notices are optional until the windows are bound;
-    // without a window the computer refuses use.
-    void Construct(MerchantShopService* shop, UI::Windows::IWindow* window, UI::Windows::IWindowsController* windowsController,
+    // Each optional: a scene without the merchant window (or its controller) refuses use.
+    void Construct(MerchantShopService* shop, UI::Windows::MerchantShopWindow* window,
+                   UI::Windows::IWindowsController* windowsController,
                    Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                    UI::Common::IGameplayNotificationService* notifications);
 
-    void OnInject(Engine::DI::Container& container) override;
     bool TryInteract(Player::Interactor& interactor) override;
 
 private:
     MerchantShopService* shop_ = nullptr;
-    UI::Windows::IWindow* window_ = nullptr;
+    UI::Windows::MerchantShopWindow* window_ = nullptr;
     UI::Windows::IWindowsController* windowsController_ = nullptr;
     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus_ = nullptr;
     UI::Common::IGameplayNotificationService* notifications_ = nullptr;

@@ -6,8 +6,8 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
-#include "Engine/DI/Container.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/UI/Windows/DeliveryChestWindow.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 
 namespace Runtime::Shop {
@@ -15,14 +15,9 @@ namespace Runtime::Shop {
 using Infrastructure::Services::PlayerSaves::MerchantDeliveryItemSaveData;
 using Runtime::Inventory::ItemStack;
 
-void MerchantDeliveryChest::Construct(UI::Windows::IWindow* window, UI::Windows::IWindowsController* windowsController) {
+void MerchantDeliveryChest::Construct(UI::Windows::DeliveryChestWindow* window, UI::Windows::IWindowsController* windowsController) {
     window_ = window;
     windowsController_ = windowsController;
-}
-
-// The chest window is not bound yet; until it is, the chest refuses use.
-void MerchantDeliveryChest::OnInject(Engine::DI::Container& container) {
-    Construct(nullptr, container.TryResolve<UI::Windows::IWindowsController>());
 }
 
 void MerchantDeliveryChest::Awake() { EnsureInventory(); }
@@ -41,7 +36,8 @@ bool MerchantDeliveryChest::HasItems() const { return inventory_ != nullptr && i
 bool MerchantDeliveryChest::TryInteract(Player::Interactor& /*interactor*/) {
     EnsureInventory();
     if (window_ == nullptr || windowsController_ == nullptr) return false;
-    windowsController_->Open(window_);
+    window_->SetChest(this);
+    windowsController_->Open(static_cast<UI::Windows::IWindow*>(window_));
     return true;
 }
 

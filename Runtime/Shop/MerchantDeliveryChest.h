@@ -11,7 +11,7 @@
 #include "Runtime/Inventory/ItemStack.h"
 
 namespace Runtime::Inventory { class Inventory; }
-namespace Runtime::UI::Windows { class IWindow; class IWindowsController; }
+namespace Runtime::UI::Windows { class DeliveryChestWindow; class IWindowsController; }
 
 namespace Runtime::Shop {
 
@@ -29,9 +29,8 @@ public:
 
     Engine::Event<> Changed;
 
-    // The window is optional until the chest window is bound; without one the chest refuses use.
-    void Construct(UI::Windows::IWindow* window, UI::Windows::IWindowsController* windowsController);
-    void OnInject(Engine::DI::Container& container) override;
+    // Both optional: a scene without the chest window (or its controller) refuses use.
+    void Construct(UI::Windows::DeliveryChestWindow* window, UI::Windows::IWindowsController* windowsController);
     void Awake() override;
 
     Inventory::Inventory* Inventory() const { return inventory_; }
@@ -56,7 +55,7 @@ private:
     void EnsureCapacity(std::span<const Inventory::ItemStack> stacks);
 
     Inventory::Inventory* inventory_ = nullptr;
-    UI::Windows::IWindow* window_ = nullptr;
+    UI::Windows::DeliveryChestWindow* window_ = nullptr;
     UI::Windows::IWindowsController* windowsController_ = nullptr;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Engine/Core/Errors.h"
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
@@ -37,10 +36,6 @@ void MerchantVisitController::Construct(Environment::GameCalendar* calendar, Ene
     if (waveDirector != nullptr) {
         UseWavePhase([waveDirector] { return waveDirector->Phase(); }, &waveDirector->PhaseChanged);
     }
-}
-
-void MerchantVisitController::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &MerchantVisitController::Construct);
 }
 
 void MerchantVisitController::UseWavePhase(std::function<WaveLoopPhase()> phase,

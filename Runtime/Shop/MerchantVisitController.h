@@ -49,7 +49,6 @@ public:
     void UseWavePhase(std::function<Enemy::Spawning::WaveLoopPhase()> phase,
                       Engine::Event<Enemy::Spawning::WaveLoopPhase, int>* phaseChanged);
 
-    void OnInject(Engine::DI::Container& container) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -2,7 +2,6 @@
 
 #include "Config/Inventory/Item/PlaceablePotItemConfig.h"
 #include "Engine/Core/Errors.h"
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Runtime/Inventory/Inventory.h"
@@ -14,10 +13,6 @@
 namespace Runtime::Shop {
 
 using Config::Inventory::Item::PlaceablePotItemConfig;
-
-void PotPlacementMarker::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &PotPlacementMarker::Construct);
-}
 
 void PotPlacementMarker::Construct(PotPlacementService* placementService,
                                    Placement::IPlacementVisualizationService* visualizationService) {

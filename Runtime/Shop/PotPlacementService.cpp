@@ -10,7 +10,6 @@
 #include "Config/Inventory/Item/PlaceablePotItemConfig.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
@@ -44,10 +43,6 @@ glm::quat ToRotation(const Infrastructure::Services::PlayerSaves::SerializableQu
 }
 
 } // namespace
-
-void PotPlacementService::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &PotPlacementService::Construct);
-}
 
 void PotPlacementService::Construct(Factory::ISceneObjectFactory* factory,
                                     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,

@@ -25,6 +25,18 @@
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/MerchantVisitController.h"
 #include "Runtime/Shop/WalletService.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
+#include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/GameSignals/MerchantDeliveryItemCollectedSignal.h"
+#include "Runtime/GameSignals/MerchantShopOpenedSignal.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/Shop/MerchantComputerInteractable.h"
+#include "Runtime/UI/Windows/DeliveryChestWindow.h"
+#include "Runtime/UI/Windows/MerchantProductView.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
 
 namespace {
 
@@ -114,6 +126,87 @@ TEST_F(MerchantGameplayTest, SellCorpsesOrderOnDayThreeAndTakeTheDeliveryOfDayFo
     ASSERT_TRUE(chest.TryTakeAllTo(&player, taken));
     EXPECT_EQ(player.CountItem(soil), 2);
     EXPECT_FALSE(chest.HasItems());
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// The same week through the windows: the computer, the cards and buttons, the chest.
+TEST_F(MerchantGameplayTest, TheWindowsSellOrderAndEmptyTheChest) {
+    Engine::Scene& scene = *host->Scenes().ActiveScene();
+    TestSupport::EnterGameplay(scene);
+    Engine::DI::Container& c = *scene.Container();
+    auto& shop = c.Resolve<Runtime::Shop::MerchantShopService>();
+    auto& truck = c.Resolve<Runtime::Shop::MerchantVisitController>();
+    auto& wallet = c.Resolve<Runtime::Shop::WalletService>();
+    auto& player = c.Resolve<Runtime::Inventory::Inventory>();
+    auto& window = c.Resolve<Runtime::UI::Windows::MerchantShopWindow>();
+    auto& chestWindow = c.Resolve<Runtime::UI::Windows::DeliveryChestWindow>();
+    auto& windows = c.Resolve<Runtime::UI::Windows::WindowsController>();
+    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+    auto* computer = scene.FindFirst<Runtime::Shop::MerchantComputerInteractable>();
+    auto* interactor = scene.FindFirst<Runtime::Player::Interactor>(true);
+    ASSERT_TRUE(calendar && computer && interactor);
+    std::vector<std::string> journal;
+    auto& signals = c.Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();
+    const auto opened = signals.Subscribe<Runtime::GameSignals::MerchantShopOpenedSignal>([&](const auto&) { journal.push_back("opened"); });
+    const auto collected = signals.Subscribe<Runtime::GameSignals::MerchantDeliveryItemCollectedSignal>(
+        [&](const auto& s) { journal.push_back("collected " + s.Item()->Id + " " + std::to_string(s.Amount())); });
+    const auto saved = c.Resolve<Infrastructure::Services::Save::ISaveRequestService>().Requested().Add(
+        [&](Infrastructure::Services::Save::SaveRequestKind kind) {
+            if (kind == Infrastructure::Services::Save::SaveRequestKind::Immediate) journal.push_back("saved now");
+        });
+    const auto card = [&](const std::string& id) -> Runtime::UI::Windows::MerchantProductView* {
+        for (auto* view : window.ProductViews) {
+            if (view->GetGameObject().ActiveSelf() && view->Product() && view->Product()->ItemPtr()->Id == id) return view;
+        }
+        return nullptr;
+    };
+
+    const auto* corpse = shop.ResolveCatalogItem("zombie_corpse");
+    const auto* soil = shop.ResolveCatalogItem("fertile_soil");
+    player.Clear();
+    ASSERT_TRUE(player.TryAdd(corpse, 4));
+    ASSERT_TRUE(computer->TryInteract(*interactor));
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(journal, (std::vector<std::string>{"opened"}));
+    window.SellTab->Press();
+    ASSERT_NE(card("zombie_corpse"), nullptr);
+    card("zombie_corpse")->Button->Press();
+    for (int i = 0; i < 5; ++i) window.PlusButton->Press();
+    EXPECT_EQ(window.Quantity(), 4);
+    window.ActionButton->Press();
+    EXPECT_EQ(window.FeedbackText->Text(), "Продано");
+    EXPECT_EQ(wallet.Balance(), 4 * shop.Catalog()->Find(corpse)->SellPrice);
+    EXPECT_EQ(player.CountItem(corpse), 0);
+
+    calendar->Restore(3, 9.0f);
+    window.BuyTab->Press();
+    ASSERT_NE(card("fertile_soil"), nullptr);
+    card("fertile_soil")->Button->Press();
+    window.PlusButton->Press();
+    window.ActionButton->Press();
+    EXPECT_EQ(window.FeedbackText->Text(), "Заказ оформлен и будет доставлен автоматически.");
+    window.OrdersTab->Press();
+    EXPECT_EQ(window.ProductViews[0]->FooterText->Text(), "В ПУТИ · ДЕНЬ 4, 05:00");
+    window.CloseButton->Press();
+    EXPECT_FALSE(window.IsOpen());
+
+    calendar->Restore(4, 5.0f);
+    for (int frame = 0; frame < 60 * 120 && shop.HasPendingDelivery(); ++frame) host->Step(Frame);
+    EXPECT_FALSE(shop.HasPendingDelivery());
+    for (int frame = 0; frame < 60 * 30 && truck.State() != MerchantVisitState::Away; ++frame) host->Step(Frame);
+    EXPECT_EQ(truck.State(), MerchantVisitState::Away);
+
+    auto& chest = c.Resolve<Runtime::Shop::MerchantDeliveryChest>();
+    ASSERT_TRUE(chest.TryInteract(*interactor));
+    EXPECT_TRUE(chestWindow.IsOpen());
+    EXPECT_EQ(windows.CurrentWindow(), static_cast<Runtime::UI::Windows::IWindow*>(&chestWindow));
+    journal.clear();
+    chestWindow.TakeAllButton->Press();
+    EXPECT_EQ(chestWindow.TakeAllFeedbackText->Text(), "ВСЁ ЗАБРАНО");
+    EXPECT_EQ(journal, (std::vector<std::string>{"collected fertile_soil 2", "saved now"}));
+    EXPECT_EQ(player.CountItem(soil), 2);
+    EXPECT_FALSE(chest.HasItems());
+    EXPECT_FALSE(chestWindow.TakeAllButton->Interactable());
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 

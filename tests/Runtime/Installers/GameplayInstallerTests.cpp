@@ -155,7 +155,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
-        "IMerchantDeliveryArrivalService",                                                 // merchant
+        "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",  // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
         "ISeedBreedingAccessPolicy",                                                       // breeding access
@@ -184,6 +184,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
         "BioRootInventoryWindow",                                                          // bioroot window
+        "DeliveryChestWindow",                                                             // chest window
     };
     struct Case {
         InputMode Mode;

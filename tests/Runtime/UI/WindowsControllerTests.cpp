@@ -9,6 +9,8 @@
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Runtime/Audio/Core/AudioTestScene.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Shop/MerchantDeliveryChest.h"
 #include "Runtime/UI/Windows/DeliveryChestWindow.h"
 #include "Runtime/UI/Windows/GardenMainMenu.h"
 #include "Runtime/UI/Windows/MainWindow.h"
@@ -53,6 +55,10 @@ protected:
             b = &Window<OtherProbeWindow>(scene, "b");
             hud = &scene.CreateGameObject("hud").AddComponent<MainWindow>();
             chest = &scene.CreateGameObject("chest").AddComponent<DeliveryChestWindow>();
+            // The chest window opens only for a chest.
+            Engine::GameObject& roadside = scene.CreateGameObject("roadside chest");
+            roadside.AddComponent<Runtime::Inventory::Inventory>();
+            chest->SetChest(&roadside.AddComponent<Runtime::Shop::MerchantDeliveryChest>());
             controller = &scene.CreateGameObject("controller").AddComponent<WindowsController>();
             controller->windows = {a, b, hud, chest};
             if (configure) configure(*controller);
