@@ -1,8 +1,10 @@
 #include "Content/Scenes/GameplayInventoryWindow.h"
 
 #include <stdexcept>
+#include <utility>
 #include <string>
 
+#include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
 #include "Config/Shop/MerchantCatalogConfig.h"
 #include "Content/Templates/InventoryCell.h"
 #include "Content/Templates/UiControlTemplates.h"
@@ -218,6 +220,11 @@ void SetInventoryProducts(Runtime::UI::Windows::PlayerInventoryWindow& window,
     for (const auto& rule : *catalog.Rules) {
         if (rule && rule->Product) window.itemDetails->Products.push_back(rule->Product);
     }
+}
+
+void SetInventorySeedCatalog(Runtime::UI::Windows::PlayerInventoryWindow& window,
+                             std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> catalog) {
+    if (window.itemDetails) window.itemDetails->Catalog = std::move(catalog);
 }
 
 } // namespace Content

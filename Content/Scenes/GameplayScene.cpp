@@ -231,6 +231,7 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.UiCamera = windows.UiCamera;
     installer.PlayerInventoryWindow = windows.Inventory;
     if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
+    if (windows.Inventory) SetInventorySeedCatalog(*windows.Inventory, installer.SeedBreedingCatalog);
     if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
     if (windows.Hud != nullptr && windows.Controller != nullptr && windows.Hud->GetTransform().Parent() != nullptr)
         installer.BioRootInventoryWindow = &BuildBioRootWindow(scene, templates, resources,
