@@ -226,7 +226,8 @@ std::string GardenItemDetails::Describe(const InventoryItemConfig* item, const S
     if (!item) return std::string();
     if (entry) {
         if (Config::Inventory::Item::AsKind<Config::Inventory::Item::PlantItemConfig>(item)) {
-            return entry->AttackDescription + " " + entry->FeatureDescription;
+            // One line each: labels translate line by line, and the catalogue knows each text alone.
+            return entry->AttackDescription + "\n" + entry->FeatureDescription;
         }
         const std::string plant = entry->Plant ? entry->Plant->RuntimeDisplayName() : std::string();
         return Localization::TextFormat::Of("Посади в горшок с почвой. Вырастет {0}. Подходит для Скрещивателя.", plant);

@@ -271,7 +271,7 @@ TEST_F(GardenItemDetailsTest, CataloguePlantsShowTheirStatsAndSeedsTheirPlant) {
         EXPECT_EQ(Values("en"), c.en);
         const std::vector<float> fills = Fills();
         for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_NEAR(fills[i], c.fills[i], 1e-4f) << "row " << i;
-        EXPECT_EQ(details->Description->Text(), "Стреляет горошинами. Держит линию.");
+        EXPECT_EQ(details->Description->Text(), "Стреляет горошинами.\nДержит линию.");
     }
     EXPECT_EQ(Shown(details->Description, "ru"), "Посади в горшок с почвой. Вырастет pea. Подходит для Скрещивателя.");
     EXPECT_EQ(Shown(details->Description, "en"), "Plant in a pot with soil. Grows into pea. Works in the Crossbreeder.");
