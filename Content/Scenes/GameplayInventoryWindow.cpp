@@ -1,8 +1,10 @@
 #include "Content/Scenes/GameplayInventoryWindow.h"
 
 #include <stdexcept>
+#include <utility>
 #include <string>
 
+#include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
 #include "Config/Shop/MerchantCatalogConfig.h"
 #include "Content/Templates/InventoryCell.h"
 #include "Content/Templates/UiControlTemplates.h"
@@ -18,6 +20,7 @@
 #include "Engine/UI/Sprite.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/Texture.h"
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Localization/LocalizedText.h"
 #include "Runtime/UI/Inventory/GardenItemDetails.h"
@@ -142,11 +145,15 @@ InventoryUi::GardenItemDetails& Details(Engine::Scene& scene, const Engine::Temp
         GameObject& row = At(Child(stats, std::string("Stat ") + std::to_string(i)), {0, 1},
                              {151.5f, -22.0f - 44.0f * static_cast<float>(i)}, {303, 40});
         At(Label(row, "Name", names[i], Theme::UiTextVariant::Caption, TextAlignment::Left).GetGameObject(), {0, 0.5f},
-           {64, 0}, {128, 36});
-        auto& track = At(Child(row, "Track"), {0, 0.5f}, {186, 0}, {108, 12}).AddComponent<Engine::UI::Image>();
+           {61, 0}, {122, 36});
+        auto& track = At(Child(row, "Track"), {0, 0.5f}, {164, 0}, {78, 12}).AddComponent<Engine::UI::Image>();
         track.SetColor(Theme::FlatNavyUiTheme::Surface());
         track.SetRaycastTarget(false);
         auto& fill = Stretch(Child(track.GetGameObject(), "Fill")).AddComponent<Engine::UI::Image>();
+        // A filled image draws its share only with a sprite to cut.
+        static const std::shared_ptr<const Engine::UI::Sprite> fillSprite =
+            Engine::UI::Sprite::Create("InventoryStatFill", Engine::UI::Texture::White());
+        fill.SetSprite(fillSprite);
         fill.SetType(Engine::UI::Image::Type::Filled);
         fill.SetFillMethod(Engine::UI::Image::FillMethod::Horizontal);
         fill.SetFillOrigin(Engine::UI::Image::FillOrigin::Start);
@@ -155,7 +162,7 @@ InventoryUi::GardenItemDetails& Details(Engine::Scene& scene, const Engine::Temp
         fill.SetRaycastTarget(false);
         details.StatFills[index] = &fill;
         auto& value = Label(row, "Value", "", Theme::UiTextVariant::Number, TextAlignment::Right);
-        At(value.GetGameObject(), {1, 0.5f}, {-32, 0}, {64, 36});
+        At(value.GetGameObject(), {1, 0.5f}, {-48, 0}, {96, 36});
         details.StatValues[index] = &value;
     }
 
@@ -218,6 +225,11 @@ void SetInventoryProducts(Runtime::UI::Windows::PlayerInventoryWindow& window,
     for (const auto& rule : *catalog.Rules) {
         if (rule && rule->Product) window.itemDetails->Products.push_back(rule->Product);
     }
+}
+
+void SetInventorySeedCatalog(Runtime::UI::Windows::PlayerInventoryWindow& window,
+                             std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> catalog) {
+    if (window.itemDetails) window.itemDetails->Catalog = std::move(catalog);
 }
 
 } // namespace Content

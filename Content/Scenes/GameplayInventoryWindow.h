@@ -1,5 +1,10 @@
 #pragma once
 
+#include <memory>
+
+namespace Config::SeedBreeding {
+class SeedBreedingCatalogConfig;
+}
 namespace Config::Shop {
 class MerchantCatalogConfig;
 }
@@ -28,5 +33,9 @@ Runtime::UI::Windows::PlayerInventoryWindow& BuildPlayerInventoryWindow(Engine::
 // The details price every item the merchant's catalogue lists.
 void SetInventoryProducts(Runtime::UI::Windows::PlayerInventoryWindow& window,
                           const Config::Shop::MerchantCatalogConfig& catalog);
+
+// The details show the stats of the plants the seed catalogue lists.
+void SetInventorySeedCatalog(Runtime::UI::Windows::PlayerInventoryWindow& window,
+                             std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> catalog);
 
 } // namespace Content

@@ -244,6 +244,7 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
         installer.MerchantShopWindow = merchant.Shop;
         installer.DeliveryChestWindow = merchant.Chest;
     }
+    if (windows.Inventory) SetInventorySeedCatalog(*windows.Inventory, installer.SeedBreedingCatalog);
     if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
     if (windows.Hud != nullptr && windows.Controller != nullptr && windows.Hud->GetTransform().Parent() != nullptr)
         installer.BioRootInventoryWindow = &BuildBioRootWindow(scene, templates, resources,

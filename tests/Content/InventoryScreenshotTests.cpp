@@ -184,6 +184,21 @@ TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDet
         EXPECT_FALSE(label->IsTextTruncated()) << label->DisplayedText();
         EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*label), 3.0f));
     }
+    // The pea shooter's damage fills a small share of its bar: the bar's right end shows the track.
+    ASSERT_TRUE(details.StatsRoot->ActiveInHierarchy());
+    for (Engine::UI::TextLabel* value : details.StatValues) {
+        EXPECT_EQ(value->LineCount(), 1) << value->DisplayedText();
+    }
+    // The catalogue's texts translate line by line.
+    const std::string description = GameLocalization::Translate(details.Description->Text());
+    if (std::string(Language()) != "ru") {
+        EXPECT_EQ(description.find("\xD0"), std::string::npos) << description;
+    }
+    const TestSupport::PixelBox bar = Box(*details.StatFills[0]);
+    const TestSupport::PixelBox start{bar.Left, bar.Top, bar.Width / 10, bar.Height};
+    const TestSupport::PixelBox end{bar.Right() - bar.Width / 5, bar.Top, bar.Width / 5, bar.Height};
+    EXPECT_LT(details.StatFills[0]->FillAmount(), 0.2f);
+    EXPECT_TRUE(TestSupport::BrighterThan(shot, start, end));
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 

@@ -1,11 +1,14 @@
 #include "Runtime/UI/Inventory/GardenItemDetails.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
+#include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
+#include "Config/SeedBreeding/SeedCatalogEntryConfig.h"
 #include "Config/Shop/MerchantProductConfig.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Graphics/Image.h"
@@ -14,8 +17,10 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/Localization/TextFormat.h"
+#include "Runtime/SeedBreeding/SeedCatalogPlantStats.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Inventory/ItemQualityDisplay.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogDetailsView.h"
 
 namespace Runtime::UI::Inventory {
 
@@ -23,6 +28,10 @@ namespace {
 
 using Config::Inventory::Item::InventoryItemConfig;
 using Config::Inventory::Item::ItemType;
+using Config::SeedBreeding::SeedCatalogEntryConfig;
+using Runtime::UI::SeedBreeding::SeedCatalogDetailsView;
+
+constexpr const char* NoValue = "—";
 
 constexpr const char* NothingTitle = "ВЫБЕРИ ПРЕДМЕТ";
 constexpr const char* NothingDescription =
@@ -135,11 +144,46 @@ void GardenItemDetails::Refresh() {
     }
     SetText(Title, item->RuntimeDisplayName());
     SetText(Price, PriceText(item));
-    const bool withStats = false;
-    SetText(Description, Describe(item));
+    const SeedCatalogEntryConfig* entry = FindEntry(item);
+    const bool withStats = entry && Config::Inventory::Item::AsKind<Config::Inventory::Item::PlantItemConfig>(item);
+    SetText(Description, Describe(item, entry));
     Layout(withStats);
     SetText(Quality, QualityText(slot.Stack()));
     if (StatsRoot) StatsRoot->SetActive(withStats);
+    if (withStats) ShowStats(*entry, slot.Stack().Quality());
+}
+
+const SeedCatalogEntryConfig* GardenItemDetails::FindEntry(const InventoryItemConfig* item) const {
+    if (!Catalog || !Catalog->CatalogEntries || !item) return nullptr;
+    for (const auto& entry : *Catalog->CatalogEntries) {
+        if (entry && (entry->Plant.get() == item || entry->Seed.get() == item)) return entry.get();
+    }
+    return nullptr;
+}
+
+void GardenItemDetails::ShowStats(const SeedCatalogEntryConfig& entry, ::Runtime::Inventory::ItemQuality quality) {
+    using Localization::TextFormat;
+    using Runtime::SeedBreeding::SeedCatalogPlantStats;
+    const auto* tier = ItemQualityDisplay::TryGetTier(qualities_, quality);
+    const SeedCatalogPlantStats stats = SeedCatalogPlantStats::From(&entry, tier);
+    const bool attacks = stats.CanAttack();
+    const std::array<std::string, StatCount> values{
+        attacks ? TextFormat::Number(stats.Damage(), "0.#") : NoValue,
+        attacks ? TextFormat::Of("{0:0.##} с", stats.AttackIntervalMilliseconds() / 1000.0f) : NoValue,
+        attacks ? TextFormat::Of("{0:0.#} кл.", stats.RangeCells()) : NoValue,
+        TextFormat::Number(stats.Health(), "0.#"),
+    };
+    const float maximumHealth = std::max(1.0f, SeedCatalogPlantStats::GetCatalogMaximumHealth(Catalog.get(), tier));
+    const std::array<float, StatCount> fills{
+        SeedCatalogDetailsView::NormalizeDamage(stats.Damage()),
+        attacks ? SeedCatalogDetailsView::NormalizeAttackSpeed(stats.AttackIntervalMilliseconds()) : 0.0f,
+        SeedCatalogDetailsView::NormalizeRange(stats.RangeCells()),
+        stats.Health() / maximumHealth,
+    };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(StatCount); ++i) {
+        SetText(StatValues[i], values[i]);
+        if (StatFills[i]) StatFills[i]->SetFillAmount(std::clamp(fills[i], 0.0f, 1.0f));
+    }
 }
 
 std::string GardenItemDetails::PriceText(const InventoryItemConfig* item) const {
@@ -178,8 +222,16 @@ void GardenItemDetails::Layout(bool withStats) {
     quality->SetAnchoredPosition({anchored.x, y});
 }
 
-std::string GardenItemDetails::Describe(const InventoryItemConfig* item) {
+std::string GardenItemDetails::Describe(const InventoryItemConfig* item, const SeedCatalogEntryConfig* entry) {
     if (!item) return std::string();
+    if (entry) {
+        if (Config::Inventory::Item::AsKind<Config::Inventory::Item::PlantItemConfig>(item)) {
+            // One line each: labels translate line by line, and the catalogue knows each text alone.
+            return entry->AttackDescription + "\n" + entry->FeatureDescription;
+        }
+        const std::string plant = entry->Plant ? entry->Plant->RuntimeDisplayName() : std::string();
+        return Localization::TextFormat::Of("Посади в горшок с почвой. Вырастет {0}. Подходит для Скрещивателя.", plant);
+    }
     const auto& byId = DescriptionsById();
     if (const auto hit = byId.find(item->Id); hit != byId.end()) return hit->second;
     return DescriptionByType(item->ItemType);

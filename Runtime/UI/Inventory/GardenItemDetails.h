@@ -11,6 +11,10 @@
 namespace Config::Inventory::Item {
 class InventoryItemConfig;
 }
+namespace Config::SeedBreeding {
+class SeedBreedingCatalogConfig;
+class SeedCatalogEntryConfig;
+} // namespace Config::SeedBreeding
 namespace Config::Shop {
 class MerchantProductConfig;
 }
@@ -52,6 +56,7 @@ public:
     Engine::GameObject* StatsRoot = nullptr;
     std::array<Engine::UI::TextLabel*, StatCount> StatValues{};
     std::array<Engine::UI::Image*, StatCount> StatFills{};
+    std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> Catalog;
     std::vector<std::shared_ptr<const Config::Shop::MerchantProductConfig>> Products;
 
     void Construct(::Runtime::Inventory::Inventory& inventory, ::Runtime::Inventory::ItemQualityService* qualities,
@@ -62,7 +67,9 @@ public:
     int SelectedSlot() const { return slot_; }
     void Refresh();
 
-    static std::string Describe(const Config::Inventory::Item::InventoryItemConfig* item);
+    // The entry may be absent.
+    static std::string Describe(const Config::Inventory::Item::InventoryItemConfig* item,
+                                const Config::SeedBreeding::SeedCatalogEntryConfig* entry);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -75,6 +82,8 @@ private:
     std::string QualityText(const ::Runtime::Inventory::ItemStack& stack) const;
     void Layout(bool withStats);
     void OnSlotChanged(int index);
+    const Config::SeedBreeding::SeedCatalogEntryConfig* FindEntry(const Config::Inventory::Item::InventoryItemConfig* item) const;
+    void ShowStats(const Config::SeedBreeding::SeedCatalogEntryConfig& entry, ::Runtime::Inventory::ItemQuality quality);
 
     ::Runtime::Inventory::Inventory* inventory_ = nullptr;
     ::Runtime::Inventory::ItemQualityService* qualities_ = nullptr;

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
+#include "Config/SeedBreeding/SeedCatalogEntryConfig.h"
 #include "Config/Shop/MerchantProductConfig.h"
+#include "Engine/Scene/Template.h"
+#include "Runtime/Plants/Core/BasePlant.h"
+#include "Runtime/Plants/Power/IPlantAttackPower.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Platform/MemoryStoredSettings.h"
@@ -22,6 +27,22 @@ using namespace InventoryUiTesting;
 using Runtime::Inventory::ItemStack;
 using Runtime::Localization::GameLocalization;
 using Runtime::UI::Inventory::GardenItemDetails;
+
+// An attack power with fixed figures, for plant templates made in the test.
+class FixedPower final : public Engine::Behaviour, public Runtime::Plants::Power::IPlantAttackPower {
+public:
+    FixedPower(float damage, float interval) : damage_(damage), interval_(interval) {}
+    float Damage() const override { return damage_; }
+    float AttackInterval() const override { return interval_; }
+    float Range() const override { return 7.0f; }
+    float ProjectileSpeed() const override { return 10.0f; }
+    Runtime::Plants::Animation::PeaShooterAttackAnimator* AttackAnimator() const override { return nullptr; }
+    void ApplyStatMultipliers(float, float, float) override {}
+
+private:
+    float damage_;
+    float interval_;
+};
 
 std::string ReadCatalogue() {
     std::ifstream file(std::string(GARDEN_TEST_DATA_DIR) + "/../Content/Resources/Localization/GameText.json");
@@ -93,8 +114,49 @@ public:
     Engine::MemoryResources resources;
     Engine::MemoryStoredSettings settings;
     std::unique_ptr<Engine::Application> application;
+    // A catalogue species: its plant grows from the template; no power means it cannot attack.
+    struct Species {
+        std::shared_ptr<Items::PlantItemConfig> plant;
+        std::shared_ptr<Items::InventoryItemConfig> seed;
+    };
+    Species AddSpecies(const std::string& id, float health, bool attacks, float damage = 0, float interval = 0,
+                       int rangeCells = 7) {
+        const Engine::Template& plantTemplate =
+            templates.Register("Test/" + id, [=](Engine::GameObject& root) {
+                root.AddComponent<Runtime::Plants::Core::BasePlant>().MaxHealth = health;
+                if (attacks) root.AddComponent<FixedPower>(damage, interval);
+            });
+        Species species{std::make_shared<Items::PlantItemConfig>(), Item(id + "_seed", Items::ItemType::Seed, 10)};
+        species.plant->SetName("Items/" + id);
+        species.plant->Id = id;
+        species.plant->DisplayName = id;
+        species.plant->ItemType = Items::ItemType::Plant;
+        species.plant->PlantTemplate = &plantTemplate;
+        auto entry = std::make_shared<Config::SeedBreeding::SeedCatalogEntryConfig>();
+        entry->Seed = species.seed;
+        entry->Plant = species.plant;
+        entry->RangeCells = rangeCells;
+        entry->AttackDescription = "Стреляет горошинами.";
+        entry->FeatureDescription = "Держит линию.";
+        catalog->CatalogEntries->push_back(entry);
+        return species;
+    }
+    std::vector<std::string> Values(const char* language) {
+        std::vector<std::string> values;
+        for (auto* label : details->StatValues) values.push_back(Shown(label, language));
+        return values;
+    }
+    std::vector<float> Fills() {
+        std::vector<float> fills;
+        for (auto* fill : details->StatFills) fills.push_back(fill->FillAmount());
+        return fills;
+    }
+
     Runtime::Shop::WalletService wallet;
     GardenItemDetails* details = nullptr;
+    Engine::TemplateLibrary templates;
+    std::shared_ptr<Config::SeedBreeding::SeedBreedingCatalogConfig> catalog =
+        std::make_shared<Config::SeedBreeding::SeedBreedingCatalogConfig>();
 };
 
 TEST_F(GardenItemDetailsTest, OpeningSelectsTheFirstFilledSlotAndDescribesIt) {
@@ -156,7 +218,7 @@ TEST_F(GardenItemDetailsTest, DescriptionsGoByIdThenByType) {
         std::string quality;
     };
     const std::vector<Case> cases{
-        {shovel.get(), GardenItemDetails::Describe(shovel.get()), "Занимает одну ячейку"},
+        {shovel.get(), GardenItemDetails::Describe(shovel.get(), nullptr), "Занимает одну ячейку"},
         {quest.get(), resource, "Занимает одну ячейку"},
         {tool.get(), resource, "Занимает одну ячейку"},
         {mutation.get(),
@@ -164,7 +226,7 @@ TEST_F(GardenItemDetailsTest, DescriptionsGoByIdThenByType) {
          "В ячейке: до 5"},
         {seed.get(), "Посади в горшок с почвой, чтобы вырастить растение.", "Обычное"},
     };
-    EXPECT_EQ(GardenItemDetails::Describe(shovel.get()).rfind("Выбери лопату в быстром доступе", 0), 0u);
+    EXPECT_EQ(GardenItemDetails::Describe(shovel.get(), nullptr).rfind("Выбери лопату в быстром доступе", 0), 0u);
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->Id);
@@ -176,6 +238,44 @@ TEST_F(GardenItemDetailsTest, DescriptionsGoByIdThenByType) {
         const std::string en = Shown(details->Description, "en") + Shown(details->Quality, "en");
         EXPECT_EQ(en.find("\xD0"), std::string::npos) << en; // no Cyrillic left
     }
+}
+
+TEST_F(GardenItemDetailsTest, CataloguePlantsShowTheirStatsAndSeedsTheirPlant) {
+    // The catalogue's largest health is 60, the wall's.
+    const Species pea = AddSpecies("pea", 30, true, 15, 1.5f);
+    const Species wall = AddSpecies("wall", 60, false);
+    const Species slow = AddSpecies("slow", 12, true, 20, 3.5f, 9);
+    details->Catalog = catalog;
+    Open();
+    struct Case {
+        const Items::InventoryItemConfig* item;
+        bool stats;
+        std::vector<std::string> ru, en;
+        std::vector<float> fills;
+    };
+    const std::vector<Case> cases{
+        {pea.plant.get(), true, {"15", "1,5 с", "7 кл.", "30"}, {"15", "1.5 s", "7 cells", "30"}, {1, 0.5f, 1, 0.5f}},
+        {wall.plant.get(), true, {"—", "—", "—", "60"}, {"—", "—", "—", "60"}, {0, 0, 0, 1}},
+        // Damage and range above their caps fill their bars; 3.5 s leaves the speed bar empty.
+        {slow.plant.get(), true, {"20", "3,5 с", "7 кл.", "12"}, {"20", "3.5 s", "7 cells", "12"}, {1, 0, 1, 0.2f}},
+        {pea.seed.get(), false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->Id);
+        player->Clear();
+        ASSERT_TRUE(player->TryAddStackToSlot(4, ItemStack(c.item, 1)));
+        details->Select(4);
+        EXPECT_EQ(details->StatsRoot->ActiveSelf(), c.stats);
+        if (!c.stats) continue;
+        EXPECT_EQ(Values("ru"), c.ru);
+        EXPECT_EQ(Values("en"), c.en);
+        const std::vector<float> fills = Fills();
+        for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_NEAR(fills[i], c.fills[i], 1e-4f) << "row " << i;
+        EXPECT_EQ(details->Description->Text(), "Стреляет горошинами.\nДержит линию.");
+    }
+    EXPECT_EQ(Shown(details->Description, "ru"), "Посади в горшок с почвой. Вырастет pea. Подходит для Скрещивателя.");
+    EXPECT_EQ(Shown(details->Description, "en"), "Plant in a pot with soil. Grows into pea. Works in the Crossbreeder.");
+    EXPECT_EQ(Shown(details->Quality, "en"), "Common");
 }
 
 TEST_F(GardenItemDetailsTest, NothingSelectedAsksToPickAndAChangedSlotRefreshes) {
