@@ -348,7 +348,7 @@ std::string MerchantShopWindow::Describe(const Config::Inventory::Item::Inventor
     if (Config::Inventory::Item::IsExactly<ProcessAcceleratorItemConfig>(&item)) {
         return FormatAcceleratorDescription(static_cast<const ProcessAcceleratorItemConfig&>(item));
     }
-    return UI::Inventory::GardenItemDetails::Describe(&item);
+    return UI::Inventory::GardenItemDetails::Describe(&item, nullptr);
 }
 
 void MerchantShopWindow::RefreshDetails() {
