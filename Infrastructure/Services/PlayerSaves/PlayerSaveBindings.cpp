@@ -16,13 +16,14 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
+#include "Infrastructure/Services/Save/SaveCoordinatorBindings.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 
 namespace Infrastructure::Services::PlayerSaves {
 
-void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
     // Read once, so every file of this scene lives under the same folder.
     const std::string dataPath = c.Resolve<Engine::IApplication>().PersistentDataPath();
     Engine::IFileSystem* fileSystem = &c.Resolve<Engine::IFileSystem>();
@@ -34,6 +35,8 @@ void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::Gamepla
     c.Bind<IPlayerSaveValidator>().To<PlayerSaveValidator>().AsSingle();
     c.Bind<Save::ISaveRequestService>().To<Save::SaveRequestService>().AsSingle();
     c.Bind<Runtime::Inventory::InventorySaveMapper>().AsSingle();
+    Save::BindSaveContent(c, installer);
+    Save::BindSaveParticipants(c, installer);
     c.Bind<IPlayerSaveStorage>()
         .To<LocalJsonPlayerSaveStorage>()
         .AsSingle()
