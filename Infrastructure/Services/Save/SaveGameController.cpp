@@ -288,7 +288,12 @@ TutorialSaveRepairer& SaveGameController::Repairer() {
 }
 
 Engine::Routine SaveGameController::RestoreAfterOneFrame() {
-    co_await Engine::NextFrame();
+    // A routine started in Start would resume after this very frame's updates: wait until
+    // the frame number moves on, so every object has run one frame before the restore.
+    const std::int64_t startFrame = Engine::Time::FrameCount();
+    do {
+        co_await Engine::NextFrame();
+    } while (Engine::Time::FrameCount() == startFrame);
     RestoreGame();
 }
 
