@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 
 #include "Support/ScreenRig.h"
 
@@ -71,6 +72,7 @@ protected:
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(*host_);
         scene_ = host_->Scenes().ActiveScene();
         TestSupport::EnterGameplay(*scene_);
         installer_ = scene_->FindFirst<Runtime::Installers::GameplayInstaller>();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 #include "Support/ScreenRig.h"
 #include <glm/geometric.hpp>
 
@@ -104,6 +105,7 @@ protected:
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(*host_);
         ASSERT_EQ(host_->Scenes().ActiveScene()->Name(), "Gameplay");
         TestSupport::EnterGameplay(*host_->Scenes().ActiveScene());
         calendar_ = host_->Scenes().ActiveScene()->FindFirst<Runtime::Environment::GameCalendar>();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 #include <glm/gtc/quaternion.hpp>
 
 #include "Content/GameContent.h"
@@ -66,6 +67,7 @@ protected:
         Content::RegisterGameContent(rig_->Host());
         Engine::Host::RunLoadHooks();
         rig_->Host().Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(rig_->Host());
         scene_ = rig_->Host().Scenes().ActiveScene();
         TestSupport::EnterGameplay(*scene_);
         ASSERT_NE(scene_, nullptr);

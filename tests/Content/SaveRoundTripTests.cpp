@@ -2,9 +2,12 @@
 
 #include "Support/EnterGameplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +38,7 @@
 #include "Runtime/Door/SimpleDoorsService.h"
 #include "Runtime/Enemy/Spawning/EnemySpawner.h"
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
+#include "Runtime/Enemy/Spawning/WaveLoopPhase.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Factory/ISceneObjectFactory.h"
 #include "Runtime/GrassCutters/GrassCutter.h"
@@ -94,6 +98,52 @@ public:
 
     std::unique_ptr<Engine::Host> host;
 };
+
+// The first wave, its countdown run through in long steps, with a zombie on two lanes.
+void StartBusyWave(Engine::Host& host, Runtime::Installers::GameplayInstaller& installer) {
+    using Runtime::Enemy::Spawning::WaveLoopPhase;
+    installer.WaveDirector->QueueWave(0);
+    installer.WaveDirector->RequestStartCurrentWave();
+    for (int step = 0; step < 1000 && installer.WaveDirector->Phase() != WaveLoopPhase::WaveInProgress; ++step) {
+        host.Step(0.1f);
+    }
+    installer.EnemySpawner->SpawnLane(1);
+    installer.EnemySpawner->SpawnLane(3);
+    host.Step(Frame);
+}
+
+// Equal, numbers to a ten-thousandth (a corpse settles to its pose through a float sum).
+bool Near(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-4;
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!Near(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key()) || !Near(it.value(), b[it.key()])) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+// The section as compared: the spawner names its zombies by their order in its list, which a
+// restore may change, so zombies compare by lane and place without those names.
+nlohmann::json Normalised(const nlohmann::json& tree, const char* section) {
+    nlohmann::json value = tree[section];
+    if (std::string(section) == "Wave" && value.contains("Enemies")) {
+        for (auto& enemy : value["Enemies"]) enemy.erase("ObjectId");
+        std::sort(value["Enemies"].begin(), value["Enemies"].end(), [](const nlohmann::json& x, const nlohmann::json& y) {
+            return std::make_tuple(x["LaneIndex"].get<int>(), x["Position"]["Z"].get<double>()) <
+                   std::make_tuple(y["LaneIndex"].get<int>(), y["Position"]["Z"].get<double>());
+        });
+    }
+    return value;
+}
 
 nlohmann::json AsJson(const PlayerSaves::PlayerSaveData& tree) {
     return nlohmann::json::parse(PlayerSaves::PlayerSaveJsonSerializer().Serialize(tree));
@@ -163,9 +213,7 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
         ASSERT_TRUE(shop.TryBuy(soilProduct, 1, failure)) << static_cast<int>(failure);
 
         // A wave under way.
-        installer.WaveDirector->QueueWave(0);
-        installer.WaveDirector->RequestStartCurrentWave();
-        for (int frame = 0; frame < 60 * 30 && installer.EnemySpawner->CurrentWaveAlive() < 2; ++frame) run.Frames(1);
+        StartBusyWave(*run.host, installer);
         ASSERT_GE(installer.EnemySpawner->CurrentWaveAlive(), 2);
         run.Frames(30);
 
@@ -179,7 +227,8 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
     const nlohmann::json restored = AsJson(second.Capture());
     for (const char* section : {"Player", "Inventory", "PlantPots", "PlantPlaces", "GrassCutters", "SimpleDoors",
                                 "MainDoor", "WorldItems", "Calendar", "Shop", "PlacedPots", "WaveDirector", "Wave"}) {
-        EXPECT_EQ(restored[section], first[section]) << section;
+        EXPECT_TRUE(Near(Normalised(restored, section), Normalised(first, section)))
+            << section << "\nrestored: " << restored[section].dump() << "\nsaved: " << first[section].dump();
     }
     // The played state really is in those sections.
     EXPECT_TRUE(first["MainDoor"]["IsOpen"].get<bool>());
@@ -200,8 +249,12 @@ TEST_F(SaveRoundTripTest, TheKnownItemsAreEveryItemAssetAndTheSaveIdsAreUnique) 
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
         const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-        if (dynamic_cast<const Config::Inventory::Item::InventoryItemConfig*>(resources.TryLoadAsset(name).get())) {
-            assets.insert(name);
+        try {
+            if (dynamic_cast<const Config::Inventory::Item::InventoryItemConfig*>(resources.TryLoadAsset(name).get())) {
+                assets.insert(name);
+            }
+        } catch (const std::exception&) {
+            // Not a config asset (texts, UI catalogues); their own tests read them.
         }
     }
     EXPECT_GT(assets.size(), 10u);

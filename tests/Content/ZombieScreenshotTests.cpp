@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 
 #include "Support/ScreenRig.h"
 
@@ -78,6 +79,7 @@ protected:
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(*host_);
         scene_ = host_->Scenes().ActiveScene();
         TestSupport::EnterGameplay(*scene_);
         scene_->FindFirst<Runtime::Environment::GameCalendar>()->Restore(1, 12.0f);
