@@ -37,6 +37,8 @@
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Enemy/Spawning/WaveLoopPhase.h"
 #include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Items/WorldItem.h"
+#include "Runtime/Interactable/Items/WorldItemsService.h"
 
 namespace {
 
@@ -85,17 +87,10 @@ void Say(int fd, const std::string& line) {
     [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
 }
 
-// The child: boots the game from the folder, reports whether the restored scene matches
-// the file it loaded, then keeps a wave busy until it is killed.
-[[noreturn]] void PlayUntilKilled(const std::filesystem::path& data, int fd) {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::Host::ResetLoadHooksForTests();
-    Engine::RenderSettings::Reset();
-    Engine::HostOptions options;
-    options.DataDirectory = data.string();
-    TestSupport::PhysicsHost host(options);
-    Content::RegisterGameContent(host);
-    Engine::Host::RunLoadHooks();
+// The child: loads the game's scene from the folder with the host the parent prepared,
+// reports whether the restored scene matches the file it loaded, then keeps a wave busy
+// until it is killed.
+[[noreturn]] void PlayUntilKilled(Engine::Host& host, int fd) {
     host.Scenes().LoadScene(0);
     Infrastructure::Services::Save::SaveGameController* saves = nullptr;
     for (int frame = 0; frame < 600 && !(saves && saves->HasRestored()); ++frame) {
@@ -137,6 +132,7 @@ void Say(int fd, const std::string& line) {
             host.Step(0.1f);
         }
     }
+    auto& worldItems = scene.Container()->Resolve<Runtime::Interactable::Items::WorldItemsService>();
     std::mt19937 random(static_cast<unsigned>(::getpid()));
     for (int frame = 0;; ++frame) {
         if (spawner.CurrentWaveAlive() < 12) spawner.SpawnLane(static_cast<int>(random() % spawner.Lanes.size()));
@@ -147,6 +143,8 @@ void Say(int fd, const std::string& line) {
             }
             if (front && spawner.CurrentWaveAlive() >= 6) front->Defeat();
         }
+        // The player clears the corpses now and then, so the field holds a few dozen at most.
+        if (const auto lying = worldItems.SpawnedItems(); lying.size() > 30) lying.front()->OnPickedUp();
         host.Step(Frame);
         if (frame == 30) Say(fd, "W");
     }
@@ -159,6 +157,16 @@ TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     std::mt19937 random(20261227);
+    // The game's content is registered once; each run forks from here and loads the scene,
+    // as a start of the game would.
+    Engine::Log::SetEchoToStderr(false);
+    Engine::Host::ResetLoadHooksForTests();
+    Engine::RenderSettings::Reset();
+    Engine::HostOptions options;
+    options.DataDirectory = data.string();
+    auto host = std::make_unique<TestSupport::PhysicsHost>(options);
+    Content::RegisterGameContent(*host);
+    Engine::Host::RunLoadHooks();
     std::vector<std::string> problems;
     int writtenRuns = 0;
     for (int run = 0; run < 100; ++run) {
@@ -168,7 +176,7 @@ TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            PlayUntilKilled(data, fds[1]);
+            PlayUntilKilled(*host, fds[1]);
         }
         ::close(fds[1]);
         std::string lines;
@@ -205,6 +213,9 @@ TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
     }
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_GT(writtenRuns, 90);
+    host.reset();
+    Engine::Host::ResetLoadHooksForTests();
+    Engine::Log::SetEchoToStderr(true);
     std::filesystem::remove_all(data);
 }
 
