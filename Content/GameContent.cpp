@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include "Config/Bioroot/BioRootConfigTypes.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
+#include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplaySaves.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
@@ -19,6 +21,7 @@
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
+#include "Engine/Input/DesktopInputMode.h"
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
@@ -27,6 +30,7 @@
 #include "Engine/Scene/Template.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
+#include "Infrastructure/Services/Inputs/InputMode.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
@@ -47,6 +51,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
+    once("BioRootEconomyConfig", &Config::Bioroot::RegisterBioRootConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {
@@ -120,6 +125,7 @@ void RegisterGameContent(Engine::Host& host) {
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
+    RegisterBioRootTemplates(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
 
@@ -131,9 +137,14 @@ void RegisterGameContent(Engine::Host& host) {
     auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
     Engine::TemplateLibrary* templates = &host.Templates();
     const Engine::UI::SpriteRegistry* sprites = host.Find<Engine::UI::SpriteRegistry>();
-    scenes.Register("Gameplay", [&resources, zombies, templates, sprites](Engine::Scene& scene) {
+    // The app says which input it runs with; the desktop one unless told.
+    const Engine::DesktopInputMode* desktopMode = host.Find<Engine::DesktopInputMode>();
+    const auto inputMode = desktopMode != nullptr && *desktopMode == Engine::DesktopInputMode::Mobile
+                               ? Infrastructure::Services::Inputs::InputMode::Mobile
+                               : Infrastructure::Services::Inputs::InputMode::PC;
+    scenes.Register("Gameplay", [&resources, zombies, templates, sprites, inputMode](Engine::Scene& scene) {
         if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
-        BuildGameplayScene(scene, resources, *templates, sprites);
+        BuildGameplayScene(scene, resources, *templates, sprites, inputMode);
         BuildZombieField(scene, resources, **zombies);
         BuildSaveCoordinator(scene, resources, **zombies);
     });

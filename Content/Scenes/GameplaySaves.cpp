@@ -15,6 +15,7 @@
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestStepConfig.h"
 #include "Infrastructure/Services/Save/SaveGameController.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Door/SimpleDoor.h"
 #include "Runtime/GrassCutters/GrassCutter.h"
 #include "Runtime/Installers/GameplayInstaller.h"
@@ -30,7 +31,8 @@ const std::vector<const char*> SaveKnownItemAssets{
     "Items/Seeds/WatermelonSeed",      "Items/Seeds/GustMushroomSeed",   "Items/Resources/FertileSoil",
     "Items/Resources/GrowthAccelerator", "Items/Boosters/BioCatalyst",   "Items/Corpses/ZombieCorpse",
     "Items/Corpses/CrawlerCorpse",     "Items/Pots/LaboratoryPot",       "Items/Tools/GardenShovel",
-    "Items/Tools/GrassCutter",
+    "Items/Tools/GrassCutter",         "Items/Cultures/FrostGeneCulture", "Items/Cultures/MelonGeneCulture",
+    "Items/Cultures/SporeGeneCulture",
 };
 
 namespace {
@@ -95,6 +97,8 @@ std::vector<std::string> CheckSaveIds(const Runtime::Installers::GameplayInstall
     AddIdentified(doors, installer.SceneSimpleDoors);
     IdSection items("WorldItems", problems);
     AddIdentified(items, installer.SceneWorldItems);
+    IdSection machines("BioRoots", problems);
+    AddIdentified(machines, installer.SceneBioRoots);
     IdSection cutters("GrassCutters", problems);
     for (const auto* cutter : installer.SceneGrassCutters) {
         if (cutter != nullptr) cutters.Add(cutter->Id, cutter->GetGameObject().Name());

@@ -5,6 +5,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
+#include "Runtime/Bioroot/BioRootBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -60,6 +62,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
+    Bioroot::BindBioRoots(c, *this);
     Doors::BindSimpleDoors(c, *this);
     Plants::BindPlantField(c, *this);
     Enemy::BindEnemySpawner(c, *this);
@@ -68,6 +71,9 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);
     UI::Windows::BindWorldInspectCloseButton(c, *this);
+    UI::Inventory::BindInventoryDrag(c, *this);
+    UI::Inventory::BindPlayerInventoryWindow(c, *this);
+    Bioroot::BindBioRootWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

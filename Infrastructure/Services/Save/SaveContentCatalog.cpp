@@ -1,5 +1,6 @@
 #include "Infrastructure/Services/Save/SaveContentCatalog.h"
 
+#include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Engine/Core/Log.h"
 #include "Infrastructure/Services/PlayerSaves/SaveText.h"
 
@@ -20,6 +21,11 @@ SaveContentCatalog::ItemPtr SaveContentCatalog::ResolveSavedItem(const std::stri
                              "' is not a known item; its record is skipped.");
     }
     return item;
+}
+
+const Config::Inventory::Item::BioRootMaterialItemConfig* SaveContentCatalog::ResolveBioRootMaterial(
+    const std::string& itemId) const {
+    return dynamic_cast<const Config::Inventory::Item::BioRootMaterialItemConfig*>(resolver_.ResolveItem(itemId).get());
 }
 
 bool SaveContentCatalog::TryGetWorldItemTemplate(const Config::Inventory::Item::InventoryItemConfig* item,

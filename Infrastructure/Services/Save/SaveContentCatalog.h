@@ -10,6 +10,8 @@
 #include "Infrastructure/Services/Save/SaveItemResolver.h"
 #include "Infrastructure/Services/Save/WorldItemTemplateMapping.h"
 
+namespace Config::Inventory::Item { class BioRootMaterialItemConfig; }
+
 namespace Infrastructure::Services::Save {
 
 // Everything a save names by text: the known items, the template of each item that can
@@ -28,6 +30,8 @@ public:
     // ResolveItem for a restore: an id that no longer resolves is logged once per section
     // and id for the scene's life, so a skipped record is never silent. Blank ids pass quietly.
     ItemPtr ResolveSavedItem(const std::string& itemId, const std::string& section) const;
+    // The item when it is a bioroot material (or derives from one), else none.
+    const Config::Inventory::Item::BioRootMaterialItemConfig* ResolveBioRootMaterial(const std::string& itemId) const;
     // The first pair for that very item that has a template; false for no item.
     bool TryGetWorldItemTemplate(const Config::Inventory::Item::InventoryItemConfig* item,
                                  const Engine::Template*& itemTemplate) const;

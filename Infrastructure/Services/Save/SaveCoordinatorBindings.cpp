@@ -3,6 +3,8 @@
 #include "Engine/DI/Container.h"
 // The container needs every dependency's full type.
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
+#include "Runtime/Bioroot/BioRootsService.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoorsService.h"
 #include "Runtime/Enemy/Spawning/EnemySpawner.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/PotPlacementService.h"
 #include "Runtime/Shop/WalletService.h"
+#include "Infrastructure/Services/Save/BioRootsSaveParticipant.h"
 #include "Infrastructure/Services/Save/DoorSaveParticipant.h"
 #include "Infrastructure/Services/Save/GrassCuttersSaveParticipant.h"
 #include "Infrastructure/Services/Save/PlantPlacesSaveParticipant.h"
@@ -49,9 +52,10 @@ void BindSaveParticipants(Engine::DI::Container& c, const Runtime::Installers::G
     c.Bind<ISaveParticipant>().To<SimpleDoorsSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<DoorSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<WorldItemsSaveParticipant>().AsSingle();
-    // BioRoots (ninth) and SeedBreeding (twelfth) join when their machines can be saved.
+    c.Bind<ISaveParticipant>().To<BioRootsSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<ShopStateSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<WaveSaveParticipant>().AsSingle();
+    // SeedBreeding, the twelfth, joins when the breeding workbench can be saved.
 }
 
 } // namespace Infrastructure::Services::Save
