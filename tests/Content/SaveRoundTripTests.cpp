@@ -33,6 +33,7 @@
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Infrastructure/Services/Save/SaveContentCatalog.h"
 #include "Infrastructure/Services/Save/SaveGameController.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoor.h"
 #include "Runtime/Door/SimpleDoorsService.h"
@@ -204,6 +205,14 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
         ASSERT_NE(corpse, nullptr);
         c.Resolve<Runtime::Interactable::Items::WorldItemsService>().AddSpawned(corpse);
 
+        // A corpse in the bioroot machine.
+        ASSERT_FALSE(installer.SceneBioRoots.empty());
+        inventory.Clear();
+        ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("zombie_corpse").get(), 1));
+        ASSERT_TRUE(installer.SceneBioRoots[0]->TryStartWorkbenchProcess(0, &inventory, 0, nullptr));
+        ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("fertile_soil").get(), 3));
+        ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("watermelon_seed").get(), 2));
+
         // Coins, and a purchase that changes the stock and orders a delivery.
         auto& wallet = c.Resolve<Runtime::Shop::WalletService>();
         wallet.SetBalance(500);
@@ -226,12 +235,14 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
     ASSERT_TRUE(second.Restored());
     const nlohmann::json restored = AsJson(second.Capture());
     for (const char* section : {"Player", "Inventory", "PlantPots", "PlantPlaces", "GrassCutters", "SimpleDoors",
-                                "MainDoor", "WorldItems", "Calendar", "Shop", "PlacedPots", "WaveDirector", "Wave"}) {
+                                "MainDoor", "WorldItems", "BioRoots", "BioRootDropPity", "BioRootProgressiveRewards", "Calendar", "Shop", "PlacedPots", "WaveDirector", "Wave"}) {
         EXPECT_TRUE(Near(Normalised(restored, section), Normalised(first, section)))
             << section << "\nrestored: " << restored[section].dump() << "\nsaved: " << first[section].dump();
     }
     // The played state really is in those sections.
     EXPECT_TRUE(first["MainDoor"]["IsOpen"].get<bool>());
+    ASSERT_EQ(first["BioRoots"].size(), 1u);
+    EXPECT_EQ(first["BioRoots"][0]["ProcessingJobs"].size(), 1u);
     EXPECT_EQ(first["Shop"]["Coins"].get<int>() < 500, true);
     EXPECT_GE(first["Wave"]["Enemies"].size(), 2u);
     int corpses = 0;

@@ -36,7 +36,7 @@ TEST(SaveItemResolver, FindsTheFirstItemOfAnIdOrdinallyAndNeverABlankOne) {
         const char* Id;
         const InventoryItemConfig* Expected;
     };
-    for (const Case& c : {Case{"pea_shooter", first.get()}, Case{"Items/Seeds/Unnamed", unnamed.get()},
+    for (const Case& c : {Case{"pea_shooter", first.get()}, Case{"Unnamed", unnamed.get()},
                           Case{"Pea_Shooter", nullptr}, Case{" ", nullptr}, Case{"", nullptr}, Case{"missing", nullptr}}) {
         SCOPED_TRACE(c.Id);
         EXPECT_EQ(resolver.ResolveItem(c.Id).get(), c.Expected);
