@@ -520,6 +520,15 @@ TEST_F(WorldTapTest, UnconsumedLostCancelledAndResetTapsLeaveNothingBehind) {
     Ended(3, {400, 800});
     seen = StepAndPoll();
     EXPECT_FALSE(seen.press || seen.release || seen.cancel);
+
+    // Taking an interaction lock resets it the same way.
+    Inputs::PlayerControlLockService tapLocks{desktop, &taps};
+    Began(4, {400, 800});
+    Step();
+    Engine::Lease lock = tapLocks.Lock(Inputs::PlayerControlLockFlags::Interaction);
+    seen = Poll();
+    EXPECT_FALSE(seen.press || seen.release || seen.cancel);
+    EXPECT_EQ(taps.ActivePointer(), Mobile::MobileWorldTapInput::NoPointer);
 }
 
 } // namespace
