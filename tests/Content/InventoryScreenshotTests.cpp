@@ -1,5 +1,6 @@
 // Renders the player's inventory window under a private Xvfb in Russian, English and
 // Chinese, and once in the middle of a drag by finger.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "Engine/Backends/GL/XvfbDisplay.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Engine/Host.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Input/ScriptedInputBackend.h"
@@ -54,13 +58,16 @@ namespace Items = Config::Inventory::Item;
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class InventoryScreenshots : public ::testing::TestWithParam<const char*> {
+class InventoryScreen : public ::testing::Test {
 protected:
+    virtual const char* Language() const { return "ru"; }
+
+    // One display for both suites of this file: a second Xvfb in the same process would
+    // find the first one's X connection gone.
     static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
+        if (!display_ && displayError_.empty()) display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
         if (display_) display_->MakeCurrent();
     }
-    static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
@@ -80,7 +87,7 @@ protected:
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);
         TestSupport::EnterGameplay(*scene_);
-        GameLocalization::SetPreviewLanguage(GetParam());
+        GameLocalization::SetPreviewLanguage(Language());
         window_ = scene_->FindFirst<PlayerInventoryWindow>(true);
         ASSERT_NE(window_, nullptr);
         auto& inventory = *scene_->FindFirst<Runtime::Inventory::Inventory>(true);
@@ -116,7 +123,7 @@ protected:
         rig_->Window().SwapBuffers();
         const auto folder = std::filesystem::temp_directory_path() / ("garden-inventory-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        shot.Save((folder / (name + "-" + GetParam() + ".png")).string());
+        shot.Save((folder / (name + "-" + Language() + ".png")).string());
         return shot;
     }
     InventorySlotView& Cell(Runtime::UI::Inventory::InventoryGridPanel* grid, int local) const {
@@ -124,6 +131,20 @@ protected:
     }
     TestSupport::PixelBox Box(const Engine::Component& component) const {
         return TestSupport::ScreenBox(*component.GetComponent<Engine::UI::RectTransform>(), Height);
+    }
+    // The icon's box with a margin, so its corners show what the icon sits on.
+    TestSupport::PixelBox Around(const Engine::Component& component) const {
+        TestSupport::PixelBox box = Box(component);
+        return {box.Left - 5, box.Top - 5, box.Width + 10, box.Height + 10};
+    }
+    // How close the frame's left edge, in the middle of its height, comes to a colour.
+    static float FrameDistance(const TestSupport::Screenshot& shot, const TestSupport::PixelBox& box,
+                               const glm::vec3& colour) {
+        float best = 10.0f;
+        for (int x = box.Left - 1; x <= box.Left + 3; ++x) {
+            best = std::min(best, glm::distance(shot.At(x, box.Top + box.Height / 2), colour));
+        }
+        return best;
     }
     // A screen point for a finger (from the bottom) at the middle of a box.
     static glm::vec2 Middle(const TestSupport::PixelBox& box) {
@@ -141,20 +162,24 @@ protected:
     std::shared_ptr<const Items::InventoryItemConfig> soil_, plant_;
 };
 
+class InventoryScreenshots : public InventoryScreen, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* Language() const override { return GetParam(); }
+};
+
 TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDetails) {
     Engine::CaptureLogScope log;
     const auto shot = Shoot("inventory");
     InventorySlotView& pair = Cell(window_->hotbarGrid, 0);
     InventorySlotView& rare = Cell(window_->backpackGrid, 0);
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*pair.IconImage)));
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*rare.IconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*pair.IconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*rare.IconImage)));
     EXPECT_EQ(pair.AmountText->Text(), "2");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*pair.AmountText), 3.0f));
     // The Rare mark in the tier's colour.
     const auto& qualities = scene_->Container()->Resolve<Runtime::Inventory::ItemQualityService>();
     const glm::vec4 tier = qualities.GetTier(ItemQuality::Rare).Color;
-    const glm::vec3 mark = TestSupport::MeanColor(shot, Box(*rare.QualityIndicator), 0.0f, 1.0f, 0.1f);
-    EXPECT_LT(glm::distance(mark, glm::vec3(tier)), 0.2f) << mark.r << " " << mark.g << " " << mark.b;
+    EXPECT_LT(FrameDistance(shot, Box(*rare.QualityIndicator), glm::vec3(tier)), 0.12f);
     auto& details = *window_->itemDetails;
     for (Engine::UI::TextLabel* label : {details.Title, details.Price, details.Quality, details.Description}) {
         SCOPED_TRACE(label->GetGameObject().Name());
@@ -164,8 +189,7 @@ TEST_P(InventoryScreenshots, TheWindowShowsIconsCountsTheRareFrameAndReadableDet
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
-TEST_P(InventoryScreenshots, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp) {
-    if (std::string(GetParam()) != "ru") GTEST_SKIP() << "one language is enough for the drag";
+TEST_F(InventoryScreen, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp) {
     InventorySlotView& source = Cell(window_->backpackGrid, 1);
     InventorySlotView& target = Cell(window_->backpackGrid, 5);
     const glm::vec2 from = Middle(Box(source));
@@ -181,7 +205,7 @@ TEST_P(InventoryScreenshots, MidDragTheGhostIsUnderTheFingerAndTheTargetLightsUp
     const auto shot = Shoot("mid-drag");
     const TestSupport::PixelBox ghostBox = Box(*ghost);
     EXPECT_LT(glm::distance(glm::vec2(Middle(ghostBox)), to), 3.0f);
-    EXPECT_TRUE(TestSupport::IconReads(shot, Box(*ghost->iconImage)));
+    EXPECT_TRUE(TestSupport::IconReads(shot, Around(*ghost->iconImage)));
     // The target cell's middle tints toward the drop colour's green.
     const glm::vec3 middle = TestSupport::MeanColor(shot, Box(target), 0.35f, 0.65f, 0.35f);
     EXPECT_GT(middle.g, middle.r) << middle.r << " " << middle.g << " " << middle.b;

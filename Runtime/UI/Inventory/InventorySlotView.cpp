@@ -122,17 +122,20 @@ void InventorySlotView::EnsureDragHighlight() {
 void InventorySlotView::RefreshDragHighlight() {
     if (!dragHighlight_) return;
     const float inset = std::clamp(dragHighlightInsetRatio, 0.0f, 0.45f);
-    Span(*dragHighlight_, {inset, inset}, {1.0f - inset, 1.0f - inset});
-    dragHighlight_->GetTransform().SetAsLastSibling();
-    if (isDropTargetHighlighted_) {
-        dragHighlight_->SetColor(DropTargetHighlightColor);
-        dragHighlight_->SetEnabled(true);
-    } else if (isDragSourceHighlighted_) {
-        dragHighlight_->SetColor(DragSourceHighlightColor);
-        dragHighlight_->SetEnabled(true);
-    } else {
-        dragHighlight_->SetEnabled(false);
+    RectTransform* rect = dragHighlight_->GetComponent<RectTransform>();
+    // Cells refresh on every enter and exit of a drag; only real changes dirty the layout.
+    if (rect && (rect->AnchorMin() != glm::vec2(inset) || rect->AnchorMax() != glm::vec2(1.0f - inset))) {
+        Span(*dragHighlight_, {inset, inset}, {1.0f - inset, 1.0f - inset});
     }
+    Engine::Transform& transform = dragHighlight_->GetTransform();
+    const auto& siblings = GetTransform().Children();
+    if (siblings.empty() || siblings.back() != &transform) transform.SetAsLastSibling();
+    const bool shown = isDropTargetHighlighted_ || isDragSourceHighlighted_;
+    if (shown) {
+        const Color color = isDropTargetHighlighted_ ? DropTargetHighlightColor : DragSourceHighlightColor;
+        if (dragHighlight_->GetColor() != color) dragHighlight_->SetColor(color);
+    }
+    if (dragHighlight_->Enabled() != shown) dragHighlight_->SetEnabled(shown);
 }
 
 void InventorySlotView::Bind(InventoryGridPanel* owner, int localSlotIndex) {

@@ -67,6 +67,9 @@
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/UI/Mobile/MobileWorldTapInput.h"
+#include "Runtime/UI/Inventory/InventoryDragService.h"
+#include "Runtime/UI/Windows/PlayerInventoryWindow.h"
+#include "Infrastructure/Services/Save/ISaveBlocker.h"
 
 namespace {
 
@@ -159,8 +162,12 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
+        "ISeedBreedingAccessPolicy",                                                       // breeding access
         "ItemQualityService",                                                              // item qualities
+        "ISeedBreedingRandomValueProvider", "SeedBreedingQualityService",                  // breeding quality
         "IPlantInspectionService",                                                         // plant card
+        "SeedBreedingService", "SeedBreedingWorkbench", "IGameplayNotificationService",    // seed breeding
+        "SeedBreedingWindow", "ISeedBreedingInteractionPresenter",                         // breeding window
         "IPlayerControlLockService",                                                       // control locks
         "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
         "QuestController",                                                                 // quests
@@ -282,6 +289,16 @@ TEST_F(GameplaySceneTest, EachFeaturesBindingsResolve) {
                        Find<GameplayInstaller>()->EnemyDoorTarget);
          }},
         {"object factory", [&] { EXPECT_NO_THROW(c.Resolve<Runtime::Factory::ISceneObjectFactory>()); }},
+        {"inventory drag and window",
+         [&] {
+             auto& drag = c.Resolve<Runtime::UI::Inventory::InventoryDragService>();
+             const auto blockers = c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>();
+             ASSERT_EQ(blockers.size(), 2u);
+             EXPECT_NE(dynamic_cast<Runtime::GameOver::GameOverService*>(blockers[0]), nullptr) << "game over first";
+             EXPECT_EQ(blockers[1], static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&drag));
+             EXPECT_EQ(&c.Resolve<Runtime::UI::Windows::PlayerInventoryWindow>(),
+                       Find<Runtime::UI::Windows::PlayerInventoryWindow>());
+         }},
     };
     for (const Feature& feature : features) {
         SCOPED_TRACE(feature.Name);
