@@ -32,7 +32,7 @@ const std::vector<const char*> SaveKnownItemAssets{
     "Items/Resources/GrowthAccelerator", "Items/Boosters/BioCatalyst",   "Items/Corpses/ZombieCorpse",
     "Items/Corpses/CrawlerCorpse",     "Items/Pots/LaboratoryPot",       "Items/Tools/GardenShovel",
     "Items/Tools/GrassCutter",         "Items/Cultures/FrostGeneCulture", "Items/Cultures/MelonGeneCulture",
-    "Items/Cultures/SporeGeneCulture",
+    "Items/Cultures/SporeGeneCulture", "Items/Boosters/GeneEnhancer",
 };
 
 namespace {

@@ -50,6 +50,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Player/PlayerSaveTarget.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/WalletService.h"
 
@@ -210,6 +211,13 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
         inventory.Clear();
         ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("zombie_corpse").get(), 1));
         ASSERT_TRUE(installer.SceneBioRoots[0]->TryStartWorkbenchProcess(0, &inventory, 0, nullptr));
+        // A breeding under way: a pea shooter seed crossed with the frost culture.
+        ASSERT_TRUE(inventory.TryAddStackToSlot(0, Runtime::Inventory::ItemStack(catalog.ResolveItem("pea_shooter_seed").get(), 1)));
+        ASSERT_TRUE(inventory.TryAddStackToSlot(1, Runtime::Inventory::ItemStack(catalog.ResolveItem("frost_gene_culture").get(), 1)));
+        auto* workbench = run.Scene().FindFirst<Runtime::SeedBreeding::SeedBreedingWorkbench>(true);
+        ASSERT_NE(workbench, nullptr);
+        Runtime::SeedBreeding::SeedBreedingFailure breedingFailure{};
+        ASSERT_TRUE(workbench->TryStart(0, 1, -1, breedingFailure)) << static_cast<int>(breedingFailure);
         ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("fertile_soil").get(), 3));
         ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("watermelon_seed").get(), 2));
 
@@ -235,7 +243,7 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
     ASSERT_TRUE(second.Restored());
     const nlohmann::json restored = AsJson(second.Capture());
     for (const char* section : {"Player", "Inventory", "PlantPots", "PlantPlaces", "GrassCutters", "SimpleDoors",
-                                "MainDoor", "WorldItems", "BioRoots", "BioRootDropPity", "BioRootProgressiveRewards", "Calendar", "Shop", "PlacedPots", "WaveDirector", "Wave"}) {
+                                "MainDoor", "WorldItems", "BioRoots", "BioRootDropPity", "BioRootProgressiveRewards", "Calendar", "Shop", "PlacedPots", "WaveDirector", "Wave", "SeedBreeding"}) {
         EXPECT_TRUE(Near(Normalised(restored, section), Normalised(first, section)))
             << section << "\nrestored: " << restored[section].dump() << "\nsaved: " << first[section].dump();
     }
@@ -243,6 +251,7 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
     EXPECT_TRUE(first["MainDoor"]["IsOpen"].get<bool>());
     ASSERT_EQ(first["BioRoots"].size(), 1u);
     EXPECT_EQ(first["BioRoots"][0]["ProcessingJobs"].size(), 1u);
+    EXPECT_NE(first["SeedBreeding"]["Phase"], 0) << "a breeding running or done: " << first["SeedBreeding"].dump();
     EXPECT_EQ(first["Shop"]["Coins"].get<int>() < 500, true);
     EXPECT_GE(first["Wave"]["Enemies"].size(), 2u);
     int corpses = 0;

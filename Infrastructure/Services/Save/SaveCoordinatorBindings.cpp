@@ -17,6 +17,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Plants/Growing/PlantPotsService.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/Player/PlayerSaveTarget.h"
 #include "Runtime/Shop/MerchantDeliveryChest.h"
 #include "Runtime/Shop/MerchantShopService.h"
@@ -30,6 +31,7 @@
 #include "Infrastructure/Services/Save/PlayerInventorySaveParticipant.h"
 #include "Infrastructure/Services/Save/PlayerTransformSaveParticipant.h"
 #include "Infrastructure/Services/Save/SaveContentCatalog.h"
+#include "Infrastructure/Services/Save/SeedBreedingSaveParticipant.h"
 #include "Infrastructure/Services/Save/SaveIdentityResolver.h"
 #include "Infrastructure/Services/Save/ShopStateSaveParticipant.h"
 #include "Infrastructure/Services/Save/SimpleDoorsSaveParticipant.h"
@@ -55,7 +57,7 @@ void BindSaveParticipants(Engine::DI::Container& c, const Runtime::Installers::G
     c.Bind<ISaveParticipant>().To<BioRootsSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<ShopStateSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<WaveSaveParticipant>().AsSingle();
-    // SeedBreeding, the twelfth, joins when the breeding workbench can be saved.
+    c.Bind<ISaveParticipant>().To<SeedBreedingSaveParticipant>().AsSingle();
 }
 
 } // namespace Infrastructure::Services::Save

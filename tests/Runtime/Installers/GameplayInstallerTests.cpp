@@ -143,7 +143,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "BioRootOutputStackBuilder", "InventorySaveMapper", "ISaveIdentityResolver", "SaveContentCatalog",
         "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
         "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
-        "ISaveParticipant",
+        "ISaveParticipant", "ISaveParticipant",
         "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
