@@ -178,6 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SavedProgressAboveThePotsIsKept", Stage::TakePlants, 2, 3, 1, 1, 0, false, false, 1, 2},
         Case{"ManyNumberedPotsAllCount", Stage::TakePlants, 0, 5, 4, 0, 0, false, true, 4, -1},
         Case{"NoTutorialPot", Stage::TakePlants, 0, 0, 0, 0, 0, false, false, 0, 0}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.Name); });
 
 } // namespace
