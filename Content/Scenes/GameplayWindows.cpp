@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
@@ -260,6 +261,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
+    BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
     built.Inventory = &BuildPlayerInventoryWindow(scene, templates, sprites, canvas);
     built.SeedBreeding = &BuildSeedBreedingWindow(scene, templates, sprites, canvas);
     BuildPlantInspectionCard(scene, templates, canvas);

@@ -25,6 +25,7 @@
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
+#include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -51,6 +52,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
     SeedBreeding::BindSeedBreedingAccess(c, *this);
+    UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     SeedBreeding::BindSeedBreedingQuality(c, *this);
     Plants::BindPlantInspection(c, *this);

@@ -1,5 +1,8 @@
 #include "Config/Bioroot/BioRootEconomyConfig.h"
+#include "Engine/Scene/Template.h"
 #include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/UiFactory.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Runtime/Bioroot/BioRootInventoryWindow.h"
@@ -204,6 +207,58 @@ TEST_F(BioRootWindowTest, AChestWithoutAMachineShowsNoMachine) {
     EXPECT_EQ(window->Storage(), &chest);
     window->Open();
     EXPECT_FALSE(lines[0]->IsUnlocked());
+}
+
+TEST_F(BioRootWindowTest, ThreeOutputsShowAsThreeSquareSlotsEightApart) {
+    Engine::TemplateLibrary library;
+    const Engine::Template& cell = library.Register("Cell", [](Engine::GameObject& root) {
+        root.AddComponent<Engine::UI::RectTransform>();
+    });
+    BioRootProcessLineView& line = *lines[0];
+    Engine::GameObject& row = Engine::UI::UiFactory::CreateUiObject("Row", line.GetGameObject());
+    auto& rowRect = *row.GetComponent<Engine::UI::RectTransform>();
+    rowRect.SetSizeDelta({184, 84});
+    const auto authored = [&](const char* name, float x) {
+        Engine::GameObject& go = cell.Instantiate(*scene, &row.GetTransform());
+        go.SetName(name);
+        auto& rect = *go.GetComponent<Engine::UI::RectTransform>();
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta({84, 84});
+        rect.SetAnchoredPosition({x, 0});
+        return &rect;
+    };
+    line.FirstResult = authored("ResultSlot_1", 4);
+    line.SecondResult = authored("ResultSlot_2", 96);
+    line.ResultSlotTemplate = &cell;
+    const auto third = MakeBioItem<Config::Inventory::Item::InventoryItemConfig>("culture", ItemType::MutationMaterial);
+    ASSERT_TRUE(backpack->TryAdd(corpse.get(), 1));
+    OpenOn();
+    ASSERT_TRUE(window->StageInput(0, 0));
+    window->StartProcess(*lines[0]);
+    ASSERT_TRUE(machine->TryCompleteProcess());
+    Config::Inventory::Item::BioRootMaterialOutput extra;
+    extra.Item = third;
+    const std::vector<Config::Inventory::Item::BioRootMaterialOutput> outputs{extra};
+    machine->EnsureBonusOutputs(&outputs);
+    window->RefreshAll();
+
+    const auto& slots = line.ResultSlots();
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[2]->GetGameObject().Name(), "ResultSlot_3");
+    const float size = (184.0f - 16.0f) / 3.0f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(slots[i]->SizeDelta().x, size) << i;
+        EXPECT_FLOAT_EQ(slots[i]->SizeDelta().y, size) << i;
+        EXPECT_FLOAT_EQ(slots[i]->AnchoredPosition().x, static_cast<float>(i) * (size + 8.0f)) << i;
+        EXPECT_FLOAT_EQ(slots[i]->AnchoredPosition().y, -(84.0f - size) / 2.0f) << i;
+    }
+    // Taken: the two authored slots return to their places and size.
+    window->TakeAll(line);
+    window->RefreshAll();
+    EXPECT_FLOAT_EQ(line.FirstResult->AnchoredPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(line.SecondResult->SizeDelta().x, 84.0f);
+    EXPECT_FALSE(slots[2]->GetGameObject().ActiveSelf());
 }
 
 } // namespace

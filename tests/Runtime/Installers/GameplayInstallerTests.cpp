@@ -163,10 +163,11 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
         "ISeedBreedingAccessPolicy",                                                       // breeding access
+        "IGameplayNotificationService",                                                    // toast
         "ItemQualityService",                                                              // item qualities
         "ISeedBreedingRandomValueProvider", "SeedBreedingQualityService",                  // breeding quality
         "IPlantInspectionService",                                                         // plant card
-        "SeedBreedingService", "SeedBreedingWorkbench", "IGameplayNotificationService",    // seed breeding
+        "SeedBreedingService", "SeedBreedingWorkbench",                                    // seed breeding
         "SeedBreedingWindow", "ISeedBreedingInteractionPresenter",                         // breeding window
         "IPlayerControlLockService",                                                       // control locks
         "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
