@@ -24,8 +24,8 @@
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
-#include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {

@@ -1,7 +1,6 @@
 #include "Runtime/SeedBreeding/SeedBreedingBindings.h"
 
 #include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
-#include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/SeedBreeding/SeedBreedingAccessPolicy.h"
@@ -9,21 +8,8 @@
 #include "Runtime/SeedBreeding/SeedBreedingService.h"
 #include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/SeedBreeding/UniformSeedBreedingRandomValueProvider.h"
-#include "Runtime/UI/Common/IGameplayNotificationService.h"
 
 namespace Runtime::SeedBreeding {
-
-namespace {
-
-// Notices only logged, for a scene that binds no toast before the workbench needs one.
-class LoggedNotifications final : public UI::Common::IGameplayNotificationService {
-public:
-    void Show(const std::string& message, float) override {
-        if (!message.empty()) Engine::Log::Info("Notice: " + message);
-    }
-};
-
-} // namespace
 
 void BindSeedBreedingAccess(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
     container.Bind<ISeedBreedingAccessPolicy>().To<SeedBreedingAccessPolicy>().AsSingle();
@@ -44,12 +30,6 @@ void BindSeedBreeding(Engine::DI::Container& container, const Installers::Gamepl
         .AsSingle();
     if (installer.SeedBreedingWorkbench != nullptr) {
         container.Bind<SeedBreedingWorkbench>().FromInstance(*installer.SeedBreedingWorkbench);
-        // The workbench needs a toast for its locked notice; the HUD's comes first when it is bound.
-        if (!container.HasBinding<UI::Common::IGameplayNotificationService>()) {
-            container.Bind<UI::Common::IGameplayNotificationService>()
-                .FromMethod([](Engine::DI::Container&) { return std::make_shared<LoggedNotifications>(); })
-                .AsSingle();
-        }
     }
 }
 
