@@ -10,6 +10,7 @@
 #include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
 #include "Content/Scenes/GameplayBioRoot.h"
+#include "Content/Scenes/GameplaySaves.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
@@ -147,6 +148,7 @@ void RegisterGameContent(Engine::Host& host) {
         if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
         BuildGameplayScene(scene, resources, *templates, sprites, inputMode);
         BuildZombieField(scene, resources, **zombies);
+        BuildSaveCoordinator(scene, resources, **zombies);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");

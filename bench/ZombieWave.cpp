@@ -130,6 +130,7 @@ public:
 struct FrameStats {
     double Median = 0, P95 = 0, Worst = 0, WorstWriting = 0, MedianWriting = 0, P95Writing = 0;
     int Writes = 0;
+    int Requests = 0;
 };
 
 FrameStats RunWave(bool withSaves) {
@@ -219,6 +220,7 @@ FrameStats RunWave(bool withSaves) {
         Infrastructure::Services::Save::SaveRuntimeService runtime(withSaves ? &saves : nullptr, &state, 30.0f, 0.0f, {}, 0.0f);
         // The coordinator's request handling: a regular request marks dirty, the other two an immediate save.
         const Engine::Subscription kept220 = requests.Requested().Add([&](Infrastructure::Services::Save::SaveRequestKind kind) {
+            ++stats.Requests;
             if (kind == Infrastructure::Services::Save::SaveRequestKind::Regular) runtime.MarkDirty(static_cast<float>(Engine::Time::TimeSinceLevelLoad()));
             else runtime.RequestImmediateSave();
         });
@@ -229,9 +231,6 @@ FrameStats RunWave(bool withSaves) {
         std::vector<bool> writing;
         int lane = 0;
         for (int frame = 0; frame < Frames + 120; ++frame) {
-            const auto writesBefore = std::filesystem::exists(scratch + "/player_save.v2.json")
-                                          ? std::filesystem::last_write_time(scratch + "/player_save.v2.json")
-                                          : std::filesystem::file_time_type{};
             const auto start = Clock::now();
             // Keep 40 zombies: a spawn when fewer, a lethal hit on the one nearest the house every 4 frames.
             if (spawner.CurrentWaveAlive() < 40) spawner.SpawnLane(lane++ % 5);
@@ -242,7 +241,9 @@ FrameStats RunWave(bool withSaves) {
                 if (front && spawner.CurrentWaveAlive() >= 40) front->Defeat();
             }
             host.Step(Dt);
-            runtime.Tick(static_cast<float>(Engine::Time::TimeSinceLevelLoad()));
+            // The coordinator ticks its runtime once a frame, after every update: however
+            // many requests the frame raised, this is the frame's one write.
+            const bool wrote = runtime.Tick(static_cast<float>(Engine::Time::TimeSinceLevelLoad()));
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             // Corpses are picked up by the player in play; here they are cleared after a while.
             if (factory.Drops.size() > 60) {
@@ -250,8 +251,6 @@ FrameStats RunWave(bool withSaves) {
                 factory.Drops.erase(factory.Drops.begin());
             }
             if (frame < 120) continue; // warm-up: the field fills
-            const bool wrote = std::filesystem::exists(scratch + "/player_save.v2.json") &&
-                               std::filesystem::last_write_time(scratch + "/player_save.v2.json") != writesBefore;
             times.push_back(ms);
             writing.push_back(wrote);
             stats.Writes += wrote ? 1 : 0;
@@ -287,6 +286,7 @@ void BusyWave(benchmark::State& state) {
     state.counters["median_writing_ms"] = stats.MedianWriting;
     state.counters["p95_writing_ms"] = stats.P95Writing;
     state.counters["writes"] = stats.Writes;
+    state.counters["requests"] = stats.Requests;
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Support/TestBackends.h"
+#include "Support/WaitForSaveRestore.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ protected:
     void Load() {
         host->Scenes().LoadScene("Gameplay");
         host->Step(1.0f / 60.0f);
+        TestSupport::WaitForSaveRestore(*host);
         scene = host->Scenes().ActiveScene();
         ASSERT_EQ(scene->Name(), "Gameplay");
     }
@@ -130,7 +132,15 @@ TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfr
     scene = host->Scenes().ActiveScene();
     EXPECT_FALSE(scene->FindFirst<Runtime::UI::Windows::LoseWindow>(true)->IsOpen());
     EXPECT_FALSE(C().Resolve<Runtime::GameOver::IGameOverService>().IsGameOver());
-    EXPECT_FALSE(std::filesystem::exists(data / "death_recovery"));
+    // The lost run's checkpoints are gone; only the new run's first morning is kept.
+    std::vector<std::string> checkpoints;
+    if (std::filesystem::exists(data / "death_recovery")) {
+        for (const auto& entry : std::filesystem::directory_iterator(data / "death_recovery")) {
+            checkpoints.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_LE(checkpoints.size(), 1u);
+    for (const std::string& name : checkpoints) EXPECT_EQ(name.rfind("morning_day_", 0), 0u) << name;
 }
 
 } // namespace

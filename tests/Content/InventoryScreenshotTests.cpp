@@ -42,6 +42,7 @@
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 #include "Support/ScreenRig.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -82,6 +83,7 @@ protected:
         script_ = std::make_shared<Engine::ScriptedInputBackend>();
         Engine::InputSystem::Install(rig_->Host(), script_);
         rig_->Host().Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(rig_->Host());
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);
         TestSupport::EnterGameplay(*scene_);

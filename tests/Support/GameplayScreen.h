@@ -32,6 +32,7 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Player/PlayerMove.h"
 #include "Support/EnterGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 #include "Support/ScreenPicture.h"
 #include "Support/ScreenRig.h"
 
@@ -67,6 +68,7 @@ protected:
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
+        WaitForSaveRestore(*host_);
         scene_ = host_->Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);
         ASSERT_EQ(scene_->Name(), "Gameplay");

@@ -16,6 +16,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
+#include "Infrastructure/Services/Save/SaveCoordinatorBindings.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Installers/GameplayInstaller.h"
@@ -23,7 +24,7 @@
 
 namespace Infrastructure::Services::PlayerSaves {
 
-void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
     // Read once, so every file of this scene lives under the same folder.
     const std::string dataPath = c.Resolve<Engine::IApplication>().PersistentDataPath();
     Engine::IFileSystem* fileSystem = &c.Resolve<Engine::IFileSystem>();
@@ -37,6 +38,8 @@ void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::Gamepla
     // One roll state (pity, rewards) for every machine and the bioroot save section.
     c.Bind<Runtime::Bioroot::BioRootOutputStackBuilder>().AsSingle();
     c.Bind<Runtime::Inventory::InventorySaveMapper>().AsSingle();
+    Save::BindSaveContent(c, installer);
+    Save::BindSaveParticipants(c, installer);
     c.Bind<IPlayerSaveStorage>()
         .To<LocalJsonPlayerSaveStorage>()
         .AsSingle()

@@ -65,10 +65,10 @@ bool SaveRuntimeService::CanSaveNow() const {
            !IsSaveBlocked();
 }
 
-void SaveRuntimeService::Tick(float now) {
-    if (!CanSaveNow()) return;
+bool SaveRuntimeService::Tick(float now) {
+    if (!CanSaveNow()) return false;
     const bool regularDue = isDirty_ && now >= delayedSaveTime_ && now >= nextAutoSaveTime_;
-    if (isImmediateSaveRequested_ || regularDue) SaveSnapshot(now);
+    return (isImmediateSaveRequested_ || regularDue) && SaveSnapshot(now);
 }
 
 bool SaveRuntimeService::SaveSnapshot(float now) {

@@ -32,7 +32,8 @@ public:
 
     void MarkDirty(float now);
     void RequestImmediateSave();
-    void Tick(float now);
+    // True when it wrote the file.
+    bool Tick(float now);
     bool CanSaveNow() const;
     // Captures the scene into the tree and writes it; true when the write succeeded.
     bool SaveSnapshot(float now);

@@ -140,7 +140,11 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
     const std::vector<std::string> rest{
         "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
         "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "BioRootOutputStackBuilder", "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "BioRootOutputStackBuilder", "InventorySaveMapper", "ISaveIdentityResolver", "SaveContentCatalog",
+        "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
+        "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
+        "ISaveParticipant", "ISaveParticipant",
+        "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
