@@ -15,10 +15,6 @@ namespace Runtime::Shop {
 
 using Config::Inventory::Item::PlaceablePotItemConfig;
 
-void PotPlacementMarker::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &PotPlacementMarker::Construct);
-}
-
 void PotPlacementMarker::Construct(PotPlacementService* placementService,
                                    Placement::IPlacementVisualizationService* visualizationService) {
     placementService_ = &Engine::RequireNotNull(placementService, "placementService");

@@ -27,7 +27,6 @@ public:
     Engine::GameObject* AvailableVisual = nullptr;
     Engine::GameObject* UnavailableVisual = nullptr;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Both required: argument-null naming the parameter, placementService first.
     void Construct(PotPlacementService* placementService,
                    Placement::IPlacementVisualizationService* visualizationService);

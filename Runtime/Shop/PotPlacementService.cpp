@@ -45,10 +45,6 @@ glm::quat ToRotation(const Infrastructure::Services::PlayerSaves::SerializableQu
 
 } // namespace
 
-void PotPlacementService::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &PotPlacementService::Construct);
-}
-
 void PotPlacementService::Construct(Factory::ISceneObjectFactory* factory,
                                     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                                     Infrastructure::Services::Save::ISaveRequestService* saveRequests) {

@@ -30,7 +30,6 @@ public:
     // Set by the scene builder.
     std::vector<PotPlacementMarker*> Markers;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The factory is required (argument-null naming "factory").
     void Construct(Factory::ISceneObjectFactory* factory, Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests);

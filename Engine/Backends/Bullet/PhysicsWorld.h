@@ -120,13 +120,15 @@ private:
         WeakRef<Collider> A;
         WeakRef<Collider> B;
     };
-    struct PairKeyHash {
-        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
-            return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-        }
-    };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    using PairMap = std::unordered_map<PairKey, TriggerPair, PairKeyHash>;
+    struct KeyedPair {
+        PairKey Key;
+        TriggerPair Pair;
+        std::size_t Found = 0; // order of finding, so the first find of a pair is kept
+    };
+    // Sorted by key once collected; a vector, so a step reuses its storage instead of
+    // allocating a node per touching pair.
+    using PairMap = std::vector<KeyedPair>;
 
     void ApplyStructureChanges();
     void Place(ColliderRecord& record);
