@@ -16,12 +16,14 @@
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Content/Templates/Defenders.h"
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
@@ -88,6 +90,8 @@ std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> Balance
 class Battle {
 public:
     Battle() {
+        // Peas meet zombies through the physics world, as in the game.
+        Engine::Physics::Install(host_, Engine::Bullet::CreatePhysicsServer());
         Engine::Layers::ResetToDefaults();
         Config::Inventory::RegisterInventoryConfigTypes(registry_);
         resources_ = std::make_unique<Engine::ContentResources>(
@@ -153,8 +157,9 @@ private:
             .AsSingle();
         c.Bind<Inventory::ItemQualityService>().AsSingle().WithArguments(
             static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(balance_.get()));
-        c.Bind<UI::PlantInspection::IPlantInspectionService>().To<UI::PlantInspection::PlantInspectionView>().FromInstance(
-            inspection_);
+        // The card lives outside the scene here: bound by its contract, it is not injected.
+        c.Bind<UI::PlantInspection::IPlantInspectionService>().FromInstance(
+            std::static_pointer_cast<UI::PlantInspection::IPlantInspectionService>(inspection_));
         c.Bind<Factory::ISceneObjectFactory>().To<Factory::InjectingSceneObjectFactory>().AsSingle().WithArguments(&c);
         c.Bind<Plants::Attack::PeaProjectilePool, Plants::Attack::IPeaProjectilePool>()
             .To<Plants::Attack::PeaProjectilePool>()
@@ -229,7 +234,7 @@ private:
 void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
     // Warm-up: pools filled, buffers grown, every power through its cycles.
-    for (int i = 0; i < 600; ++i) battle.Frame();
+    for (int i = 0; i < 1200; ++i) battle.Frame();
     WarmedUp();
     const long long before = allocations.load();
     const long long shotsBefore = battle.Shots();

@@ -167,9 +167,12 @@ bool GameObject::VisitImpl(bool includeInactive, const std::function<bool(const 
     if (IsDestroyed()) return true;
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visitor(*this)) return false;
-    const std::vector<Transform*> children = transform_->Children();
-    for (Transform* child : children) {
-        if (!child->GetGameObject().VisitImpl(includeInactive, visitor)) return false;
+    // A visitor may change the hierarchy: walk a copy, kept in the shared scratch list.
+    WalkList<Transform> children(walkChildren);
+    for (Transform* child : transform_->Children()) children.Push(child);
+    const std::size_t childrenEnd = children.End();
+    for (std::size_t i = children.Begin(); i < childrenEnd; ++i) {
+        if (!children.At(i)->GetGameObject().VisitImpl(includeInactive, visitor)) return false;
     }
     return true;
 }

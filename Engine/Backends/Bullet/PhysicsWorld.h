@@ -159,9 +159,13 @@ private:
     bool queriesHitTriggers_ = true;
 
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> records_;
+    // Entries of colliders switched off, kept for the next to switch on.
+    static constexpr std::size_t MaximumSpareRecords = 256;
+    std::vector<std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>>::node_type> spareRecords_;
     std::vector<ColliderRecord*> order_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
     std::vector<WeakRef<Rigidbody>> changedBodies_;
+    std::vector<WeakRef<Rigidbody>> applyingBodies_;
     bool structureDirty_ = false;
     std::uint64_t syncedVersion_ = 0;
     PairMap triggerPairs_;
