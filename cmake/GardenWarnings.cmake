@@ -12,7 +12,7 @@ if(GARDEN_SANITIZE)
 endif()
 target_compile_definitions(garden_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 
-# Sign conversions are checked in the game's own code, which is clean of them; the engine's
-# index arithmetic (about fifty int-to-size casts in UI, input, physics, meshes) is not yet.
-add_library(garden_game_warnings INTERFACE)
-target_compile_options(garden_game_warnings INTERFACE -Wsign-conversion)
+# Sign conversions are checked in our own libraries (engine and game); tests and benches,
+# whose literals and gtest macros would need casts for no gain, are left out.
+add_library(garden_strict_warnings INTERFACE)
+target_compile_options(garden_strict_warnings INTERFACE -Wsign-conversion)

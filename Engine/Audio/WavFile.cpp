@@ -147,7 +147,7 @@ std::string WavFile::Write(const WavData& data, WavSampleFormat format) {
     if (data.Samples.size() % static_cast<std::size_t>(data.Channels) != 0)
         throw ArgumentError("The sample count is not a multiple of the channel count");
     const int bytesPerSample = format == WavSampleFormat::Pcm16 ? 2 : 4;
-    const std::uint64_t dataSize = static_cast<std::uint64_t>(data.Samples.size()) * bytesPerSample;
+    const std::uint64_t dataSize = static_cast<std::uint64_t>(data.Samples.size()) * static_cast<std::uint64_t>(bytesPerSample);
     if (dataSize > 0xFFFFFFFFull - 36) throw ArgumentError("Too many samples for one WAV file");
 
     std::string out;

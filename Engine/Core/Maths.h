@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include <glm/vec3.hpp>
@@ -8,6 +9,9 @@
 // The small numeric helpers the engine and the game share. Values from outside (assets,
 // saves, settings, setters) can be NaN, so each clamp says what NaN becomes.
 namespace Engine::Math {
+
+// An int index already checked to be in range, as a container subscript.
+constexpr std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
 // Into [0, 1]; NaN reads as 0.
 inline float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }

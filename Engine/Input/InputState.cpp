@@ -1,4 +1,5 @@
 #include "Engine/Input/InputState.h"
+#include "Engine/Core/Maths.h"
 
 #include <algorithm>
 
@@ -96,17 +97,17 @@ void InputState::Apply(const InputEvent& event) {
     case InputEventType::MouseButtonDown:
         if (!ValidButton(event.Button)) break;
         mousePosition_ = event.Position;
-        if (!buttonHeld_[event.Button]) {
-            buttonDown_[event.Button] = true;
-            ++presses_[event.Button];
+        if (!buttonHeld_[Math::Slot(event.Button)]) {
+            buttonDown_[Math::Slot(event.Button)] = true;
+            ++presses_[Math::Slot(event.Button)];
         }
-        buttonHeld_[event.Button] = true;
+        buttonHeld_[Math::Slot(event.Button)] = true;
         break;
     case InputEventType::MouseButtonUp:
         if (!ValidButton(event.Button)) break;
         mousePosition_ = event.Position;
-        if (buttonHeld_[event.Button]) buttonUp_[event.Button] = true;
-        buttonHeld_[event.Button] = false;
+        if (buttonHeld_[Math::Slot(event.Button)]) buttonUp_[Math::Slot(event.Button)] = true;
+        buttonHeld_[Math::Slot(event.Button)] = false;
         break;
     case InputEventType::MouseWheel:
         scrollDelta_ += event.Delta;
@@ -153,8 +154,8 @@ void InputState::Apply(const InputEvent& event) {
         }
         held_.reset();
         for (int b = 0; b < MouseButtonCount; ++b) {
-            if (buttonHeld_[b]) buttonUp_[b] = true;
-            buttonHeld_[b] = false;
+            if (buttonHeld_[Math::Slot(b)]) buttonUp_[Math::Slot(b)] = true;
+            buttonHeld_[Math::Slot(b)] = false;
         }
         for (auto& slot : slots_) EndTouch(slot, TouchPhase::Canceled, slot.Current.Position);
         break;
@@ -200,21 +201,21 @@ bool InputState::GetKeyUp(KeyCode key) const {
 
 bool InputState::GetMouseButton(int button) const {
     if (!ValidButton(button)) return false;
-    return buttonHeld_[button] || (button == 0 && mouseFinger_.has_value());
+    return buttonHeld_[Math::Slot(button)] || (button == 0 && mouseFinger_.has_value());
 }
 
 bool InputState::GetMouseButtonDown(int button) const {
     if (!ValidButton(button)) return false;
-    return buttonDown_[button] || (button == 0 && fingerDown_);
+    return buttonDown_[Math::Slot(button)] || (button == 0 && fingerDown_);
 }
 
 bool InputState::GetMouseButtonUp(int button) const {
     if (!ValidButton(button)) return false;
-    return buttonUp_[button] || (button == 0 && fingerUp_);
+    return buttonUp_[Math::Slot(button)] || (button == 0 && fingerUp_);
 }
 
 std::uint64_t InputState::PressCount(int button) const {
-    return ValidButton(button) ? presses_[button] : 0;
+    return ValidButton(button) ? presses_[Math::Slot(button)] : 0;
 }
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "Engine/Physics/CollisionFilter.h"
+#include "Engine/Core/Maths.h"
 
 #include <iterator>
 
@@ -30,17 +31,17 @@ void CollisionFilter::IgnoreLayerCollision(int layerA, int layerB, bool ignore) 
     }
     const std::uint32_t bitB = 1u << layerB, bitA = 1u << layerA;
     if (ignore) {
-        matrix_[layerA] &= ~bitB;
-        matrix_[layerB] &= ~bitA;
+        matrix_[Math::Slot(layerA)] &= ~bitB;
+        matrix_[Math::Slot(layerB)] &= ~bitA;
     } else {
-        matrix_[layerA] |= bitB;
-        matrix_[layerB] |= bitA;
+        matrix_[Math::Slot(layerA)] |= bitB;
+        matrix_[Math::Slot(layerB)] |= bitA;
     }
 }
 
 bool CollisionFilter::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
-    return (matrix_[layerA] & (1u << layerB)) == 0;
+    return (matrix_[Math::Slot(layerA)] & (1u << layerB)) == 0;
 }
 
 void CollisionFilter::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
@@ -81,7 +82,7 @@ bool CollisionFilter::ShouldCollide(const Collider& a, const Collider& b) const 
         }
         return decided > 0;
     }
-    return ValidLayer(la) && ValidLayer(lb) && (matrix_[la] & (1u << lb)) != 0;
+    return ValidLayer(la) && ValidLayer(lb) && (matrix_[Math::Slot(la)] & (1u << lb)) != 0;
 }
 
 } // namespace Engine

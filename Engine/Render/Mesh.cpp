@@ -78,7 +78,7 @@ std::shared_ptr<Mesh> BuildCube() {
                 glm::vec3 p = n * h;
                 p[u] = us[i];
                 p[v] = vs[i];
-                corners[i] = p;
+                corners[static_cast<std::size_t>(i)] = p;
             }
             b.Quad(corners[0], corners[1], corners[2], corners[3], n);
         }
@@ -304,7 +304,7 @@ void Mesh::RecalculateNormals() {
             const glm::vec3& b = vertices_[triangles[i + 1]];
             const glm::vec3& c = vertices_[triangles[i + 2]];
             const glm::vec3 n = glm::cross(b - a, c - a); // length = twice the area
-            for (int k = 0; k < 3; ++k) normals[triangles[i + k]] += n;
+            for (std::size_t k = 0; k < 3; ++k) normals[triangles[i + k]] += n;
         }
     }
     for (auto& n : normals) {
@@ -344,7 +344,7 @@ void Mesh::MakeFlatShaded() {
             glm::vec3 n = glm::cross(b - a, c - a);
             const float length = glm::length(n);
             n = length > 0.0f ? n / length : glm::vec3(0, 1, 0);
-            for (int k = 0; k < 3; ++k) {
+            for (std::size_t k = 0; k < 3; ++k) {
                 const std::uint32_t source = triangles[i + k];
                 subMeshes[s].push_back(static_cast<std::uint32_t>(positions.size()));
                 positions.push_back(vertices_[source]);

@@ -46,7 +46,7 @@ void ReadComponents(const json& token, std::string_view field, float* out, int c
                                       : "an array of 3 numbers or an object with x, y and z";
     if (token.is_array()) {
         if (token.size() != static_cast<std::size_t>(count)) FailType(context, field, expected, token);
-        for (int i = 0; i < count; ++i) out[i] = ToFloat(token[i], field, context);
+        for (int i = 0; i < count; ++i) out[i] = ToFloat(token[static_cast<std::size_t>(i)], field, context);
         return;
     }
     if (token.is_object()) {

@@ -1,4 +1,5 @@
 #include "Engine/Scene/Layers.h"
+#include "Engine/Core/Maths.h"
 
 #include <array>
 #include <mutex>
@@ -33,7 +34,7 @@ std::array<std::string, Layers::Count>& Names() {
 int Layers::NameToLayer(std::string_view name) {
     const auto& names = Names();
     for (int i = 0; i < Count; ++i) {
-        if (!names[i].empty() && names[i] == name) return i;
+        if (!names[Math::Slot(i)].empty() && names[Math::Slot(i)] == name) return i;
     }
     Log::Warning("Unknown layer name '" + std::string(name) + "'");
     return -1;
@@ -41,7 +42,7 @@ int Layers::NameToLayer(std::string_view name) {
 
 std::string Layers::LayerToName(int layer) {
     if (layer < 0 || layer >= Count) return {};
-    return Names()[layer];
+    return Names()[Math::Slot(layer)];
 }
 
 void Layers::Define(int layer, std::string name) {
@@ -49,7 +50,7 @@ void Layers::Define(int layer, std::string name) {
         Log::Error("Layer index out of range: " + std::to_string(layer));
         return;
     }
-    Names()[layer] = std::move(name);
+    Names()[Math::Slot(layer)] = std::move(name);
 }
 
 std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {

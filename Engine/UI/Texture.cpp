@@ -1,4 +1,5 @@
 #include "Engine/UI/Texture.h"
+#include "Engine/Core/Maths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,13 +36,13 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 Color32 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    const std::size_t i = (Math::Slot(y) * Math::Slot(width_) + Math::Slot(x)) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    const std::size_t i = (Math::Slot(y) * Math::Slot(width_) + Math::Slot(x)) * 4;
     pixels_[i] = color.r;
     pixels_[i + 1] = color.g;
     pixels_[i + 2] = color.b;
@@ -65,8 +66,8 @@ void Texture::Write(int x, int y, int width, int height, const std::uint8_t* rgb
     const int x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
     if (x0 >= x1 || y0 >= y1) return;
     for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* src = rgba + (static_cast<std::size_t>(row - y) * width + (x0 - x)) * 4;
-        std::uint8_t* dst = pixels_.data() + (static_cast<std::size_t>(row) * width_ + x0) * 4;
+        const std::uint8_t* src = rgba + (Math::Slot(row - y) * Math::Slot(width) + Math::Slot(x0 - x)) * 4;
+        std::uint8_t* dst = pixels_.data() + (Math::Slot(row) * Math::Slot(width_) + Math::Slot(x0)) * 4;
         std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);
     }
     ++version_;
@@ -74,11 +75,11 @@ void Texture::Write(int x, int y, int width, int height, const std::uint8_t* rgb
 
 void Texture::Resize(int width, int height) {
     if (width <= 0 || height <= 0) throw ArgumentOutOfRangeError("Texture size must be positive");
-    std::vector<std::uint8_t> next(static_cast<std::size_t>(width) * height * 4, 0);
+    std::vector<std::uint8_t> next(Math::Slot(width) * Math::Slot(height) * 4, 0);
     const int w = std::min(width, width_), h = std::min(height, height_);
     for (int row = 0; row < h; ++row)
-        std::memcpy(next.data() + static_cast<std::size_t>(row) * width * 4,
-                    pixels_.data() + static_cast<std::size_t>(row) * width_ * 4, static_cast<std::size_t>(w) * 4);
+        std::memcpy(next.data() + Math::Slot(row) * Math::Slot(width) * 4,
+                    pixels_.data() + Math::Slot(row) * Math::Slot(width_) * 4, Math::Slot(w) * 4);
     pixels_ = std::move(next);
     width_ = width;
     height_ = height;

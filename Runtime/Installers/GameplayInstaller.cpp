@@ -1,6 +1,8 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 
 #include "Infrastructure/Services/GameSignals/GameSignalBindings.h"
+#include "Runtime/AnalyticsIntegration/TelemetryBridgeBindings.h"
+#include "Runtime/Audio/AudioBridgeBindings.h"
 #include "Infrastructure/Services/Inputs/InputBindings.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
@@ -32,6 +34,8 @@ void GameplayInstaller::InstallBindings() {
     Services::PlayerSaves::BindPlayerSave(c, *this);
     Services::GameSignals::BindGameSignals(c, *this);
     Enemy::BindZombieDiscovery(c, *this);
+    Audio::BindGameplayAudioBridge(c, *this);
+    AnalyticsIntegration::BindGameplayTelemetryBridge(c, *this);
     Plants::Growing::BindProcessAcceleration(c, *this);
     Environment::BindGameClock(c, *this);
     Enemy::BindWaveGate(c, *this);

@@ -1,89 +1,30 @@
 // Renders the garden field under a private Xvfb with the four defenders planted, a green
 // and a red place under the look, a wounded plant's bar and a pea in flight.
-
-#include <algorithm>
-#include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "Support/EnterGameplay.h"
-
-#include "Support/ScreenRig.h"
-
 #include "Config/Inventory/Item/PlantItemConfig.h"
-#include "Content/GameContent.h"
 #include "Content/Templates/Defenders.h"
-#include "Engine/Backends/GL/GlRenderer.h"
-#include "Engine/Backends/GL/PngFile.h"
-#include "Engine/Backends/GL/XvfbDisplay.h"
-#include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/DI/Container.h"
-#include "Engine/Host.h"
-#include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
-#include "Engine/Scene/Scene.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Template.h"
-#include "Engine/Scene/Transform.h"
-#include "Runtime/Environment/GameCalendar.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Plants/Attack/PeaProjectile.h"
 #include "Runtime/Plants/Attack/PeaProjectilePool.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Player/Interactor.h"
-
-// The driver-leak suppressions of this executable live beside the gameplay screenshots.
+#include "Support/GameplayScreen.h"
 
 namespace {
 
 using Runtime::Interactable::Target::PlantPlace::PlantPlace;
 
-constexpr int Width = 640;
-constexpr int Height = 360;
-
-class DefenderScreenshots : public ::testing::Test {
+class DefenderScreenshots : public TestSupport::GameplayScreenTest<640, 360> {
 protected:
-    static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, 1280, 720);
-        if (display_) display_->MakeCurrent();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
-
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions hostOptions;
-        hostOptions.DataDirectory = dataFolder_.string();
-        hostOptions.Headless = false;
-        std::string error;
-        rig_ = TestSupport::ScreenRig::Open(Width, Height, hostOptions, error);
-        ASSERT_TRUE(rig_) << error;
-        host_ = &rig_->Host();
-        Content::RegisterGameContent(*host_);
-        Engine::Host::RunLoadHooks();
-        host_->Scenes().LoadScene("Gameplay");
-        scene_ = host_->Scenes().ActiveScene();
-        TestSupport::EnterGameplay(*scene_);
-        installer_ = scene_->FindFirst<Runtime::Installers::GameplayInstaller>();
-        ASSERT_NE(installer_, nullptr);
-        scene_->FindFirst<Runtime::Environment::GameCalendar>()->Restore(1, 12.0f);
-    }
-
-    void TearDown() override {
-        rig_.reset();
-        Engine::Host::ResetLoadHooksForTests();
-        std::filesystem::remove_all(dataFolder_);
-    }
-
     PlantPlace& At(int lane, int column) {
         return *installer_->ScenePlantPlaces[static_cast<std::size_t>(lane * 9 + column)];
     }
@@ -98,46 +39,6 @@ protected:
         inventory.SelectSlot(0);
         return go.AddComponent<Runtime::Player::Interactor>();
     }
-
-    std::vector<std::uint8_t> Take(const std::string& name) {
-        rig_->Window().PumpEvents();
-        rig_->Renderer().Render();
-        auto pixels = rig_->Renderer().ReadPixels(Width, Height);
-        rig_->Window().SwapBuffers();
-        const auto folder = std::filesystem::temp_directory_path() / ("garden-defenders-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + ".png")).string();
-        Engine::PngFile::Write(path, Width, Height, pixels);
-        std::cout << "[ PNG      ] " << path << "\n";
-        return pixels;
-    }
-
-    // Mean colour of a small patch around where a world point shows.
-    static glm::vec3 Around(const std::vector<std::uint8_t>& pixels, const glm::vec3& world, int half = 2) {
-        const glm::vec3 s = Engine::Camera::Main()->WorldToScreenPoint(world);
-        const int cx = static_cast<int>(s.x);
-        const int cy = Height - 1 - static_cast<int>(s.y);
-        glm::vec3 sum(0.0f);
-        int n = 0;
-        for (int y = cy - half; y <= cy + half; ++y) {
-            for (int x = cx - half; x <= cx + half; ++x) {
-                const int px = std::clamp(x, 0, Width - 1), py = std::clamp(y, 0, Height - 1);
-                const std::size_t i = (static_cast<std::size_t>(py) * Width + static_cast<std::size_t>(px)) * 4u;
-                sum += glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-                ++n;
-            }
-        }
-        return sum / static_cast<float>(n);
-    }
-
-    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
-    static inline std::string displayError_;
-    std::filesystem::path dataFolder_ =
-        std::filesystem::temp_directory_path() / ("garden-defenders-data-" + std::to_string(getpid()));
-    std::unique_ptr<TestSupport::ScreenRig> rig_;
-    Engine::Host* host_ = nullptr;
-    Engine::Scene* scene_ = nullptr;
-    Runtime::Installers::GameplayInstaller* installer_ = nullptr;
 };
 
 TEST_F(DefenderScreenshots, TheFourDefendersAPlaceGreenAndRedAWoundedBarAndAPeaInFlight) {
@@ -160,7 +61,7 @@ TEST_F(DefenderScreenshots, TheFourDefendersAPlaceGreenAndRedAWoundedBarAndAPeaI
     // The player starts indoors; look at the field from its house end instead.
     Engine::Camera::Main()->GetTransform().SetPositionAndRotation({0, 1.7f, -2.5f},
                                                                   Engine::Math::Euler({8.0f, 0, 0}));
-    const auto pixels = Take("defenders");
+    const Picture pixels = Shoot("defenders");
 
     const auto world = [&](int lane, const glm::vec3& offset) { return At(lane, 3).GetTransform().Position() + offset; };
     // Each defender shows its own colour in its cell.

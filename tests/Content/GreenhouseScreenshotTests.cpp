@@ -1,31 +1,10 @@
 // Renders the greenhouse under a private Xvfb: the potting bench's pots empty, soiled, at two
 // growth stages and ripe with their cards shown, and the incubator bench's pot places while
 // a pot is selected, each checked by its pixels.
-#include <algorithm>
-#include <filesystem>
-#include <iostream>
-#include <memory>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "Support/EnterGameplay.h"
-#include <glm/gtc/quaternion.hpp>
-
-#include "Content/GameContent.h"
-#include "Engine/Backends/GL/GlRenderer.h"
-#include "Engine/Backends/GL/PngFile.h"
-#include "Engine/Backends/GL/XvfbDisplay.h"
-#include "Engine/Backends/SDL/SdlWindow.h"
-#include "Engine/DI/Container.h"
-#include "Engine/Host.h"
-#include "Engine/Render/Camera.h"
-#include "Engine/Scene/Scene.h"
-#include "Engine/Scene/SceneManager.h"
-#include "Engine/Scene/Transform.h"
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/UI/Graphics/Image.h"
@@ -33,98 +12,22 @@
 #include "Infrastructure/Services/PlayerSaves/PlantPotSaveData.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Plants/Growing/PlantPotStatusView.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/PotPlacementService.h"
-#include "Runtime/Environment/GameCalendar.h"
-#include "Runtime/GameOver/IGameOverService.h"
-#include "Runtime/Interactable/Readable/ReadableNote.h"
-#include "Runtime/Player/Interactor.h"
-#include "Runtime/Player/PlayerMove.h"
-#include "Support/ScreenPicture.h"
-#include "Support/ScreenRig.h"
-
-// The driver leak suppressions of this test area live beside the garden screenshots.
+#include "Support/GameplayScreen.h"
 
 namespace {
 
-constexpr int Width = 640;
-constexpr int Height = 360;
-
-using Picture = TestSupport::ScreenPicture<Width, Height>;
-
-
-class GreenhouseScreenshots : public ::testing::Test {
+class GreenhouseScreenshots : public TestSupport::GameplayScreenTest<640, 360> {
 protected:
-    static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, 1280, 720);
-        if (display_) display_->MakeCurrent();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
-
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = dataFolder_.string();
-        options.Headless = false;
-        std::string error;
-        rig_ = TestSupport::ScreenRig::Open(Width, Height, options, error);
-        ASSERT_TRUE(rig_) << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
-        rig_->Host().Scenes().LoadScene("Gameplay");
-        scene_ = rig_->Host().Scenes().ActiveScene();
-        TestSupport::EnterGameplay(*scene_);
-        ASSERT_NE(scene_, nullptr);
-        scene_->FindFirst<Runtime::Environment::GameCalendar>()->Restore(1, 12.0f);
+        GameplayScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Step(2);
     }
-    void TearDown() override {
-        rig_.reset();
-        Engine::Host::ResetLoadHooksForTests();
-        std::filesystem::remove_all(dataFolder_);
-    }
-
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            rig_->Window().PumpEvents();
-            rig_->Host().Step(1.0f / 60.0f);
-        }
-    }
-    Picture Shoot(const std::string& name) {
-        rig_->Renderer().Render();
-        Picture picture{rig_->Renderer().ReadPixels(Width, Height)};
-        rig_->Window().SwapBuffers();
-        const auto folder = std::filesystem::temp_directory_path() / ("garden-greenhouse-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + ".png")).string();
-        Engine::PngFile::Write(path, Width, Height, picture.Pixels);
-        std::cout << "[ PNG      ] " << path << "\n";
-        return picture;
-    }
-    // Holds the body still at a pose, looking level.
-    void StandAt(glm::vec3 position, float yawDegrees) {
-        auto* move = scene_->FindFirst<Runtime::Player::PlayerMove>();
-        move->SetEnabled(false);
-        move->GetTransform().SetPositionAndRotation(position,
-                                                    glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
-        move->CameraRoot->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    }
-    glm::ivec2 OnScreen(const glm::vec3& world) const {
-        const glm::vec3 s = Engine::Camera::Main()->WorldToScreenPoint(world);
-        return {static_cast<int>(s.x), Height - 1 - static_cast<int>(s.y)};
-    }
-
-    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
-    static inline std::string displayError_;
-    std::filesystem::path dataFolder_ =
-        std::filesystem::temp_directory_path() / ("garden-greenhouse-data-" + std::to_string(getpid()));
-    std::unique_ptr<TestSupport::ScreenRig> rig_;
-    Engine::Scene* scene_ = nullptr;
 };
 
 using Runtime::Plants::Growing::PlantPot;

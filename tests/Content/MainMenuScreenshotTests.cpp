@@ -1,33 +1,20 @@
 // Renders the main menu and its new-game confirmation under a private Xvfb in Russian,
 // English and Chinese, and checks that every button carries drawn, untruncated text.
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <iostream>
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include "Content/GameContent.h"
-#include "Engine/Backends/GL/GlRenderer.h"
-#include "Engine/Backends/GL/PngFile.h"
-#include "Engine/Backends/GL/XvfbDisplay.h"
-#include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Host.h"
 #include "Engine/Scene/GameObject.h"
-#include "Engine/Scene/Scene.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Windows/GardenMainMenu.h"
-#include "Support/ScreenRig.h"
+#include "Support/GameplayScreen.h"
 
 // The driver leak suppressions of this test area live beside the garden screenshots.
 
@@ -36,59 +23,25 @@ namespace {
 using Runtime::Localization::GameLocalization;
 using Runtime::UI::Windows::GardenMainMenu;
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
-
-class MainMenuScreenshots : public ::testing::TestWithParam<const char*> {
+class MainMenuScreenshots : public TestSupport::GameplayScreenTest<1280, 720, ::testing::TestWithParam<const char*>> {
 protected:
-    static void SetUpTestSuite() {
-        display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
-        if (display_) display_->MakeCurrent();
-    }
-    static void TearDownTestSuite() { display_.reset(); }
+    MainMenuScreenshots() { EntersPlay = false; }
 
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = dataFolder_.string();
-        options.Headless = false;
-        std::string error;
-        rig_ = TestSupport::ScreenRig::Open(Width, Height, options, error);
-        ASSERT_TRUE(rig_) << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
-        rig_->Host().Scenes().LoadScene("Gameplay");
-        scene_ = rig_->Host().Scenes().ActiveScene();
-        ASSERT_NE(scene_, nullptr);
+        GameplayScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         menu_ = scene_->FindFirst<GardenMainMenu>(true);
         ASSERT_NE(menu_, nullptr);
         GameLocalization::SetPreviewLanguage(GetParam());
         Step(3);
     }
     void TearDown() override {
-        rig_.reset();
+        GameplayScreenTest::TearDown();
         GameLocalization::SetPreviewLanguage(GameLocalization::Russian);
-        Engine::Host::ResetLoadHooksForTests();
-        std::filesystem::remove_all(dataFolder_);
     }
 
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            rig_->Window().PumpEvents();
-            rig_->Host().Step(1.0f / 60.0f);
-        }
-    }
     std::vector<std::uint8_t> Shoot(const std::string& name) {
-        rig_->Renderer().Render();
-        auto pixels = rig_->Renderer().ReadPixels(Width, Height);
-        rig_->Window().SwapBuffers();
-        const auto folder = std::filesystem::temp_directory_path() / ("garden-menu-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
-        Engine::PngFile::Write(path, Width, Height, pixels);
-        std::cout << "[ PNG      ] " << path << "\n";
-        return pixels;
+        return GameplayScreenTest::Shoot(name + "-" + GetParam()).Pixels;
     }
 
     // Share of light text pixels inside a control's rectangle on the screen.
@@ -123,12 +76,6 @@ protected:
         }
     }
 
-    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
-    static inline std::string displayError_;
-    std::filesystem::path dataFolder_ =
-        std::filesystem::temp_directory_path() / ("garden-menu-data-" + std::to_string(getpid()));
-    std::unique_ptr<TestSupport::ScreenRig> rig_;
-    Engine::Scene* scene_ = nullptr;
     GardenMainMenu* menu_ = nullptr;
 };
 

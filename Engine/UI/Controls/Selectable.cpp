@@ -23,6 +23,20 @@ std::vector<Selectable*> Selectable::AllSelectables() {
     return runtime ? runtime->Selectables() : std::vector<Selectable*>{};
 }
 
+int Selectable::AllSelectableCount() {
+    UiRuntime* runtime = UiRuntime::Find();
+    return runtime ? static_cast<int>(runtime->Selectables().size()) : 0;
+}
+
+int Selectable::AllSelectablesNonAlloc(std::span<Selectable*> buffer) {
+    UiRuntime* runtime = UiRuntime::Find();
+    if (!runtime) return 0;
+    const auto& all = runtime->Selectables();
+    const std::size_t count = std::min(all.size(), buffer.size());
+    std::copy_n(all.begin(), count, buffer.begin());
+    return static_cast<int>(count);
+}
+
 void Selectable::SetInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "Engine/Scene/Component.h"
@@ -33,6 +34,10 @@ public:
 
     // The enabled selectables of the current UI, in the order they were enabled.
     static std::vector<Selectable*> AllSelectables();
+    // The same without allocating: how many there are, and the first of them copied into
+    // a caller's buffer (returns how many were written).
+    static int AllSelectableCount();
+    static int AllSelectablesNonAlloc(std::span<Selectable*> buffer);
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable);

@@ -16,8 +16,8 @@ constexpr int ReservedHeight = 4;
 
 std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.Face);
-    h ^= (static_cast<std::size_t>(k.Glyph) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-    h ^= (static_cast<std::size_t>(k.PixelSize) * 0x100000001b3ull + (h << 6) + (h >> 2));
+    h ^= (static_cast<std::size_t>(k.Glyph) + std::size_t{0x9e3779b97f4a7c15ull} + (h << 6) + (h >> 2));
+    h ^= (static_cast<std::size_t>(k.PixelSize) * std::size_t{0x100000001b3ull} + (h << 6) + (h >> 2));
     h ^= (static_cast<std::size_t>(k.Embolden) + (h << 6) + (h >> 2));
     return h;
 }
@@ -108,14 +108,15 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(const FontFace& face, unsigned glyphInd
             Clear();
             if (!Allocate(bitmap.Width, bitmap.Height, x, y)) return entries_.emplace(key, entry).first->second;
         }
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bitmap.Width) * bitmap.Height * 4);
+        const std::size_t bitmapWidth = static_cast<std::size_t>(bitmap.Width);
+        std::vector<std::uint8_t> rgba(bitmapWidth * static_cast<std::size_t>(bitmap.Height) * 4);
         for (int row = 0; row < bitmap.Height; ++row) {
             // FreeType rows go top-down; texture rows bottom-up.
             const int dstRow = bitmap.Height - 1 - row;
             for (int col = 0; col < bitmap.Width; ++col) {
-                const std::size_t d = (static_cast<std::size_t>(dstRow) * bitmap.Width + col) * 4;
+                const std::size_t d = (static_cast<std::size_t>(dstRow) * bitmapWidth + static_cast<std::size_t>(col)) * 4;
                 rgba[d] = rgba[d + 1] = rgba[d + 2] = 255;
-                rgba[d + 3] = bitmap.Coverage[static_cast<std::size_t>(row) * bitmap.Width + col];
+                rgba[d + 3] = bitmap.Coverage[static_cast<std::size_t>(row) * bitmapWidth + static_cast<std::size_t>(col)];
             }
         }
         texture_->Write(x, y, bitmap.Width, bitmap.Height, rgba.data());

@@ -1,4 +1,5 @@
 #include "Engine/UI/Text/TextLayout.h"
+#include "Engine/Core/Maths.h"
 
 #include <algorithm>
 #include <climits>
@@ -140,9 +141,9 @@ void TextLayout::Break(Pass& pass, float maxWidth, bool wrap) const {
             --visible;
         line.VisibleEnd = visible;
         float width = 0.0f, maxSize = 0.0f;
-        for (int k = start; k < visible; ++k) width += chars[k].Advance + chars[k].Spacing;
+        for (int k = start; k < visible; ++k) width += chars[Math::Slot(k)].Advance + chars[Math::Slot(k)].Spacing;
         if (visible > start) width -= chars[static_cast<std::size_t>(visible) - 1].Spacing;
-        for (int k = start; k < end; ++k) maxSize = std::max(maxSize, chars[k].Size);
+        for (int k = start; k < end; ++k) maxSize = std::max(maxSize, chars[Math::Slot(k)].Size);
         if (maxSize <= 0 && n > 0) maxSize = chars[static_cast<std::size_t>(std::min(start, n - 1))].Size;
         line.Width = std::max(0.0f, width);
         line.MaxSize = maxSize;

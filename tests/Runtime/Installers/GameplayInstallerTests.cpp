@@ -18,6 +18,8 @@
 
 #include "Content/GameContent.h"
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Scenes/ZombieField.h"
+#include "Content/Templates/Zombies.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
@@ -95,8 +97,9 @@ protected:
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
-            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>(), host->Templates(),
-                                        host->Find<Engine::UI::SpriteRegistry>());
+            auto& resources = host->Get<Engine::IResources>();
+            Content::BuildGameplayScene(scene, resources, host->Templates(), host->Find<Engine::UI::SpriteRegistry>());
+            Content::BuildZombieField(scene, resources, Content::RegisterZombieTemplates(host->Templates(), resources));
             if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
         });
     }
@@ -137,6 +140,8 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
+        "GameplayAudioBridge", "IInitializable", "ITickable", "IDisposable",               // audio bridge
+        "GameplayTelemetryBridge", "IInitializable", "IDisposable",                        // telemetry bridge
         "ProcessAccelerationService",                                                      // acceleration
         "GameClock", "IGameClock", "ITickable",                                            // game clock
         "IWaveAvailabilityGate",                                                           // wave gate
@@ -148,6 +153,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
+        "GrassCutterPlacementService",                                                     // mower placement
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
@@ -161,6 +167,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
         "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
+        "EnemySpawner", "WaveDirector", "ISecondChanceWaves",                              // spawner, waves
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
@@ -297,6 +304,8 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
     }
     EXPECT_EQ(nonLazy, (std::vector<std::string>{Engine::TypeNameOf<Settings::GameSettingsService>(),
                                                  Engine::TypeNameOf<Inputs::DesktopInputRuntime>(),
+                                                 "Runtime::Audio::GameplayAudioBridge",
+                                                 "Runtime::AnalyticsIntegration::GameplayTelemetryBridge",
                                                  "Runtime::Placement::PlacementVisualizationService",
                                                  Engine::TypeNameOf<Runtime::GameOver::GameOverService>()}));
     const auto names = [](const auto& hooks) {
@@ -304,10 +313,12 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
         for (const auto* hook : hooks) result.push_back(Engine::ShortTypeName(typeid(*hook)));
         return result;
     };
-    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"PlacementVisualizationService", "GameOverService"}));
-    EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameClock"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"GameplayAudioBridge", "GameplayTelemetryBridge",
+                                                                                    "PlacementVisualizationService", "GameOverService"}));
+    EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameplayAudioBridge", "GameClock"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::IDisposable>()),
-              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "PlacementVisualizationService",
+              (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "GameplayAudioBridge",
+                                        "GameplayTelemetryBridge", "PlacementVisualizationService",
                                         "WatermelonProjectilePool"}));
 }
 

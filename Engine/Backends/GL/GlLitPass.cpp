@@ -1,0 +1,291 @@
+#include "Engine/Backends/GL/GlLitPass.h"
+
+#include <algorithm>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "Engine/Backends/GL/GlShaders.h"
+#include "Engine/Backends/GL/GlShadowPass.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Light.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/QualitySettings.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Scene/Layers.h"
+#include "Engine/Scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+using GlFrame::Environment;
+using GlFrame::FrustumPlanes;
+using GlFrame::MaxPointLights;
+using GlFrame::Outside;
+using GlFrame::PointLightData;
+
+std::string WithCommon(const char* main) {
+    return std::string("#version 330 core\n") + GlShaders::Common + main;
+}
+
+} // namespace
+
+GlLitPass::GlLitPass() : sky_(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky") {
+    // The common variant is built now, so a driver that cannot build it fails here rather
+    // than in the first frame.
+    programs_.Get({});
+    glGenVertexArrays(1, &emptyVao_);
+}
+
+GlLitPass::~GlLitPass() { glDeleteVertexArrays(1, &emptyVao_); }
+
+void GlLitPass::ApplyPassUniforms(GlLitProgram& program) {
+    const GlLitUniforms& u = program.U;
+    const Environment& env = *pass_.Env;
+    const GlShadowPass& shadow = *pass_.Shadow;
+    glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, glm::value_ptr(pass_.ViewProj));
+    glUniform3fv(u.AmbientSky, 1, glm::value_ptr(env.AmbientSky));
+    glUniform3fv(u.AmbientEquator, 1, glm::value_ptr(env.AmbientEquator));
+    glUniform3fv(u.AmbientGround, 1, glm::value_ptr(env.AmbientGround));
+    glUniform1i(u.SunOn, env.Sun ? 1 : 0);
+    glUniform3fv(u.SunDirection, 1, glm::value_ptr(env.SunDirection));
+    glUniform3fv(u.SunRadiance, 1, glm::value_ptr(env.SunRadiance));
+    glUniform1i(u.ShadowMap, 1);
+    glUniformMatrix4fv(u.LightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.LightViewProj()));
+    glUniform1f(u.ShadowTexel, shadow.Texel());
+    glUniform1f(u.ShadowNormalOffset, shadow.NormalOffset());
+    glUniform1f(u.ShadowStrength, env.Sun ? std::clamp(env.Sun->ShadowStrength(), 0.0f, 1.0f) : 0.0f);
+    glUniform1f(u.ShadowDistance, std::max(shadow.Distance(), 0.001f));
+    glUniform3fv(u.FogColor, 1, glm::value_ptr(env.FogColor));
+    glUniform3fv(u.FogParams, 1, glm::value_ptr(env.FogParams));
+    glUniform3fv(u.CameraPos, 1, glm::value_ptr(pass_.CameraPos));
+    program.Pass = pass_.Id;
+}
+
+// Point lights reaching a box, the strongest first up to the quality's count.
+int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*, MaxPointLights>& out) const {
+    const int limit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
+    std::array<std::pair<float, const PointLightData*>, MaxPointLights> best{};
+    int count = 0;
+    for (const auto& light : pass_.Env->PointLights) {
+        const glm::vec3 d = light.Position - bounds.ClosestPoint(light.Position);
+        const float d2 = glm::dot(d, d);
+        if (d2 >= light.Range * light.Range) continue;
+        const float score = light.Intensity / std::max(d2, 1.0f);
+        if (count < limit) {
+            best[static_cast<std::size_t>(count++)] = {score, &light};
+        } else if (limit > 0) {
+            auto weakest = std::min_element(best.begin(), best.begin() + count,
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (score > weakest->first) *weakest = {score, &light};
+        }
+    }
+    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = best[static_cast<std::size_t>(i)].second;
+    return count;
+}
+
+// Picks the program for one draw and sets what is per draw: matrices, lights, look.
+void GlLitPass::BeginDraw(const Bounds& bounds, bool receive, const GlLook& look, const glm::mat4& model,
+                          const glm::mat3& normal) {
+    const Environment& env = *pass_.Env;
+    const GlShadowPass& shadow = *pass_.Shadow;
+    std::array<const PointLightData*, MaxPointLights> lights{};
+    GlLitVariant variant;
+    variant.Unlit = look.Unlit;
+    variant.Fog = env.FogMode;
+    if (!look.Unlit) {
+        variant.Lights = PickLights(bounds, lights);
+        // Shadows fade out at the shadow distance: a box wholly beyond it needs none.
+        const glm::vec3 gap = pass_.CameraPos - bounds.ClosestPoint(pass_.CameraPos);
+        if (shadow.Ready() && receive && glm::dot(gap, gap) < shadow.Distance() * shadow.Distance()) {
+            variant.Shadow = env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 2 : 1;
+        }
+    }
+    GlLitProgram& program = programs_.Get(variant);
+    if (&program != current_) {
+        program.Program.Use();
+        current_ = &program;
+    }
+    if (program.Pass != pass_.Id) ApplyPassUniforms(program);
+    const GlLitUniforms& u = program.U;
+    glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    if (variant.Lights > 0) {
+        std::array<glm::vec4, MaxPointLights> positions{};
+        std::array<glm::vec3, MaxPointLights> radiance{};
+        for (int i = 0; i < variant.Lights; ++i) {
+            const auto& light = *lights[static_cast<std::size_t>(i)];
+            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
+            radiance[static_cast<std::size_t>(i)] = light.Radiance;
+        }
+        glUniform4fv(u.LightPosRange, variant.Lights, glm::value_ptr(positions[0]));
+        glUniform3fv(u.LightRadiance, variant.Lights, glm::value_ptr(radiance[0]));
+    }
+    glUniform4fv(u.BaseColor, 1, glm::value_ptr(look.Base));
+    glUniform3fv(u.Emission, 1, glm::value_ptr(look.Emission));
+    if (look.DoubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+void GlLitPass::DrawRecordSub(const GlDrawRecord& record, int subMesh, const GlMeshCache::Entry& gpu) {
+    if (static_cast<std::size_t>(subMesh) >= gpu.SubMeshes.size()) return;
+    const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
+    if (sub.IndexCount == 0) return;
+    BeginDraw(record.World, record.Receive, record.Subs[static_cast<std::size_t>(subMesh)].Look, record.Model,
+              record.Normal);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
+    ++pass_.Stats->DrawCalls;
+}
+
+void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky,
+                       const GlShadowPass& shadow, const GlSceneCache& scene, GlMeshCache& meshes,
+                       GlRenderStats& stats) {
+    const auto planes = FrustumPlanes(viewProj);
+    const glm::vec3 eye = camera.GetTransform().Position();
+    const std::uint32_t mask = camera.CullingMask();
+    ++pass_.Id;
+    pass_.ViewProj = viewProj;
+    pass_.CameraPos = eye;
+    pass_.Env = &env;
+    pass_.Shadow = &shadow;
+    pass_.Stats = &stats;
+    current_ = nullptr;
+
+    // Distance to the box, so a large ground under the camera counts as near.
+    const auto distance = [&](const Bounds& box) {
+        const glm::vec3 gap = eye - box.ClosestPoint(eye);
+        return glm::dot(gap, gap);
+    };
+    opaque_.clear();
+    transparent_.clear();
+    for (const GlStaticBatch& batch : scene.Batches()) {
+        if (!batch.Live || batch.IndexCount == 0) continue;
+        if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::ShadowsOnly)) continue;
+        if (!LayerMask::Contains(mask, batch.Look.Layer)) continue;
+        if (Outside(planes, batch.World)) {
+            stats.CulledRenderers += static_cast<int>(batch.Members.size());
+            continue;
+        }
+        opaque_.push_back({distance(batch.World), &batch, nullptr});
+        stats.DrawnRenderers += static_cast<int>(batch.Members.size());
+        ++stats.StaticBatches;
+    }
+    for (int handle : scene.Loose()) {
+        const GlDrawRecord& record = scene.Records()[static_cast<std::size_t>(handle)];
+        if (!record.Drawn || record.Casting == ShadowCastingMode::ShadowsOnly) continue;
+        if (!LayerMask::Contains(mask, record.Layer)) continue;
+        if (Outside(planes, record.World)) {
+            ++stats.CulledRenderers;
+            continue;
+        }
+        bool anyOpaque = false;
+        for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+            if (record.Subs[s].IndexCount == 0) continue;
+            if (record.Subs[s].Look.Transparent) {
+                transparent_.push_back({glm::length(record.World.Center - eye), &record, static_cast<int>(s)});
+            } else {
+                anyOpaque = true;
+            }
+        }
+        if (anyOpaque) opaque_.push_back({distance(record.World), nullptr, &record});
+        ++stats.DrawnRenderers;
+    }
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const OpaqueItem& a, const OpaqueItem& b) { return a.Distance < b.Distance; });
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow.Ready() ? shadow.SampledTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identityNormal(1.0f);
+    for (const OpaqueItem& item : opaque_) {
+        if (item.Batch) {
+            const GlStaticBatch& batch = *item.Batch;
+            BeginDraw(batch.World, batch.Look.Receive, batch.Look.Look, identity, identityNormal);
+            glBindVertexArray(batch.Vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+            ++stats.DrawCalls;
+            continue;
+        }
+        const GlDrawRecord& record = *item.Record;
+        const auto& gpu = meshes.Get(record.Owner->SharedMesh());
+        glBindVertexArray(gpu.Vao);
+        for (std::size_t s = 0; s < record.Subs.size(); ++s) {
+            if (!record.Subs[s].Look.Transparent) DrawRecordSub(record, static_cast<int>(s), gpu);
+        }
+    }
+    // The sky fills only what no opaque surface covered.
+    if (drawSky) {
+        RenderSky();
+        current_ = nullptr;
+    }
+
+    if (!transparent_.empty()) {
+        std::sort(transparent_.begin(), transparent_.end(),
+                  [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const auto& item : transparent_) {
+            const auto& gpu = meshes.Get(item.Record->Owner->SharedMesh());
+            glBindVertexArray(gpu.Vao);
+            DrawRecordSub(*item.Record, item.SubMesh, gpu);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void GlLitPass::RenderSky() {
+    const auto sky = RenderSettings::Skybox();
+    if (!sky || sky->Shader() != MaterialShader::Sky) return;
+    const Environment& env = *pass_.Env;
+    sky_.Use();
+    const glm::mat4 inverse = glm::inverse(pass_.ViewProj);
+    glUniformMatrix4fv(sky_.Location("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    const auto color3 = [&](const char* uniform, const char* property) {
+        const glm::vec4 c = sky->GetColor(property);
+        glUniform3f(sky_.Location(uniform), c.r, c.g, c.b);
+    };
+    color3("uDayTop", "_DayTopColor");
+    color3("uDayHorizon", "_DayHorizonColor");
+    color3("uNightTop", "_NightTopColor");
+    color3("uNightHorizon", "_NightHorizonColor");
+    color3("uGround", "_GroundColor");
+    color3("uTint", "_TintColor");
+    glUniform1f(sky_.Location("uExposure"), sky->GetFloat("_Exposure"));
+    glUniform1f(sky_.Location("uBlend"), sky->GetFloat("_Blend"));
+    glUniform1f(sky_.Location("uSunSize"), std::max(sky->GetFloat("_SunSize"), 0.0f));
+    glUniform1i(sky_.Location("uSunOn"), env.Sun ? 1 : 0);
+    glUniform3fv(sky_.Location("uSunDirection"), 1, glm::value_ptr(env.SunDirection));
+    const glm::vec3 sunColor =
+        env.Sun ? glm::vec3(env.Sun->Color()) * std::clamp(env.Sun->Intensity(), 0.0f, 1.0f) : glm::vec3(0.0f);
+    glUniform3fv(sky_.Location("uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform1i(sky_.Location("uFogMode"), env.FogMode);
+    glUniform3fv(sky_.Location("uFogColor"), 1, glm::value_ptr(env.FogColor));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL); // drawn at the far plane, behind everything
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++pass_.Stats->DrawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+} // namespace Engine

@@ -1,0 +1,207 @@
+#include "Engine/Backends/GL/GlShadowPass.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Engine/Backends/GL/GlMeshCache.h"
+#include "Engine/Backends/GL/GlSceneCache.h"
+#include "Engine/Backends/GL/GlShaders.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/QualitySettings.h"
+
+namespace Engine {
+namespace {
+
+using GlFrame::FrustumPlanes;
+using GlFrame::Outside;
+
+void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("The shadow map framebuffer is incomplete; sun shadows are off");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+} // namespace
+
+GlShadowPass::GlShadowPass() : program_(GlShaders::ShadowVertex, GlShaders::ShadowFragment, "Shadow") {}
+
+GlShadowPass::~GlShadowPass() {
+    for (GLuint texture : {texture_, staticTexture_}) {
+        if (texture) glDeleteTextures(1, &texture);
+    }
+    for (GLuint fbo : {fbo_, staticFbo_}) {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    }
+}
+
+// Two maps of the quality's size: the merged static casters alone, and those plus the
+// renderers drawn on their own.
+void GlShadowPass::EnsureMaps() {
+    const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
+    if (size == size_ && texture_) return;
+    MakeDepthTarget(staticTexture_, staticFbo_, size);
+    MakeDepthTarget(texture_, fbo_, size);
+    size_ = size;
+    key_.Valid = false;
+}
+
+// The sphere around the part of the camera's view that receives shadows.
+std::pair<glm::vec3, float> GlShadowPass::ShadowedSphere(const Camera& camera) const {
+    std::array<glm::vec3, 8> corners;
+    std::size_t i = 0;
+    for (float depth : {camera.NearClipPlane(), distance_}) {
+        for (float x : {0.0f, 1.0f}) {
+            for (float y : {0.0f, 1.0f}) corners[i++] = camera.ViewportToWorldPoint({x, y, depth});
+        }
+    }
+    glm::vec3 centre(0.0f);
+    for (const auto& c : corners) centre += c;
+    centre /= 8.0f;
+    float radius = 0.0f;
+    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+    return {centre, radius};
+}
+
+// Fits the sun's orthographic view around a sphere, snapped to whole texels so shadows do
+// not shimmer as it moves.
+void GlShadowPass::FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection) {
+    const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), sunDirection, up);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(size_);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to 80 m towards the sun still throw shadows into the view.
+    const glm::mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 80.0f, c.z + radius);
+    lightViewProj_ = projection * lightView;
+    texel_ = 1.0f / static_cast<float>(size_);
+    normalOffset_ = texel * 1.5f;
+}
+
+void GlShadowPass::BeginDraw(unsigned int fbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size_, size_);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    program_.Use();
+    glUniformMatrix4fv(program_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+}
+
+void GlShadowPass::EndDraw() {
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Each caster is drawn only when its box reaches into the sun's view of the camera. A map is
+// kept while nothing of its casters changed, the sun turned less than a quarter of a degree
+// and the view's shadowed sphere still lies within the one it was drawn for (drawn a fifth
+// wider, so walking does not redraw it each frame).
+void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env, GlSceneCache& scene,
+                          GlMeshCache& meshes, GlRenderStats& stats) {
+    ready_ = false;
+    if (!env.Shadows) {
+        key_.Valid = false;
+        return;
+    }
+    EnsureMaps();
+    distance_ = std::min(QualitySettings::Current().ShadowDistance, camera.FarClipPlane());
+    const auto [centre, radius] = ShadowedSphere(camera);
+    const bool viewServes = key_.Valid && key_.Viewer == &camera && key_.Size == size_ && key_.Distance == distance_ &&
+                            glm::dot(key_.Sun, env.SunDirection) >= 0.99999f &&
+                            glm::length(centre - key_.Centre) + radius <= key_.Radius;
+    const bool redrawStatic = !viewServes || scene.StaticCastersChanged();
+    if (redrawStatic) {
+        const float drawnRadius = std::ceil(radius * 1.2f * 16.0f) / 16.0f;
+        FitLightView(centre, drawnRadius, env.SunDirection);
+        key_ = {true, &camera, size_, distance_, env.SunDirection, centre, drawnRadius};
+    }
+    const auto planes = FrustumPlanes(lightViewProj_);
+    const int modelAt = program_.Location("uModel");
+    const glm::mat4 identity(1.0f);
+
+    if (redrawStatic) {
+        BeginDraw(staticFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
+        for (const GlStaticBatch& batch : scene.Batches()) {
+            if (!batch.Live || batch.IndexCount == 0) continue;
+            if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
+            if (Outside(planes, batch.World)) continue;
+            glBindVertexArray(batch.Vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+            ++stats.DrawCalls;
+            stats.ShadowCasters += static_cast<int>(batch.Members.size());
+        }
+        EndDraw();
+    }
+
+    loose_.clear();
+    for (int handle : scene.Loose()) {
+        const GlDrawRecord& record = scene.Records()[static_cast<std::size_t>(handle)];
+        if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
+        if (!Outside(planes, record.World)) loose_.push_back(&record);
+    }
+    ready_ = true;
+    if (loose_.empty()) {
+        sampled_ = staticTexture_;
+        stats.ShadowMapKept = !redrawStatic;
+        return;
+    }
+    if (!redrawStatic && !scene.LooseCastersChanged() && sampled_ == texture_) {
+        stats.ShadowMapKept = true;
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    BeginDraw(fbo_);
+    for (const GlDrawRecord* record : loose_) {
+        const auto& gpu = meshes.Get(record->Owner->SharedMesh());
+        glBindVertexArray(gpu.Vao);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record->Model));
+        for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
+            const auto& sub = gpu.SubMeshes[s];
+            if (sub.IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
+            ++stats.DrawCalls;
+        }
+        ++stats.ShadowCasters;
+    }
+    EndDraw();
+    sampled_ = texture_;
+}
+
+} // namespace Engine

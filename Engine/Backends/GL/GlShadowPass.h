@@ -1,0 +1,73 @@
+#pragma once
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "Engine/Backends/GL/GlFrame.h"
+#include "Engine/Backends/GL/GlProgram.h"
+#include "Engine/Backends/GL/GlRenderer.h"
+
+namespace Engine {
+
+class Camera;
+class GlMeshCache;
+class GlSceneCache;
+struct GlDrawRecord;
+
+// The sun's shadow map for one camera: merged static casters in a map of their own, and a
+// copy of it with the renderers drawn on their own on top. Each map is kept while it still
+// serves. Needs the GL context for its whole life.
+class GlShadowPass {
+public:
+    GlShadowPass();
+    ~GlShadowPass();
+    GlShadowPass(const GlShadowPass&) = delete;
+    GlShadowPass& operator=(const GlShadowPass&) = delete;
+
+    void Render(const Camera& camera, const GlFrame::Environment& env, GlSceneCache& scene, GlMeshCache& meshes,
+                GlRenderStats& stats);
+
+    // What the lit pass samples, valid after Render.
+    bool Ready() const { return ready_; }
+    unsigned int SampledTexture() const { return sampled_; }
+    const glm::mat4& LightViewProj() const { return lightViewProj_; }
+    float Texel() const { return texel_; }
+    float NormalOffset() const { return normalOffset_; }
+    float Distance() const { return distance_; }
+
+private:
+    // What the map was last drawn for.
+    struct Key {
+        bool Valid = false;
+        const Camera* Viewer = nullptr;
+        int Size = 0;
+        float Distance = 0.0f;
+        glm::vec3 Sun{0.0f};
+        glm::vec3 Centre{0.0f};
+        float Radius = 0.0f;
+    };
+
+    void EnsureMaps();
+    std::pair<glm::vec3, float> ShadowedSphere(const Camera& camera) const;
+    void FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection);
+    void BeginDraw(unsigned int fbo);
+    void EndDraw();
+
+    GlProgram program_;
+    unsigned int fbo_ = 0, texture_ = 0;
+    unsigned int staticFbo_ = 0, staticTexture_ = 0;
+    // The static map alone, or the one with every caster.
+    unsigned int sampled_ = 0;
+    int size_ = 0;
+    Key key_;
+    glm::mat4 lightViewProj_{1.0f};
+    float texel_ = 0.0f;
+    float normalOffset_ = 0.0f;
+    float distance_ = 0.0f;
+    bool ready_ = false;
+    // Kept between frames so a frame does not allocate.
+    std::vector<const GlDrawRecord*> loose_;
+};
+
+} // namespace Engine
