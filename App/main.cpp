@@ -181,6 +181,9 @@ int main(int argc, char** argv) {
     hostOptions.Headless = options.Headless;
     Engine::Host host(hostOptions);
     Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
+    // The scene builder binds the input this mode asks for, with or without a window.
+    const auto inputMode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
+    host.Provide(std::make_shared<Engine::DesktopInputMode>(inputMode));
 
     std::unique_ptr<Engine::GlRenderer> renderer;
     Engine::Subscription focusChanged;
@@ -192,8 +195,7 @@ int main(int argc, char** argv) {
             std::cerr << "garden: the renderer cannot start: " << e.what() << "\n";
             return 3;
         }
-        const auto mode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);
-        auto input = Engine::SdlInputBackend::Install(host, mode, window->Native());
+        auto input = Engine::SdlInputBackend::Install(host, inputMode, window->Native());
         window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
         focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
         minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });

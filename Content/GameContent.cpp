@@ -18,6 +18,7 @@
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
+#include "Engine/Input/DesktopInputMode.h"
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
@@ -26,6 +27,7 @@
 #include "Engine/Scene/Template.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/FontLibrary.h"
+#include "Infrastructure/Services/Inputs/InputMode.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
@@ -130,9 +132,14 @@ void RegisterGameContent(Engine::Host& host) {
     auto zombies = std::make_shared<std::optional<ZombieTemplates>>();
     Engine::TemplateLibrary* templates = &host.Templates();
     const Engine::UI::SpriteRegistry* sprites = host.Find<Engine::UI::SpriteRegistry>();
-    scenes.Register("Gameplay", [&resources, zombies, templates, sprites](Engine::Scene& scene) {
+    // The app says which input it runs with; the desktop one unless told.
+    const Engine::DesktopInputMode* desktopMode = host.Find<Engine::DesktopInputMode>();
+    const auto inputMode = desktopMode != nullptr && *desktopMode == Engine::DesktopInputMode::Mobile
+                               ? Infrastructure::Services::Inputs::InputMode::Mobile
+                               : Infrastructure::Services::Inputs::InputMode::PC;
+    scenes.Register("Gameplay", [&resources, zombies, templates, sprites, inputMode](Engine::Scene& scene) {
         if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
-        BuildGameplayScene(scene, resources, *templates, sprites);
+        BuildGameplayScene(scene, resources, *templates, sprites, inputMode);
         BuildZombieField(scene, resources, **zombies);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {

@@ -3,6 +3,7 @@
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
+#include "Content/Scenes/GameplayTouchControls.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/UI/Theme/UiThemeProvider.h"
+#include "Runtime/UI/Windows/MainWindow.h"
 
 namespace Content {
 namespace {
@@ -216,12 +218,13 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
+    if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
 }
 
 } // namespace
 
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
-                        const Engine::UI::SpriteRegistry* sprites) {
+                        const Engine::UI::SpriteRegistry* sprites, Infrastructure::Services::Inputs::InputMode inputMode) {
     using namespace Runtime::Environment;
 
     std::shared_ptr<const TimeOfDayConfig> timeOfDayConfig;
@@ -251,6 +254,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
 
     auto& installer = scene.CreateGameObject("GameplayInstaller").AddComponent<Runtime::Installers::GameplayInstaller>();
     installer.GameCalendar = &calendar;
+    installer.InputMode = inputMode;
     try {
         installer.ItemQualityBalance =
             resources.Load<Config::Inventory::Item::ItemQualityBalanceConfig>(ItemQualityBalanceName);

@@ -1,4 +1,6 @@
 #pragma once
+#include "Infrastructure/Services/Inputs/InputMode.h"
+
 
 namespace Engine {
 class IResources;
@@ -21,7 +23,10 @@ inline constexpr const char* GameUiThemeName = "UI/GardenTheme";
 // and sky, the calendar with its time-of-day controller, the player's inventory, the
 // quest controller, the UI theme, and the composition root.
 // The screen interface is built from the control templates and the painted UI sprites.
+// In the touch input mode the installer binds the touch input, and the HUD's touch controls
+// (built in either mode) stay on.
 void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
-                        const Engine::UI::SpriteRegistry* sprites);
+                        const Engine::UI::SpriteRegistry* sprites,
+                        Infrastructure::Services::Inputs::InputMode inputMode = Infrastructure::Services::Inputs::InputMode::PC);
 
 } // namespace Content

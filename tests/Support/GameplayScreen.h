@@ -63,6 +63,7 @@ protected:
         rig_ = ScreenRig::Open(W, H, options, error);
         ASSERT_TRUE(rig_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
         host_ = &rig_->Host();
+        PrepareHost(*host_);
         Content::RegisterGameContent(*host_);
         Engine::Host::RunLoadHooks();
         host_->Scenes().LoadScene("Gameplay");
@@ -82,6 +83,10 @@ protected:
         Engine::Host::ResetLoadHooksForTests();
         std::filesystem::remove_all(dataFolder_);
     }
+
+    // Runs before the content registers: what the app would set up first (its input mode,
+    // its input backend).
+    virtual void PrepareHost(Engine::Host&) {}
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {

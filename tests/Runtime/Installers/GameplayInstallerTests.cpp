@@ -66,6 +66,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         InputMode Mode;
         std::vector<std::string> Input;
     };
-    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands"}}}) {
+    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands", "IWorldTapInput"}}}) {
         SCOPED_TRACE(c.Mode == InputMode::PC ? "PC" : "Mobile");
         adjust = [&c](GameplayInstaller& installer) { installer.InputMode = c.Mode; };
         std::vector<std::string> expected = platform;
@@ -291,7 +292,13 @@ TEST_F(GameplaySceneTest, InTheMobileModeTheTouchCommandsAreTheInputGameplayRead
     EXPECT_EQ(&c.Resolve<Inputs::IMobileInputCommands>(), static_cast<Inputs::IMobileInputCommands*>(mobile));
     c.Resolve<Inputs::IMobileInputCommands>().SetMove({0.0f, 1.0f});
     EXPECT_FLOAT_EQ(c.Resolve<Inputs::IInput>().Move().y, 1.0f);
-    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>()) << "the world tap input is optional";
+    EXPECT_NO_THROW(c.Resolve<Inputs::IPlayerControlLockService>());
+
+    // World taps come from the touch detector, one instance at the default threshold.
+    auto& taps = c.Resolve<Inputs::IWorldTapInput>();
+    EXPECT_EQ(typeid(taps), typeid(Runtime::UI::Mobile::MobileWorldTapInput));
+    EXPECT_EQ(&c.Resolve<Inputs::IWorldTapInput>(), &taps);
+    EXPECT_FLOAT_EQ(static_cast<Runtime::UI::Mobile::MobileWorldTapInput&>(taps).CancelDragThreshold(), 0.025f);
 }
 
 TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {

@@ -1,0 +1,156 @@
+#include "Content/Scenes/GameplayTouchControls.h"
+
+#include <memory>
+#include <string>
+
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Sprite.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/UiFactory.h"
+#include "Runtime/UI/Mobile/MobileInteractionPrompt.h"
+#include "Runtime/UI/Mobile/MobileJoystick.h"
+#include "Runtime/UI/Mobile/MobileLookArea.h"
+#include "Runtime/UI/Mobile/MobileMovementArea.h"
+#include "Runtime/UI/Mobile/MobileMovementButton.h"
+#include "Runtime/UI/Mobile/MobileReticleGraphic.h"
+#include "Runtime/UI/Mobile/MovementIconGraphic.h"
+#include "Runtime/UI/Mobile/WorldTapPassThroughArea.h"
+#include "Runtime/UI/Theme/UiTextThemeComponent.h"
+#include "Runtime/UI/Windows/HudSafeArea.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::UI::Color;
+using Engine::UI::RectTransform;
+namespace Mobile = Runtime::UI::Mobile;
+
+constexpr const char* RoundSprite = "UiArt/SliderHandle";
+constexpr const char* ButtonSprite = "UiArt/ButtonMask";
+
+RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    return Engine::UI::UiFactory::CreateUiObject(name, parent);
+}
+
+// A rectangle spanning the parent's fractions min..max.
+GameObject& Span(GameObject& go, glm::vec2 min, glm::vec2 max) {
+    RectTransform& rect = Rect(go);
+    rect.SetAnchors(min, max);
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    return go;
+}
+
+// Centred on a point of the parent (0..1), offset in design units.
+GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    RectTransform& rect = Rect(go);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(offset);
+    return go;
+}
+
+class TouchBuilder {
+public:
+    explicit TouchBuilder(const Engine::UI::SpriteRegistry* sprites) : sprites_(sprites) {}
+
+    Engine::UI::Image& Disc(GameObject& go, Color color, bool raycast) { return Painted(go, RoundSprite, color, raycast); }
+
+    Engine::UI::Image& Painted(GameObject& go, const char* spriteName, Color color, bool raycast) {
+        auto& image = go.AddComponent<Engine::UI::Image>();
+        if (sprites_ != nullptr) {
+            if (auto sprite = sprites_->Find(spriteName)) image.SetSprite(std::move(sprite));
+        }
+        image.SetColor(color);
+        image.SetRaycastTarget(raycast);
+        return image;
+    }
+
+    // An invisible surface that still takes presses.
+    static void TouchSurface(GameObject& go) {
+        auto& image = go.AddComponent<Engine::UI::Image>();
+        image.SetColor({1, 1, 1, 0});
+        image.SetRaycastTarget(true);
+    }
+
+    void MovementButton(GameObject& parent, const std::string& name, bool jump, glm::vec2 offset) {
+        GameObject& button = At(Child(parent, name), {1, 0}, offset, {128, 128});
+        Disc(button, {0.08f, 0.16f, 0.1f, 0.55f}, true);
+        button.AddComponent<Mobile::MobileMovementButton>().IsJump = jump;
+        GameObject& icon = At(Child(button, "Icon"), {0.5f, 0.5f}, {0, 0}, {76, 76});
+        auto& graphic = icon.AddComponent<Mobile::MovementIconGraphic>();
+        graphic.IsJump = jump;
+        graphic.SetColor({1.0f, 0.96f, 0.86f, 0.95f});
+    }
+
+private:
+    const Engine::UI::SpriteRegistry* sprites_;
+};
+
+} // namespace
+
+void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistry* sprites) {
+    TouchBuilder builder(sprites);
+    GameObject& root = Span(Child(hud, "Touch Controls"), {0, 0}, {1, 1});
+    // Behind the other HUD panels, so they keep their presses over the look area.
+    root.GetTransform().SetAsFirstSibling();
+    root.AddComponent<Runtime::UI::Windows::HudSafeArea>();
+
+    // Dragging to look starts anywhere on the right half; a tap there still reaches the world.
+    GameObject& look = Span(Child(root, "Look Area"), {0.5f, 0}, {1, 1});
+    TouchBuilder::TouchSurface(look);
+    look.AddComponent<Mobile::MobileLookArea>();
+    look.AddComponent<Mobile::WorldTapPassThroughArea>();
+
+    GameObject& moveArea = Span(Child(root, "Movement Area"), {0, 0}, {0.5f, 0.5f});
+    TouchBuilder::TouchSurface(moveArea);
+    auto& area = moveArea.AddComponent<Mobile::MobileMovementArea>();
+
+    GameObject& stick = At(Child(root, "Joystick"), {0, 0}, {190, 190}, {220, 220});
+    builder.Disc(stick, {0.08f, 0.16f, 0.1f, 0.45f}, true);
+    GameObject& knob = At(Child(stick, "Knob"), {0.5f, 0.5f}, {0, 0}, {96, 96});
+    builder.Disc(knob, {1.0f, 0.93f, 0.75f, 0.85f}, false);
+    auto& joystick = stick.AddComponent<Mobile::MobileJoystick>();
+    joystick.handle = &Rect(knob);
+    joystick.radius = 80.0f;
+    joystick.movementArea = &Rect(moveArea);
+    area.joystick = &joystick;
+
+    builder.MovementButton(root, "Jump Button", true, {-130, 150});
+    builder.MovementButton(root, "Run Button", false, {-280, 100});
+
+    // The aim is the screen's centre, wherever the safe area lies, so the reticle and its
+    // button sit on the whole HUD rather than in the safe area.
+    GameObject& aim = Span(Child(hud, "Touch Aim"), {0, 0}, {1, 1});
+    aim.GetTransform().SetSiblingIndex(1);
+    GameObject& reticle = At(Child(aim, "Reticle"), {0.5f, 0.5f}, {0, 0}, {40, 40});
+    reticle.AddComponent<Mobile::MobileReticleGraphic>();
+
+    GameObject& action = At(Child(aim, "Action Button"), {0.5f, 0.5f}, {0, -92}, {340, 68});
+    builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true).SetType(Engine::UI::Image::Type::Sliced);
+    auto& button = action.AddComponent<Engine::UI::Button>();
+    GameObject& labelObject = Span(Child(action, "Label"), {0, 0}, {1, 1});
+    auto& label = labelObject.AddComponent<Engine::UI::TextLabel>();
+    label.SetAlignment(Engine::UI::TextAlignment::Center);
+    label.SetRaycastTarget(false);
+    labelObject.AddComponent<Runtime::UI::Theme::UiTextThemeComponent>().Bind(&label,
+                                                                              Runtime::UI::Theme::UiTextVariant::Body);
+    // The prompt translates the label itself.
+    action.SetActive(false);
+
+    auto& prompt = aim.AddComponent<Mobile::MobileInteractionPrompt>();
+    prompt.actionButton = &button;
+    prompt.actionLabel = &label;
+    prompt.reticle = &reticle;
+}
+
+} // namespace Content
