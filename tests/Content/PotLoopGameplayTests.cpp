@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,35 @@
 #include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
+#include "Engine/Input/DesktopInputMode.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Input/ScriptedInputBackend.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/Screen.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/Inputs/DesktopPointer.h"
+#include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
 #include "Runtime/Environment/IGameClock.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Player/PlayerMove.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/PotPlacementService.h"
+#include "Runtime/UI/Mobile/MobileInteractionPrompt.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
 
 namespace {
 
@@ -65,13 +74,19 @@ protected:
     Runtime::Player::Interactor* player = nullptr;
     Runtime::Inventory::Inventory* inventory = nullptr;
 
-    void SetUp() override {
+    bool mobile = false;
+
+    // The game as the app starts it, with or without the touch controls, at 1280 x 720.
+    void Start(bool touch) {
+        mobile = touch;
         Infrastructure::Services::Inputs::DesktopPointer::Shutdown();
         Engine::Host::ResetLoadHooksForTests();
         Engine::RenderSettings::Reset();
+        Engine::Screen::SetSize(1280, 720);
         Engine::HostOptions options;
         options.DataDirectory = data.string();
         host = std::make_unique<TestSupport::PhysicsHost>(options);
+        if (touch) host->Provide(std::make_shared<Engine::DesktopInputMode>(Engine::DesktopInputMode::Mobile));
         Engine::InputSystem::Install(*host, script);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
@@ -82,17 +97,27 @@ protected:
         installer = scene->FindFirst<Runtime::Installers::GameplayInstaller>(true);
         body = scene->FindFirst<Runtime::Player::PlayerMove>();
         player = scene->FindFirst<Runtime::Player::Interactor>();
+        prompt = scene->FindFirst<Runtime::UI::Mobile::MobileInteractionPrompt>(true);
         ASSERT_NE(installer, nullptr);
         ASSERT_NE(body, nullptr);
         ASSERT_NE(player, nullptr);
         inventory = player->Inventory();
         ASSERT_NE(inventory, nullptr);
+        if (touch) {
+            ASSERT_NE(prompt, nullptr);
+            ASSERT_TRUE(prompt->IsMobile());
+            commands = scene->Container()->TryResolve<Infrastructure::Services::Inputs::IMobileInputCommands>();
+            ASSERT_NE(commands, nullptr);
+        }
     }
+    Runtime::UI::Mobile::MobileInteractionPrompt* prompt = nullptr;
+    Infrastructure::Services::Inputs::IMobileInputCommands* commands = nullptr;
     void TearDown() override {
         host.reset();
         Infrastructure::Services::Inputs::DesktopPointer::Shutdown();
         Engine::Host::ResetLoadHooksForTests();
         Engine::RenderSettings::Reset();
+        Engine::Screen::Reset();
         std::filesystem::remove_all(data);
     }
 
@@ -115,25 +140,82 @@ protected:
         Frames(10);
     }
 
-    // Turns the view onto a point with mouse motion, correcting each frame from what the
-    // camera shows: yaw turns the body, pitch the camera root.
+    // How far the view is off a point: yaw and pitch in degrees.
+    glm::vec2 AimError(const glm::vec3& point) const {
+        const glm::vec3 to = point - player->PlayerCamera()->GetTransform().Position();
+        const glm::vec3 forward = body->GetTransform().Forward();
+        const float yaw = std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z)), 360.0f);
+        const float pitch = glm::degrees(std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z))) - body->Pitch();
+        return {yaw, pitch};
+    }
+
+    // Turns the view onto a point, correcting each frame from what the camera shows: on
+    // the desktop with mouse motion, in touch mode with drags on the look area.
     void LookAt(const glm::vec3& point) {
+        ASSERT_NE(player->PlayerCamera(), nullptr);
+        if (mobile) {
+            TouchLookAt(point);
+            return;
+        }
         const float degreesPerCount = 0.1f * body->MouseSensitivity;
         for (int i = 0; i < 240; ++i) {
-            const Engine::Camera* camera = player->PlayerCamera();
-            ASSERT_NE(camera, nullptr);
-            const glm::vec3 to = point - camera->GetTransform().Position();
-            const glm::vec3 forward = body->GetTransform().Forward();
-            float yawError = glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z));
-            yawError = std::remainder(yawError, 360.0f);
-            const float pitchError =
-                glm::degrees(std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z))) - body->Pitch();
-            if (std::fabs(yawError) < 0.15f && std::fabs(pitchError) < 0.15f) return;
-            script->MoveMouseBy(Next(), glm::vec2(yawError, -pitchError) * (0.6f / degreesPerCount));
+            const glm::vec2 error = AimError(point);
+            if (std::fabs(error.x) < 0.15f && std::fabs(error.y) < 0.15f) return;
+            script->MoveMouseBy(Next(), glm::vec2(error.x, -error.y) * (0.6f / degreesPerCount));
             Frames(1);
         }
         FAIL() << "the view did not settle on the point: is the pointer captured?";
     }
+
+    // One drag on the look area, right of centre, ending the given distance from where it
+    // began. It swings out first, so it is never taken for a tap on the world.
+    void Drag(glm::vec2 by) {
+        const glm::vec2 from{1000.0f, 420.0f};
+        const int f = Next();
+        script->TouchBegan(f, 1, from)
+            .TouchMoved(f + 1, 1, from + glm::vec2(0.0f, 60.0f))
+            .TouchMoved(f + 2, 1, from + glm::vec2(0.0f, 120.0f))
+            .TouchMoved(f + 3, 1, from + by)
+            .TouchEnded(f + 4, 1, from + by);
+        Frames(6);
+    }
+    void TouchLookAt(const glm::vec3& point) {
+        if (!touchGain_) {
+            // Which way and how far a pixel of drag turns the view.
+            const glm::vec2 before = AimError(point);
+            Drag({60.0f, 0.0f});
+            const glm::vec2 afterX = AimError(point);
+            Drag({0.0f, 60.0f});
+            const glm::vec2 afterY = AimError(point);
+            touchGain_ = glm::vec2((before.x - afterX.x) / 60.0f, (afterX.y - afterY.y) / 60.0f);
+            ASSERT_GT(std::fabs(touchGain_->x), 1e-3f) << "a drag does not turn the view";
+            ASSERT_GT(std::fabs(touchGain_->y), 1e-3f) << "a drag does not pitch the view";
+        }
+        for (int i = 0; i < 60; ++i) {
+            const glm::vec2 error = AimError(point);
+            if (std::fabs(error.x) < 0.3f && std::fabs(error.y) < 0.3f) return;
+            glm::vec2 by = error / *touchGain_ * 0.8f;
+            if (glm::length(by) > 300.0f) by = glm::normalize(by) * 300.0f;
+            Drag(by);
+        }
+        FAIL() << "the view did not settle on the point";
+    }
+    std::optional<glm::vec2> touchGain_;
+
+    // Touch mode: the action button under the reticle names the press, and a tap on it acts.
+    void TapAction(const char* label) {
+        Frames(8);
+        ASSERT_NE(prompt->actionButton, nullptr);
+        ASSERT_TRUE(prompt->actionButton->GetGameObject().ActiveInHierarchy()) << "no action offered for " << label;
+        ASSERT_NE(prompt->actionLabel, nullptr);
+        EXPECT_EQ(prompt->actionLabel->Text(), Runtime::Localization::GameLocalization::Translate(label));
+        const auto corners =
+            prompt->actionButton->GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();
+        const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+        script->Tap(Next(), 2, centre);
+        Frames(4);
+    }
+
     void LookAt(const Engine::GameObject& object) {
         const auto* collider = object.GetComponent<Engine::Collider>();
         ASSERT_NE(collider, nullptr) << object.Name();
@@ -149,18 +231,42 @@ protected:
         script->Click(Next());
         Frames(3);
     }
-    // The hotbar key of the slot holding the item.
+    // The hotbar key of the slot holding the item; in touch mode what a tap on its hotbar
+    // cell sends.
     void Select(const std::string& itemId) {
         for (int slot = 0; slot < inventory->SelectableSlotsCount(); ++slot) {
             Runtime::Inventory::InventorySlot held;
             if (inventory->TryGetSlot(slot, held) && !held.IsEmpty() && held.Stack().Item()->Id == itemId) {
-                Press(static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + slot));
+                if (mobile) {
+                    commands->SelectInventorySlot(slot);
+                    Frames(2);
+                } else {
+                    Press(static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + slot));
+                }
                 ASSERT_EQ(inventory->SelectedSlotIndex(), slot);
                 return;
             }
         }
         FAIL() << "no hotbar slot holds " << itemId;
     }
+    // E, or the action button naming what it does.
+    void Interact(const char* label) {
+        if (mobile) {
+            TapAction(label);
+        } else {
+            Press(Engine::KeyCode::E);
+        }
+    }
+    // The left button with the selected item, or the action button naming it.
+    void Use(const char* label) {
+        if (mobile) {
+            TapAction(label);
+        } else {
+            Click();
+        }
+    }
+    void PlayTheLoop();
+
     int Count(const std::string& itemId) const {
         int count = 0;
         for (int slot = 0; slot < inventory->SlotsLength(); ++slot) {
@@ -173,7 +279,7 @@ protected:
     }
 };
 
-TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
+void PotLoopGameplayTest::PlayTheLoop() {
     // The shelf: two soil, two pea-shooter seeds, an accelerator, a pot; E takes each.
     std::vector<Runtime::Interactable::Items::WorldItem*> shelf;
     for (auto* item : installer->SceneWorldItems) {
@@ -184,7 +290,7 @@ TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
         const glm::vec3 at = item->GetTransform().Position();
         StandAt({at.x + 1.1f, 0.1f, at.z});
         LookAt(item->GetGameObject());
-        Press(Engine::KeyCode::E);
+        Interact("Подобрать");
         EXPECT_FALSE(item->GetGameObject().ActiveSelf()) << item->GetGameObject().Name() << " was taken";
     }
     EXPECT_EQ(Count("fertile_soil"), 2);
@@ -201,7 +307,7 @@ TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
     const glm::vec3 markerAt = marker->GetTransform().Position();
     StandAt({markerAt.x - 1.2f, 0.1f, markerAt.z});
     LookAt(marker->GetGameObject());
-    Click();
+    Use("Поставить горшок");
     ASSERT_EQ(bench.PlacedPots().size(), 1u) << "the left button set the pot down";
     EXPECT_EQ(Count("laboratory_pot"), 0);
     PlantPot& pot = *bench.PlacedPots().front();
@@ -210,11 +316,11 @@ TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
     // Pour, plant.
     Select("fertile_soil");
     LookAt(pot.GetGameObject());
-    Click();
+    Use("Добавить почву");
     EXPECT_TRUE(pot.HasSoil());
     EXPECT_EQ(Count("fertile_soil"), 1);
     Select("pea_shooter_seed");
-    Click();
+    Use("Посадить семена");
     EXPECT_TRUE(pot.HasSeed());
     EXPECT_EQ(Count("pea_shooter_seed"), 1);
     const int plantedStage = pot.CurrentStageIndex();
@@ -230,12 +336,12 @@ TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
     // The accelerator's three hours finish it and are used up.
     Select("bio_catalyst");
     LookAt(pot.GetGameObject());
-    Click();
+    Use("Ускорить");
     EXPECT_TRUE(pot.IsReadyToHarvest());
     EXPECT_EQ(Count("bio_catalyst"), 0);
 
     // E takes the grown pea shooter out; the pot is empty again.
-    Press(Engine::KeyCode::E);
+    Interact("Забрать растение");
     EXPECT_FALSE(pot.IsReadyToHarvest());
     EXPECT_FALSE(pot.HasSoil());
     ASSERT_EQ(Count("pea_shooter"), 1);
@@ -250,11 +356,21 @@ TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
     const glm::vec3 placeAt = place->GetTransform().Position();
     StandAt({placeAt.x, 0.1f, placeAt.z + 2.0f});
     LookAt(place->GetGameObject());
-    Click();
+    Use("Посадить растение");
     ASSERT_NE(place->CurrentPlant(), nullptr) << "the defender stands on the field";
     EXPECT_EQ(place->CurrentPlantItem()->Id, "pea_shooter");
     EXPECT_EQ(Count("pea_shooter"), 0);
     EXPECT_TRUE(Problems().empty()) << Problems().front();
+}
+
+TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
+    Start(false);
+    PlayTheLoop();
+}
+
+TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldByTouch) {
+    Start(true);
+    PlayTheLoop();
 }
 
 } // namespace
