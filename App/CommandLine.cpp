@@ -44,6 +44,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.DataDirectory)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(line.Screenshot)) return std::nullopt;
+        } else if (arg == "--input-script") {
+            if (!value(line.InputScript)) return std::nullopt;
+        } else if (arg == "--record-input") {
+            if (!value(line.RecordInput)) return std::nullopt;
         } else if (arg == "--input-mode") {
             if (!value(line.InputMode)) return std::nullopt;
             if (line.InputMode != "pc" && line.InputMode != "mobile") {
@@ -66,6 +70,8 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   write a PNG after the last frame, then exit\n"
            "  --width W --height H  window size\n"
            "  --input-mode pc|mobile  mobile turns mouse presses into touches\n"
+           "  --input-script FILE replay the input timeline in FILE instead of the devices\n"
+           "  --record-input FILE write this run's input to FILE as such a timeline\n"
            "  --help              this text\n";
 }
 

@@ -15,6 +15,9 @@ struct CommandLine {
     std::optional<int> Width;
     std::optional<int> Height;
     std::string InputMode = "pc";
+    // A timeline to replay instead of the devices, and a file to keep the run's input in.
+    std::string InputScript;
+    std::string RecordInput;
 
     // Null with a message in error for an unknown flag or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

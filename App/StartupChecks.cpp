@@ -39,7 +39,7 @@ std::string DataFolderProblem(const std::string& folder) {
     return {};
 }
 
-std::string ScreenshotProblem(const std::string& path) {
+std::string OutputFileProblem(const std::string& path) {
     if (path.empty()) return "no file name was given";
     std::error_code error;
     const fs::path file(path);

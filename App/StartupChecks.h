@@ -10,7 +10,8 @@ namespace App {
 // Creates the data folder when missing and proves that a file can be written in it.
 std::string DataFolderProblem(const std::string& folder);
 
-// Proves that the screenshot file can be created (an existing file is left as it was).
-std::string ScreenshotProblem(const std::string& path);
+// Proves that an output file (a screenshot, a recorded input script) can be created; an
+// existing file is left as it was.
+std::string OutputFileProblem(const std::string& path);
 
 } // namespace App

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,6 +26,9 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Input/DesktopInputMode.h"
+#include "Engine/Input/InputScript.h"
+#include "Engine/Input/InputSystem.h"
+#include "Engine/Input/ScriptedInputBackend.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/ContentLocation.h"
@@ -123,8 +128,30 @@ int main(int argc, char** argv) {
 
     // What would stop the run later is checked before any window or frame.
     if (!options.Screenshot.empty()) {
-        if (const std::string problem = App::ScreenshotProblem(options.Screenshot); !problem.empty()) {
+        if (const std::string problem = App::OutputFileProblem(options.Screenshot); !problem.empty()) {
             std::cerr << "garden: the screenshot file '" << options.Screenshot << "' " << problem << "\n";
+            return 2;
+        }
+    }
+    if (!options.RecordInput.empty()) {
+        if (const std::string problem = App::OutputFileProblem(options.RecordInput); !problem.empty()) {
+            std::cerr << "garden: the input recording '" << options.RecordInput << "' " << problem << "\n";
+            return 2;
+        }
+    }
+    std::optional<Engine::InputTimeline> script;
+    if (!options.InputScript.empty()) {
+        std::ifstream in(options.InputScript, std::ios::binary);
+        std::ostringstream text;
+        if (in.is_open()) text << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            std::cerr << "garden: the input script '" << options.InputScript << "' cannot be read\n";
+            return 2;
+        }
+        try {
+            script = Engine::ParseInputScript(text.str());
+        } catch (const std::exception& e) {
+            std::cerr << "garden: the input script '" << options.InputScript << "' is not valid: " << e.what() << "\n";
             return 2;
         }
     }
@@ -195,8 +222,10 @@ int main(int argc, char** argv) {
             std::cerr << "garden: the renderer cannot start: " << e.what() << "\n";
             return 3;
         }
-        auto input = Engine::SdlInputBackend::Install(host, inputMode, window->Native());
-        window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
+        if (!script) {
+            auto input = Engine::SdlInputBackend::Install(host, inputMode, window->Native());
+            window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
+        }
         focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
         minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }
@@ -209,11 +238,26 @@ int main(int argc, char** argv) {
         Engine::AudioSystem::Install(host, Engine::OpenALAudioBackend::CreateOrNull());
     }
 
+    // A replay stands in for the devices, headless or in the window; once it ends the game
+    // runs on without input.
+    if (script) Engine::InputSystem::Install(host, std::make_shared<Engine::ScriptedInputBackend>(*script));
+    if (!options.RecordInput.empty()) Engine::InputSystem::Of(host).StartRecording();
+
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();
     if (host.Scenes().SceneNames().empty()) {
         Engine::Log::Error("No scenes are registered");
         return 1;
     }
-    return window ? RunDesktop(host, options, *window, *renderer) : RunHeadless(host, options);
+    const int result = window ? RunDesktop(host, options, *window, *renderer) : RunHeadless(host, options);
+    if (!options.RecordInput.empty()) {
+        std::ofstream out(options.RecordInput, std::ios::binary | std::ios::trunc);
+        out << Engine::FormatInputScript(Engine::InputSystem::Of(host).StopRecording());
+        if (!out) {
+            std::cerr << "garden: the input recording '" << options.RecordInput << "' could not be written\n";
+            return result == 0 ? 1 : result;
+        }
+        Engine::Log::Info("Input recorded to " + options.RecordInput);
+    }
+    return result;
 }

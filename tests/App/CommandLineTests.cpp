@@ -28,7 +28,8 @@ TEST(CommandLine, RejectsBadFlagsWithAClearMessage) {
 TEST(CommandLine, ReadsEveryFlag) {
     std::string error;
     const auto line = App::CommandLine::Parse({"--headless", "--frames", "30", "--data-dir", "/tmp/g", "--screenshot",
-                                               "out.png", "--width", "640", "--height", "360", "--input-mode", "mobile"},
+                                               "out.png", "--width", "640", "--height", "360", "--input-mode", "mobile",
+                                               "--input-script", "play.txt", "--record-input", "kept.txt"},
                                               error);
     ASSERT_TRUE(line.has_value()) << error;
     EXPECT_TRUE(line->Headless);
@@ -38,6 +39,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(line->Width, 640);
     EXPECT_EQ(line->Height, 360);
     EXPECT_EQ(line->InputMode, "mobile");
+    EXPECT_EQ(line->InputScript, "play.txt");
+    EXPECT_EQ(line->RecordInput, "kept.txt");
 }
 
 } // namespace

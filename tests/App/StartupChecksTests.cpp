@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -73,12 +74,12 @@ TEST_F(StartupChecksTest, UnusableDataFoldersAreNamedWithTheReason) {
 }
 
 TEST_F(StartupChecksTest, ScreenshotFilesThatCannotBeWrittenAreNamedWithTheReason) {
-    EXPECT_EQ(App::ScreenshotProblem((scratch / "shot.png").string()), "");
+    EXPECT_EQ(App::OutputFileProblem((scratch / "shot.png").string()), "");
     EXPECT_FALSE(fs::exists(scratch / "shot.png")) << "the check leaves no empty file behind";
-    EXPECT_EQ(App::ScreenshotProblem((scratch / "a-file").string()), "");
+    EXPECT_EQ(App::OutputFileProblem((scratch / "a-file").string()), "");
     EXPECT_EQ(std::ifstream(scratch / "a-file").get(), 'n') << "an existing file is left as it was";
-    EXPECT_EQ(App::ScreenshotProblem(scratch.string()), "is a folder");
-    EXPECT_EQ(App::ScreenshotProblem((scratch / "missing/shot.png").string()).rfind("cannot be written", 0), 0u);
+    EXPECT_EQ(App::OutputFileProblem(scratch.string()), "is a folder");
+    EXPECT_EQ(App::OutputFileProblem((scratch / "missing/shot.png").string()).rfind("cannot be written", 0), 0u);
 }
 
 TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
@@ -91,6 +92,7 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
         int Exit;
         std::string Message;
     };
+    std::ofstream(scratch / "bad.txt") << "0 KeyDown W\n3 KeyDown Banana\n";
     const Case cases[] = {
         {"a file as the data folder", "--headless --frames 1 --data-dir '" + (scratch / "a-file").string() + "'", "", 2,
          "the data folder '" + (scratch / "a-file").string() + "' is a file, not a folder"},
@@ -98,6 +100,13 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
          "the data folder '/proc/garden-home/.local/share/garden' cannot be created"},
         {"a screenshot into a missing folder", "--frames 1 --screenshot '" + (scratch / "missing/shot.png").string() + "' " + data,
          "", 2, "the screenshot file '" + (scratch / "missing/shot.png").string() + "' cannot be written"},
+        {"a missing input script", "--headless --frames 1 --input-script '" + (scratch / "none.txt").string() + "' " + data,
+         "", 2, "the input script '" + (scratch / "none.txt").string() + "' cannot be read"},
+        {"a broken input script", "--headless --frames 1 --input-script '" + (scratch / "bad.txt").string() + "' " + data,
+         "", 2, "is not valid: Input script line 2: unknown key 'Banana'"},
+        {"a recording into a missing folder",
+         "--headless --frames 1 --record-input '" + (scratch / "missing/input.txt").string() + "' " + data, "", 2,
+         "the input recording '" + (scratch / "missing/input.txt").string() + "' cannot be written"},
         {"a good run", "--headless --frames 1 " + data, "", 0, ""},
     };
     for (const Case& c : cases) {
@@ -107,6 +116,29 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
             EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << ":\n" << run.Output;
         }
     }
+}
+
+// A replayed script comes back out of the recorder of the same run as it went in: the
+// timeline reaches the game frame by frame through the real executable.
+TEST_F(StartupChecksTest, AReplayedInputScriptIsRecordedAsItWasGiven) {
+    const std::string script = "# garden input script: <frame> <event> <values>\n"
+                               "0 KeyDown W\n"
+                               "5 MouseMotion 640 360 12.5 -3\n"
+                               "5 MouseButtonDown 0 640 360\n"
+                               "6 MouseButtonUp 0 640 360\n"
+                               "9 KeyUp W\n"
+                               "12 TouchBegan 1 100 200\n"
+                               "14 TouchEnded 1 110 200\n"
+                               "20 ReleaseAll\n";
+    std::ofstream(scratch / "play.txt") << script;
+    const fs::path kept = scratch / "kept.txt";
+    const Run run = Garden(GARDEN_EXECUTABLE, "--headless --frames 40 --data-dir '" + (scratch / "data").string() +
+                                                  "' --input-script '" + (scratch / "play.txt").string() +
+                                                  "' --record-input '" + kept.string() + "'");
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::ifstream in(kept);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(recorded, script);
 }
 
 // Moved away from its build, the game names the content folders it looked for.
