@@ -36,6 +36,7 @@
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Enemy/Core/PlantFieldService.h"
+#include "Runtime/Enemy/Simple/EnemyHeadTarget.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Enemy/Spawning/EnemiesService.h"
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
@@ -201,6 +202,8 @@ private:
         go.GetTransform().SetPosition({x, 0, z});
         go.AddComponent<Engine::CapsuleCollider>();
         auto& zombie = go.AddComponent<Runtime::Enemy::Simple::SimpleEnemy>();
+        // As the zombie templates have it; a shell would add one at its first lob.
+        go.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
         zombie.MaxHealth = 1e9f;
         zombie.MoveSpeed = 1.0f;
         zombie.ResetForSpawn();
