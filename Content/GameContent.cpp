@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include "Config/Bioroot/BioRootConfigTypes.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
+#include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
@@ -48,6 +50,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
     };
     once("InventoryItemConfig", &Config::Inventory::RegisterInventoryConfigTypes);
     once("MerchantCatalogConfig", &Config::Shop::RegisterShopConfigTypes);
+    once("BioRootEconomyConfig", &Config::Bioroot::RegisterBioRootConfigTypes);
     once("QuestConfig", &Infrastructure::Services::Quests::RegisterQuestConfigTypes);
     once("WaveScheduleConfig", &Runtime::Enemy::RegisterEnemyConfigTypes);
     once("PlantGrowthRecipeConfig", [](Engine::AssetTypeRegistry& r) {
@@ -121,6 +124,7 @@ void RegisterGameContent(Engine::Host& host) {
 
     const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
     RegisterUiControlTemplates(host.Templates(), resources);
+    RegisterBioRootTemplates(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
 

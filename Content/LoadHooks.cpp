@@ -10,6 +10,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Infrastructure/Services/Settings/FrameRateBootstrap.h"
 #include "Infrastructure/Services/Settings/PreferencesFlusher.h"
+#include "Runtime/AnalyticsIntegration/AdsRuntime.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Audio/Core/GameAudioMix.h"
 #include "Runtime/Environment/SimulationPause.h"
@@ -36,6 +37,8 @@ void RegisterLoadHooks() {
     namespace Settings = Infrastructure::Services::Settings;
 
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "SimulationPause.Reset", &Runtime::Environment::SimulationPause::Reset);
+    Host::RegisterLoadHook(LoadHookStage::ResetStatics, "AdsRuntime.ResetStatics",
+                           &Runtime::AnalyticsIntegration::AdsRuntime::ResetStatics);
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "GameAudio.Reset", &Audio::GameAudio::Reset);
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "GameAudioMix.Reset", &Audio::GameAudioMix::Reset);
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "GameTelemetry.Reset", &Telemetry::GameTelemetry::Reset);

@@ -1,5 +1,6 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 
+#include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Config/Inventory/Item/GeneticSampleItemConfig.h"
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Config/Inventory/Item/InventoryItemConfig.h"
@@ -23,6 +24,7 @@ void RegisterInventoryConfigTypes(Engine::AssetTypeRegistry& registry) {
     registry.Register<GrassCutterInventoryItemConfig>("GrassCutterInventoryItemConfig");
     registry.Register<ShovelItemConfig>("ShovelItemConfig");
     registry.Register<GeneticSampleItemConfig>("GeneticSampleItemConfig");
+    registry.Register<BioRootMaterialItemConfig>("BioRootMaterialItemConfig");
     registry.Register<ItemQualityBalanceConfig>("ItemQualityBalanceConfig");
 }
 

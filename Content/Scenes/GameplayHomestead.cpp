@@ -98,7 +98,11 @@ Runtime::Doors::Door& BuildHouse(Engine::Scene& scene, Runtime::Installers::Game
     GameObject& house = scene.CreateGameObject("House");
     house.GetTransform().SetPosition({0, 0, -8.0f});
     const glm::vec3 size{10.0f, 3.2f, 6.0f};
-    Solid(house, "House Floor", Lit("Floor Wood", {0.55f, 0.38f, 0.22f, 1.0f}), {0, 0.05f, 0}, {9.8f, 0.1f, 5.8f});
+    // The floor leaves the cellar's stair hole open at the back right (x 3.5..4.9, z -2.4..1).
+    const auto floor = Lit("Floor Wood", {0.55f, 0.38f, 0.22f, 1.0f});
+    Solid(house, "House Floor", floor, {-0.7f, 0.05f, 0}, {8.4f, 0.1f, 5.8f});
+    Solid(house, "House Floor Front", floor, {4.2f, 0.05f, 1.95f}, {1.4f, 0.1f, 1.9f});
+    Solid(house, "House Floor Back", floor, {4.2f, 0.05f, -2.65f}, {1.4f, 0.1f, 0.5f});
     Walls(house, "House", Lit("House Walls", {0.86f, 0.8f, 0.68f, 1.0f}), size, 0.2f, 1.2f, 2.2f);
     Solid(house, "House Ceiling", Lit("House Ceiling", {0.74f, 0.68f, 0.58f, 1.0f}), {0, size.y + 0.05f, 0},
           {size.x, 0.1f, size.z});
@@ -241,8 +245,12 @@ void BuildHomestead(Engine::Scene& scene, Engine::IResources& resources,
 }
 
 void AddGardenColliders(Engine::Scene& scene) {
+    // Around the house's footprint (x -5..5, z -11..-5), where the cellar goes down.
     GameObject& ground = scene.CreateGameObject("Ground Collider");
-    ground.AddComponent<Engine::BoxCollider>(glm::vec3(320.0f, 1.0f, 320.0f), glm::vec3(0, -0.5f, 0));
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(320.0f, 1.0f, 154.0f), glm::vec3(0, -0.5f, -88.0f));
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(320.0f, 1.0f, 165.0f), glm::vec3(0, -0.5f, 77.5f));
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(155.0f, 1.0f, 6.0f), glm::vec3(-82.5f, -0.5f, -8.0f));
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(155.0f, 1.0f, 6.0f), glm::vec3(82.5f, -0.5f, -8.0f));
     AddCollidersUnder(scene.Find("Fence", true));
     AddCollidersUnder(scene.Find("Garden Beds", true));
 }

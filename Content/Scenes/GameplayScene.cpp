@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplayScene.h"
 
+#include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
+#include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/GardenField.h"
 #include "Engine/UI/SpriteRegistry.h"
@@ -96,10 +98,18 @@ MaterialPtr MakeSky() {
 void BuildGround(Engine::Scene& scene) {
     GameObject& ground = scene.CreateGameObject("Ground");
     // The meadow and the path lie under everything: they take shadows but throw none.
-    Shape(ground, PrimitiveType::Plane, "Meadow", Lit("Meadow", {0.33f, 0.52f, 0.22f, 1.0f}), {0, 0, 0},
-          {32.0f, 1.0f, 32.0f})
-        .GetComponent<Engine::MeshRenderer>()
-        ->SetShadowCasting(Engine::ShadowCastingMode::Off);
+    // Four pieces around the house's footprint (x -5..5, z -11..-5), which the cellar is under.
+    const auto meadow = Lit("Meadow", {0.33f, 0.52f, 0.22f, 1.0f});
+    struct Piece {
+        glm::vec3 centre;
+        glm::vec2 size;
+    };
+    for (const Piece piece : {Piece{{0, 0, -88.0f}, {320.0f, 154.0f}}, Piece{{0, 0, 77.5f}, {320.0f, 165.0f}},
+                              Piece{{-82.5f, 0, -8.0f}, {155.0f, 6.0f}}, Piece{{82.5f, 0, -8.0f}, {155.0f, 6.0f}}}) {
+        Shape(ground, PrimitiveType::Plane, "Meadow", meadow, piece.centre, {piece.size.x / 10.0f, 1.0f, piece.size.y / 10.0f})
+            .GetComponent<Engine::MeshRenderer>()
+            ->SetShadowCasting(Engine::ShadowCastingMode::Off);
+    }
     Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
           {2.0f, 0.02f, 24.0f})
         .GetComponent<Engine::MeshRenderer>()
@@ -218,7 +228,13 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
+    installer.PlayerInventoryWindow = windows.Inventory;
+    if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
     if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
+    if (windows.Hud != nullptr && windows.Controller != nullptr && windows.Hud->GetTransform().Parent() != nullptr)
+        installer.BioRootInventoryWindow = &BuildBioRootWindow(scene, templates, resources,
+                                                               windows.Hud->GetTransform().Parent()->GetGameObject(),
+                                                               *windows.Controller);
 }
 
 } // namespace
@@ -267,6 +283,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildFence(scene);
     AddGardenColliders(scene);
     BuildHomestead(scene, resources, installer);
+    BuildBioRootCellar(scene, installer);
     BuildMerchant(scene, resources, installer);
     BuildLanterns(scene);
     BuildForest(scene);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Content/Scenes/GameplayHud.h"
+#include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
@@ -29,6 +31,7 @@
 #include "Runtime/UI/Windows/GardenMainMenu.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Runtime/UI/Windows/MainWindow.h"
+#include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/WorldInspectCloseButton.h"
 
@@ -256,13 +259,15 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     Builder builder(scene, templates, resources, sprites);
     GameObject& hudRoot = Stretch(Child(canvas, "HUD"));
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
+    BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
+    built.Inventory = &BuildPlayerInventoryWindow(scene, templates, sprites, canvas);
     built.Lose = &builder.Lose(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
     GameObject& controllerObject = scene.CreateGameObject("Windows");
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
-    controller.windows = {built.Menu, built.Hud, built.Lose};
+    controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory};
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;

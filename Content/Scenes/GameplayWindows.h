@@ -13,6 +13,7 @@ namespace Runtime::UI::Windows {
 class GardenMainMenu;
 class LoseWindow;
 class MainWindow;
+class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -27,6 +28,7 @@ struct GameplayWindows {
     Runtime::UI::Windows::MainWindow* Hud = nullptr;
     Runtime::UI::Windows::LoseWindow* Lose = nullptr;
     Runtime::UI::Windows::WorldInspectCloseButton* CloseButton = nullptr;
+    Runtime::UI::Windows::PlayerInventoryWindow* Inventory = nullptr;
 };
 
 // The UI camera, the event system, the screen canvas with the main menu (the first window),

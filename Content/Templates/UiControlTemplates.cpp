@@ -129,6 +129,8 @@ void Bar(GameObject& root) {
 
 } // namespace
 
+void BuildInventorySlot(GameObject& root) { Slot(root); }
+
 void RegisterUiControlTemplates(Engine::TemplateLibrary& templates, Engine::IResources& resources) {
     templates.Register(PrimaryButtonTemplateName, [](GameObject& root) { Button(root, UiButtonVariant::Primary, ""); });
     templates.Register(SecondaryButtonTemplateName,

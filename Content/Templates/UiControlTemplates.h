@@ -2,6 +2,7 @@
 
 namespace Engine {
 class IResources;
+class GameObject;
 class TemplateLibrary;
 } // namespace Engine
 
@@ -20,6 +21,9 @@ inline constexpr const char* SecondaryPanelTemplateName = "Ui/SecondaryPanel";
 inline constexpr const char* InventorySlotTemplateName = "Ui/InventorySlot";
 inline constexpr const char* ProgressBarTemplateName = "Ui/ProgressBar";
 inline constexpr const char* ThemeProviderTemplateName = "Ui/ThemeProvider";
+
+// What the slot template builds, for templates made of a slot and more (the bioroot result slot).
+void BuildInventorySlot(Engine::GameObject& root);
 
 // Registers the eleven; the theme provider offers the game's theme, loaded from resources.
 void RegisterUiControlTemplates(Engine::TemplateLibrary& templates, Engine::IResources& resources);

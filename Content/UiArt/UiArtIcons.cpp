@@ -264,6 +264,18 @@ std::shared_ptr<Sprite> SeedPacket(const std::string& name, const Color& color) 
     return icon.Finish();
 }
 
+// A petri dish with colonies of a gene culture in its colour.
+std::shared_ptr<Sprite> CultureDish(const std::string& name, const Color& culture, const Color& edge) {
+    Icon icon(name);
+    icon.Shadow(Circle(48, 44, 34));
+    icon.Part(Circle(48, 46, 34), Color::Hex(0xE6EEF2FF), Color::Hex(0x8A9AA6FF));
+    icon.Part(Circle(48, 46, 27), culture, edge);
+    for (glm::vec3 colony : {glm::vec3(38, 52, 6), glm::vec3(58, 50, 5), glm::vec3(48, 36, 7), glm::vec3(60, 36, 3)})
+        icon.Detail(Circle(colony.x, colony.y, colony.z), edge);
+    icon.Detail(Circle(36, 62, 5), Color(1, 1, 1, 0.55f));
+    return icon.Finish();
+}
+
 // A flask of glowing cyan catalyst.
 std::shared_ptr<Sprite> Catalyst() {
     Icon icon("Icons/BioCatalyst");
@@ -345,6 +357,9 @@ void AddIconArt(SpriteRegistry& registry) {
     registry.Add(SeedPacket("Icons/GustMushroomSeed", Color::Hex(0x7FD6E8FF)));
     registry.Add(SeedPacket("Icons/WatermelonSeed", Color::Hex(0x5DBB46FF)));
     registry.Add(Catalyst());
+    registry.Add(CultureDish("Icons/FrostGeneCulture", Color::Hex(0x9EE4FFFF), Color::Hex(0x2F78B0FF)));
+    registry.Add(CultureDish("Icons/SporeGeneCulture", Color::Hex(0xC7A6F0FF), Color::Hex(0x6E4AA8FF)));
+    registry.Add(CultureDish("Icons/MelonGeneCulture", Color::Hex(0xA6E07AFF), Color::Hex(0x3E8A2AFF)));
     registry.Add(LabPot());
     registry.Add(Bag());
     registry.Add(Gear());

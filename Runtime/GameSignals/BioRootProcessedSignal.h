@@ -2,7 +2,7 @@
 
 #include "Infrastructure/Services/GameSignals/IGameSignal.h"
 
-namespace Config::Bioroot { class BioRootMaterialItemConfig; }
+namespace Config::Inventory::Item { class BioRootMaterialItemConfig; }
 namespace Runtime::Bioroot { class BioRootProcessor; }
 namespace Runtime::Player { class Interactor; }
 
@@ -13,17 +13,17 @@ namespace Runtime::GameSignals {
 class BioRootProcessedSignal final : public Infrastructure::Services::GameSignals::IGameSignal {
 public:
     BioRootProcessedSignal(::Runtime::Bioroot::BioRootProcessor* processor,
-        const ::Config::Bioroot::BioRootMaterialItemConfig* material,
+        const ::Config::Inventory::Item::BioRootMaterialItemConfig* material,
         ::Runtime::Player::Interactor* interactor)
         : processor_(processor), material_(material), interactor_(interactor) {}
 
     ::Runtime::Bioroot::BioRootProcessor* Processor() const { return processor_; }
-    const ::Config::Bioroot::BioRootMaterialItemConfig* Material() const { return material_; }
+    const ::Config::Inventory::Item::BioRootMaterialItemConfig* Material() const { return material_; }
     ::Runtime::Player::Interactor* Interactor() const { return interactor_; }
 
 private:
     ::Runtime::Bioroot::BioRootProcessor* processor_;
-    const ::Config::Bioroot::BioRootMaterialItemConfig* material_;
+    const ::Config::Inventory::Item::BioRootMaterialItemConfig* material_;
     ::Runtime::Player::Interactor* interactor_;
 };
 

@@ -7,6 +7,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveBindings.h"
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
+#include "Runtime/Bioroot/BioRootBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Inventory/InventoryWindowBindings.h"
+#include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -46,6 +49,7 @@ void GameplayInstaller::InstallBindings() {
     Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
+    UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     Plants::BindPlantInspection(c, *this);
     Services::Inputs::BindControlLocks(c, *this);
@@ -64,6 +68,7 @@ void GameplayInstaller::InstallBindings() {
     Plants::Growing::BindPlantPots(c, *this);
     Plants::BindPlantPlaces(c, *this);
     Interactable::Items::BindWorldItems(c, *this);
+    Bioroot::BindBioRoots(c, *this);
     Doors::BindSimpleDoors(c, *this);
     Plants::BindPlantField(c, *this);
     Enemy::BindEnemySpawner(c, *this);
@@ -72,6 +77,9 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindWindowsController(c, *this);
     GameOver::BindGameOver(c, *this);
     UI::Windows::BindWorldInspectCloseButton(c, *this);
+    UI::Inventory::BindInventoryDrag(c, *this);
+    UI::Inventory::BindPlayerInventoryWindow(c, *this);
+    Bioroot::BindBioRootWindow(c, *this);
 }
 
 } // namespace Runtime::Installers

@@ -27,6 +27,10 @@ namespace Runtime::GrassCutters {
 class GrassCutter;
 class GrassCutterPlacementService;
 } // namespace Runtime::GrassCutters
+namespace Runtime::Bioroot {
+class BioRootInventoryWindow;
+class BioRootProcessor;
+} // namespace Runtime::Bioroot
 namespace Runtime::Interactable::Items { class WorldItem; }
 namespace Runtime::Inventory { class Inventory; }
 namespace Runtime::Plants::Growing { class PlantPot; }
@@ -36,6 +40,7 @@ class PlayerInteract;
 class PlayerSaveTarget;
 } // namespace Runtime::Player
 namespace Runtime::UI::Windows {
+class PlayerInventoryWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -77,11 +82,15 @@ public:
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
     std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
+    std::vector<Bioroot::BioRootProcessor*> SceneBioRoots;
     Engine::Camera* PlayerCamera = nullptr;
     Engine::Camera* UiCamera = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
     UI::Windows::WindowsController* WindowsController = nullptr;
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
+    UI::Windows::PlayerInventoryWindow* PlayerInventoryWindow = nullptr;
+    // With the window the bioroot machines work as workbenches.
+    Bioroot::BioRootInventoryWindow* BioRootInventoryWindow = nullptr;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
     // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.

@@ -117,7 +117,7 @@ TEST_F(MerchantGameplayTest, SellCorpsesOrderOnDayThreeAndTakeTheDeliveryOfDayFo
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
-TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTheCorpsesOnlyBack) {
+TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTakesCorpsesAndCulturesOnlyBack) {
     Engine::Host::ResetLoadHooksForTests();
     Engine::Host host;
     Content::RegisterGameContent(host);
@@ -136,7 +136,9 @@ TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTheCorpsesOnly
     }
     EXPECT_TRUE(anyImmediate);
     EXPECT_TRUE(anyGated);
-    EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse"}));
+    // Cultures come from the bioroot machine only; the merchant buys the surplus.
+    EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse", "frost_gene_culture",
+                                                  "spore_gene_culture", "melon_gene_culture"}));
     Engine::Host::ResetLoadHooksForTests();
 }
 

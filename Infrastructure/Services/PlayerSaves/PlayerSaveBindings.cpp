@@ -17,6 +17,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
+#include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 
@@ -33,6 +34,8 @@ void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::Gamepla
     c.Bind<IPlayerSaveJsonSerializer>().To<PlayerSaveJsonSerializer>().AsSingle();
     c.Bind<IPlayerSaveValidator>().To<PlayerSaveValidator>().AsSingle();
     c.Bind<Save::ISaveRequestService>().To<Save::SaveRequestService>().AsSingle();
+    // One roll state (pity, rewards) for every machine and the bioroot save section.
+    c.Bind<Runtime::Bioroot::BioRootOutputStackBuilder>().AsSingle();
     c.Bind<Runtime::Inventory::InventorySaveMapper>().AsSingle();
     c.Bind<IPlayerSaveStorage>()
         .To<LocalJsonPlayerSaveStorage>()

@@ -7,6 +7,8 @@
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Engine/Scene/GameObject.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoor.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
@@ -81,6 +83,8 @@ const char* InteractLabel(Interactable::Base::IInteractable* interactable) {
                                                                                                : "Подобрать";
     }
     if (IsExactly<Shop::MerchantComputerInteractable>(interactable)) return "Открыть магазин";
+    if (AsKind<Bioroot::BioRootProcessor>(interactable) != nullptr) return "Открыть Биокорень";
+    if (AsKind<Bioroot::BioRootOutputStorage>(interactable) != nullptr) return "Забрать результат";
     if (IsExactly<Shop::ShovelMerchantInteractable>(interactable)) return "Торговать";
     return Generic;
 }

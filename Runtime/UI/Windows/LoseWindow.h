@@ -29,11 +29,14 @@ namespace Runtime::UI::Windows {
 
 class IWindowsController;
 
-// Shown when the run is over: restart from a new game, or take the second chance. Without
-// adverts the second chance is granted at once and recorded as a fallback. A modal window.
+// Shown when the run is over: restart from a new game, or take the second chance behind a
+// rewarded advert. When no advert can be shown the chance is granted anyway and recorded as
+// a fallback. A modal window: pause, control lock and cursor unlock while open.
 class LoseWindow final : public WindowBase {
 public:
     static constexpr int SecondChanceCoins = 400;
+    static constexpr const char* LoadingText = "Загрузка рекламы…";
+    static constexpr const char* NotRewardedText = "Награда не получена. Попробуй ещё раз.";
 
     // Set by the scene builder; each optional.
     Engine::UI::Button* RestartButton = nullptr;
@@ -55,10 +58,15 @@ public:
     void SecondChance();
     void RefreshButtons();
     bool IsRewardBusy() const { return rewardBusy_; }
+    // The save was reset but the scene did not reload: the next restart only reloads.
+    bool IsReloadPending() const { return reloadPending_; }
     const WindowScopes& Scopes() const { return scopes_; }
 
 private:
     void GiveUnavailableAdChance(const std::string& reason);
+    void OnRewardEarned();
+    void OnRewardClosed();
+    bool ReloadScene();
     void Unwire();
 
     GameOver::IGameOverService* gameOverService_ = nullptr;
@@ -69,6 +77,7 @@ private:
     Engine::SceneManager* scenes_ = nullptr;
     WindowScopes scopes_;
     bool rewardBusy_ = false;
+    bool reloadPending_ = false;
     std::vector<Engine::Subscription> clicks_;
 };
 

@@ -67,6 +67,9 @@
 #include "Runtime/Inventory/InventorySaveMapper.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/UI/Mobile/MobileWorldTapInput.h"
+#include "Runtime/UI/Inventory/InventoryDragService.h"
+#include "Runtime/UI/Windows/PlayerInventoryWindow.h"
+#include "Infrastructure/Services/Save/ISaveBlocker.h"
 
 namespace {
 
@@ -137,7 +140,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
     const std::vector<std::string> rest{
         "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
         "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
+        "BioRootOutputStackBuilder", "InventorySaveMapper", "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
         "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
         "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
         "ZombieDiscoveryService",                                                          // zombie discovery
@@ -155,6 +158,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
+        "IGameplayNotificationService",                                                    // toast
         "ItemQualityService",                                                              // item qualities
         "IPlantInspectionService",                                                         // plant card
         "IPlayerControlLockService",                                                       // control locks
@@ -166,13 +170,16 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "ISceneObjectFactory",                                                             // object factory
         "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
         "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
-        "SimpleDoorsService",                                                              // scene services
+        "BioRootsService", "SimpleDoorsService",                                                              // scene services
         "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
         "EnemySpawner", "WaveDirector", "ISecondChanceWaves",                              // spawner, waves
         "Door", "IDoor",                                                                   // house door
         "WindowsController", "IWindowsController",                                         // windows
         "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
         "IWorldInspectCloseButton",                                                        // close button
+        "InventoryDragService", "ISaveBlocker",                                            // inventory drag
+        "PlayerInventoryWindow",                                                           // inventory window
+        "BioRootInventoryWindow",                                                          // bioroot window
     };
     struct Case {
         InputMode Mode;
@@ -275,6 +282,16 @@ TEST_F(GameplaySceneTest, EachFeaturesBindingsResolve) {
                        Find<GameplayInstaller>()->EnemyDoorTarget);
          }},
         {"object factory", [&] { EXPECT_NO_THROW(c.Resolve<Runtime::Factory::ISceneObjectFactory>()); }},
+        {"inventory drag and window",
+         [&] {
+             auto& drag = c.Resolve<Runtime::UI::Inventory::InventoryDragService>();
+             const auto blockers = c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>();
+             ASSERT_EQ(blockers.size(), 2u);
+             EXPECT_NE(dynamic_cast<Runtime::GameOver::GameOverService*>(blockers[0]), nullptr) << "game over first";
+             EXPECT_EQ(blockers[1], static_cast<Infrastructure::Services::Save::ISaveBlocker*>(&drag));
+             EXPECT_EQ(&c.Resolve<Runtime::UI::Windows::PlayerInventoryWindow>(),
+                       Find<Runtime::UI::Windows::PlayerInventoryWindow>());
+         }},
     };
     for (const Feature& feature : features) {
         SCOPED_TRACE(feature.Name);

@@ -13,6 +13,8 @@
 #include "Engine/Scene/Template.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoor.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
@@ -209,6 +211,8 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     auto& corpse = Add<Runtime::Interactable::Items::WorldItem>("Corpse");
     corpse.GetGameObject().AddComponent<Runtime::Enemy::Drops::CorpseAnimator>();
     auto& computer = Add<Runtime::Shop::MerchantComputerInteractable>("Computer");
+    auto& bioRoot = Add<Runtime::Bioroot::BioRootProcessor>("BioRoot");
+    auto& bioRootChest = Add<Runtime::Bioroot::BioRootOutputStorage>("BioRoot Chest");
     auto& trader = Add<Runtime::Shop::ShovelMerchantInteractable>("Trader");
     auto& other = Add<SomeInteractable>("Other");
     Frames(1);
@@ -248,6 +252,8 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
         {"world item", For(loot), nullptr, "Подобрать"},
         {"corpse", For(corpse), nullptr, "Забрать останки"},
         {"merchant computer", For(computer), nullptr, "Открыть магазин"},
+        {"bioroot machine", For(bioRoot), nullptr, "Открыть Биокорень"},
+        {"bioroot output chest", For(bioRootChest), nullptr, "Забрать результат"},
         {"shovel trader", For(trader), nullptr, "Торговать"},
         {"any other interactable", For(other), nullptr, "Взаимодействовать"},
         {"no interactable", Target(), shovel.get(), "Взаимодействовать"},

@@ -1,0 +1,129 @@
+#include <memory>
+#include <string>
+
+#include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Runtime/Bioroot/BioRootInventoryWindow.h"
+#include "Runtime/Bioroot/BioRootProcessLineView.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Support/GameplayScreen.h"
+#include "Support/UiScreenshotChecks.h"
+
+namespace {
+
+using Infrastructure::Services::PlayerSaves::BioRootProcessingJobSaveData;
+using Infrastructure::Services::PlayerSaves::BioRootSaveData;
+using Infrastructure::Services::PlayerSaves::InventorySlotSaveData;
+using Runtime::Bioroot::BioRootInventoryWindow;
+using Runtime::Bioroot::BioRootProcessLineView;
+
+// The cellar machine's window with a running line, a ready line of three results and the
+// locked lines with their prices, as the player sees it at 1280 x 720.
+class BioRootWindowScreenshot : public TestSupport::GameplayScreenTest<1280, 720> {
+protected:
+    void SetUp() override {
+        GameplayScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        window_ = scene_->FindFirst<BioRootInventoryWindow>(true);
+        ASSERT_NE(window_, nullptr);
+        ASSERT_FALSE(installer_->SceneBioRoots.empty());
+        machine_ = installer_->SceneBioRoots.front();
+        auto& resources = host_->Get<Engine::IResources>();
+        const auto load = [&resources](const char* name) {
+            return resources.Load<Config::Inventory::Item::InventoryItemConfig>(name);
+        };
+        corpse_ = resources.Load<Config::Inventory::Item::BioRootMaterialItemConfig>("Items/Corpses/ZombieCorpse");
+        items_ = {load("Items/Resources/FertileSoil"), load("Items/Seeds/PeaShooterSeed"),
+                  load("Items/Cultures/FrostGeneCulture")};
+
+        // Line 1 runs (60 of 150 seconds left), line 2 is ready with soil, a seed and a culture.
+        BioRootSaveData saved;
+        saved.ProcessingCapacity = 2;
+        BioRootProcessingJobSaveData running;
+        running.ProcessLineIndex = 0;
+        running.MaterialItemId = corpse_->Id;
+        running.InputAmount = 1;
+        running.Duration = 150;
+        running.RemainingTime = 60;
+        BioRootProcessingJobSaveData ready = running;
+        ready.ProcessLineIndex = 1;
+        ready.RemainingTime = 0;
+        ready.IsReadyToStore = true;
+        ready.PendingOutputs->push_back(InventorySlotSaveData{0, std::string("fertile_soil"), 2, 0});
+        ready.PendingOutputs->push_back(InventorySlotSaveData{1, std::string("pea_shooter_seed"), 1, 0});
+        ready.PendingOutputs->push_back(InventorySlotSaveData{2, std::string("frost_gene_culture"), 1, 0});
+        saved.ProcessingJobs->push_back(running);
+        saved.ProcessingJobs->push_back(ready);
+        machine_->RestoreSave(
+            &saved, [this](const std::string& id) -> const Config::Inventory::Item::BioRootMaterialItemConfig* {
+                return id == corpse_->Id ? corpse_.get() : nullptr;
+            },
+            [this](const std::string& id) -> const Config::Inventory::Item::InventoryItemConfig* {
+                for (const auto& item : items_)
+                    if (item->Id == id) return item.get();
+                return nullptr;
+            });
+        auto* interactor = scene_->FindFirst<Runtime::Player::Interactor>();
+        window_->SetProcessor(machine_, interactor);
+        scene_->FindFirst<Runtime::UI::Windows::WindowsController>(true)->Open(window_);
+        Step(4);
+    }
+    TestSupport::PixelBox Box(const Engine::Component& component) const {
+        return TestSupport::ScreenBox(*component.GetComponent<Engine::UI::RectTransform>(), Height);
+    }
+    TestSupport::Screenshot ShootWindow() {
+        const auto picture = Shoot("bioroot-window");
+        return TestSupport::Screenshot{Width, Height, picture.Pixels};
+    }
+    BioRootProcessLineView& Line(int index) const { return *window_->ProcessLines[static_cast<std::size_t>(index)]; }
+
+    BioRootInventoryWindow* window_ = nullptr;
+    Runtime::Bioroot::BioRootProcessor* machine_ = nullptr;
+    std::shared_ptr<const Config::Inventory::Item::BioRootMaterialItemConfig> corpse_;
+    std::vector<std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig>> items_;
+};
+
+TEST_F(BioRootWindowScreenshot, RunningReadyAndLockedLinesRead) {
+    ASSERT_TRUE(window_->IsOpen());
+    const auto shot = ShootWindow();
+
+    // Running: the bar filled to 60 % and its percent.
+    BioRootProcessLineView& running = Line(0);
+    EXPECT_EQ(running.ProgressText->Text(), "60%");
+    EXPECT_EQ(running.TimeText->Text().rfind("ОСТАЛОСЬ: ", 0), 0u) << running.TimeText->Text();
+    const TestSupport::PixelBox track = Box(*running.ProgressFill->GetRectTransform().ParentRect());
+    const TestSupport::PixelBox filled{track.Left, track.Top, track.Width * 6 / 10, track.Height};
+    const TestSupport::PixelBox empty{track.Left + track.Width * 7 / 10, track.Top, track.Width * 3 / 10, track.Height};
+    EXPECT_TRUE(TestSupport::BrighterThan(shot, filled, empty));
+    EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*running.ProgressText), 3.0f));
+    EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*running.StatusText), 3.0f));
+
+    // Ready: three square results 8 apart, each icon drawn.
+    BioRootProcessLineView& ready = Line(1);
+    EXPECT_EQ(ready.TimeText->Text(), "ГОТОВО К ПОЛУЧЕНИЮ");
+    ASSERT_EQ(ready.ResultSlots().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = ready.ResultSlots()[static_cast<std::size_t>(i)]->GetGameObject().GetComponent<Runtime::UI::Inventory::InventorySlotView>();
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(TestSupport::IconReads(shot, Box(*slot->IconImage))) << i;
+    }
+    const auto& a = *ready.ResultSlots()[0];
+    const auto& b = *ready.ResultSlots()[1];
+    EXPECT_FLOAT_EQ(a.SizeDelta().x, a.SizeDelta().y);
+    EXPECT_FLOAT_EQ(b.AnchoredPosition().x - a.AnchoredPosition().x - a.SizeDelta().x, 8.0f);
+
+    // Locked: the third line's price and its buy button.
+    BioRootProcessLineView& locked = Line(2);
+    EXPECT_FALSE(locked.IsUnlocked());
+    EXPECT_EQ(locked.PriceText->Text(), "1200");
+    EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*locked.PriceText), 3.0f));
+    EXPECT_TRUE(locked.LockedRoot->ActiveInHierarchy());
+}
+
+} // namespace

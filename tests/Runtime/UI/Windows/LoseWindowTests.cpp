@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Infrastructure/Services/Inputs/PCCursorLockService.h"
+#include "Infrastructure/Services/Inputs/PCInput.h"
+#include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
+#include "Runtime/AnalyticsIntegration/AdsRuntime.h"
+#include "Runtime/Audio/Core/AudioTestScene.h"
+#include "Runtime/Environment/GameClock.h"
+#include "Runtime/Environment/SimulationPause.h"
+#include "Runtime/GameOver/IGameOverService.h"
+#include "Runtime/Telemetry/GameTelemetry.h"
+#include "Runtime/Telemetry/ITelemetrySink.h"
+#include "Runtime/UI/Windows/LoseWindow.h"
+#include "Runtime/UI/Windows/MainWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+
+namespace {
+
+using namespace Runtime::UI::Windows;
+using Runtime::AnalyticsIntegration::AdsRuntime;
+namespace PlayerSaves = Infrastructure::Services::PlayerSaves;
+
+class FakeGameOver final : public Runtime::GameOver::IGameOverService {
+public:
+    bool over = true;
+    bool refuseChance = false;
+    bool restartThrows = false;
+    int chances = 0;
+    int restarts = 0;
+    bool IsGameOver() const override { return over; }
+    int DefeatDayIndex() const override { return over ? 1 : 0; }
+    void TriggerGameOver() override { over = true; }
+    PlayerSaves::DeathRecoveryOutcome RecoverOrStartNew() override { return {}; }
+    bool CanGiveSecondChance() const override { return over; }
+    bool TryGiveSecondChance() override {
+        ++chances;
+        if (refuseChance) return false;
+        over = false;
+        return true;
+    }
+    void RestartRun() override {
+        ++restarts;
+        if (restartThrows) throw std::runtime_error("disk full");
+        over = false;
+    }
+};
+
+struct Events final : Runtime::Telemetry::ITelemetrySink {
+    struct Event {
+        std::string Name;
+        std::vector<std::pair<std::string, std::string>> Parameters;
+    };
+    std::vector<Event> events;
+    void Track(const std::string& name, const std::vector<Runtime::Telemetry::TelemetryParameter>& parameters) override {
+        Event event{name, {}};
+        for (const auto& p : parameters) event.Parameters.emplace_back(p.Name, p.ValueText());
+        events.push_back(std::move(event));
+    }
+    void Context(const std::string&, const std::string&) override {}
+};
+
+// An advert runtime that answers as a real one promises, a couple of frames after the request.
+class ScriptedAds final : public AdsRuntime {
+public:
+    enum class Outcome { Watched, ClosedEarly, NoAdvert, Refused };
+    Outcome outcome = Outcome::Watched;
+    int requests = 0;
+    int framesLeft = 0;
+    std::function<void()> onEarned;
+    std::function<void(bool)> onClosed;
+    std::function<void()> onUnavailable;
+
+    bool RequestSecondChance(std::function<void()> earned, std::function<void(bool)> closed,
+                             std::function<void()> unavailable) override {
+        ++requests;
+        if (outcome == Outcome::Refused) return false;
+        onEarned = std::move(earned);
+        onClosed = std::move(closed);
+        onUnavailable = std::move(unavailable);
+        framesLeft = 2;
+        return true;
+    }
+    bool Pending() const { return static_cast<bool>(onClosed); }
+    void Update() override {
+        if (!Pending() || --framesLeft > 0) return;
+        auto closed = std::exchange(onClosed, nullptr);
+        if (outcome == Outcome::Watched) onEarned();
+        if (outcome == Outcome::NoAdvert) onUnavailable();
+        closed(outcome == Outcome::Watched);
+    }
+};
+
+class LoseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Environment::SimulationPause::Reset();
+        AdsRuntime::ResetStatics();
+        Runtime::Telemetry::GameTelemetry::Install(&telemetry);
+        audio.host.Scenes().Register("Garden2", [this](Engine::Scene& scene) { Build(scene); });
+        audio.host.Scenes().Register("Elsewhere", [](Engine::Scene&) {});
+    }
+    void TearDown() override {
+        Runtime::Telemetry::GameTelemetry::Remove(&telemetry);
+        AdsRuntime::ResetStatics();
+        Runtime::Environment::SimulationPause::Reset();
+    }
+
+    Engine::UI::Button& AddButton(Engine::Scene& scene, Engine::GameObject& parent, const std::string& name) {
+        auto& object = scene.CreateGameObject(name);
+        object.GetTransform().SetParent(&parent.GetTransform(), false);
+        return object.AddComponent<Engine::UI::Button>();
+    }
+    void Build(Engine::Scene& scene) {
+        hud = &scene.CreateGameObject("HUD").AddComponent<MainWindow>();
+        auto& loseObject = scene.CreateGameObject("Lose");
+        lose = &loseObject.AddComponent<LoseWindow>();
+        lose->RestartButton = &AddButton(scene, loseObject, "Restart");
+        lose->SecondChanceButton = &AddButton(scene, loseObject, "Second Chance");
+        auto& status = scene.CreateGameObject("Status");
+        status.GetTransform().SetParent(&loseObject.GetTransform(), false);
+        lose->RewardStatus = &status.AddComponent<Engine::UI::TextLabel>();
+        controller = &scene.CreateGameObject("Windows").AddComponent<WindowsController>();
+        controller->windows = {hud, lose};
+        controller->initialWindow = lose;
+        lose->Construct(gameOver, controls, cursor, clock, *controller, &audio.host.Scenes());
+    }
+    ScriptedAds& Ads(ScriptedAds::Outcome outcome) {
+        ads = &audio.host.Scenes().PersistentScene().CreateGameObject("Ads").AddComponent<ScriptedAds>();
+        ads->outcome = outcome;
+        AdsRuntime::Install(ads);
+        return *ads;
+    }
+    void Start() { audio.host.Scenes().LoadScene("Garden2"); }
+    void InFrame(std::function<void()> action) {
+        const auto hook = audio.host.AddFrameHook(Engine::FramePhase::BeginFrame, [&action] {
+            if (action) std::exchange(action, nullptr)();
+        });
+        audio.host.Step(AudioTestScene::Frame);
+        audio.host.RemoveFrameHook(hook);
+    }
+    void Click(Engine::UI::Button* button) { InFrame([button] { button->OnClick().Raise(); }); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) audio.host.Step(AudioTestScene::Frame);
+    }
+    bool ButtonsEnabled() const {
+        return lose->RestartButton->Interactable() && lose->SecondChanceButton->Interactable();
+    }
+    std::string Status() const { return lose->RewardStatus->Text(); }
+
+    AudioTestScene audio;
+    FakeGameOver gameOver;
+    Events telemetry;
+    Infrastructure::Services::Inputs::PCInput input;
+    Infrastructure::Services::Inputs::PlayerControlLockService controls{input, nullptr};
+    Infrastructure::Services::Inputs::PCCursorLockService cursor{[](bool) {}};
+    Runtime::Environment::GameClock clock{240.0f, true, 1.0f};
+    MainWindow* hud = nullptr;
+    LoseWindow* lose = nullptr;
+    WindowsController* controller = nullptr;
+    ScriptedAds* ads = nullptr;
+};
+
+TEST_F(LoseWindowTest, EachWayAnAdvertRequestEnds) {
+    using Outcome = ScriptedAds::Outcome;
+    struct Case {
+        const char* Name;
+        bool WithAds;
+        Outcome Result;
+        bool BackInTheGame;
+        std::string FallbackReason; // empty: no fallback event
+    };
+    const Case cases[] = {
+        {"watched to the end", true, Outcome::Watched, true, ""},
+        {"closed before the reward", true, Outcome::ClosedEarly, false, ""},
+        {"no advert could be shown", true, Outcome::NoAdvert, true, "ad_unavailable"},
+        {"the request refused", true, Outcome::Refused, true, "request_unavailable"},
+        {"adverts off", false, Outcome::Refused, true, "request_unavailable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gameOver = FakeGameOver{};
+        telemetry.events.clear();
+        AdsRuntime::ResetStatics();
+        if (c.WithAds) Ads(c.Result);
+        Start();
+        ASSERT_EQ(controller->CurrentWindow(), lose);
+        EXPECT_TRUE(lose->Scopes().HoldsPause());
+
+        Click(lose->SecondChanceButton);
+        if (c.WithAds && c.Result != Outcome::Refused) {
+            // Waiting for the advert: both buttons off, the loading line shown, restart ignored.
+            EXPECT_TRUE(lose->IsRewardBusy());
+            EXPECT_FALSE(ButtonsEnabled());
+            EXPECT_EQ(Status(), LoseWindow::LoadingText);
+            Click(lose->RestartButton);
+            EXPECT_EQ(gameOver.restarts, 0);
+            Frames(3);
+        }
+        EXPECT_FALSE(lose->IsRewardBusy());
+        EXPECT_EQ(gameOver.over, !c.BackInTheGame);
+        EXPECT_EQ(controller->CurrentWindow(), c.BackInTheGame ? static_cast<IWindow*>(hud) : lose);
+        if (!c.BackInTheGame) {
+            EXPECT_EQ(Status(), LoseWindow::NotRewardedText);
+            EXPECT_TRUE(ButtonsEnabled());
+            EXPECT_TRUE(lose->Scopes().HoldsPause());
+        } else {
+            EXPECT_FALSE(lose->Scopes().HoldsPause());
+        }
+        if (c.FallbackReason.empty()) {
+            EXPECT_TRUE(telemetry.events.empty());
+        } else {
+            ASSERT_EQ(telemetry.events.size(), 1u);
+            EXPECT_EQ(telemetry.events[0].Name, "second_chance_fallback");
+            const std::vector<std::pair<std::string, std::string>> parameters{{"reason", c.FallbackReason},
+                                                                              {"coins", "400"}};
+            EXPECT_EQ(telemetry.events[0].Parameters, parameters);
+        }
+        if (ads) {
+            Engine::Destroy(ads->GetGameObject());
+            ads = nullptr;
+        }
+        Frames(1);
+    }
+}
+
+TEST_F(LoseWindowTest, AnUnrewardedAdvertCanBeTriedAgainAndReopeningKeepsTheWaitingLine) {
+    Ads(ScriptedAds::Outcome::ClosedEarly);
+    Start();
+    Click(lose->SecondChanceButton);
+    controller->Open(static_cast<IWindow*>(lose)); // reopened while waiting: the line stays
+    EXPECT_EQ(Status(), LoseWindow::LoadingText);
+    Frames(3);
+    EXPECT_EQ(Status(), LoseWindow::NotRewardedText);
+    controller->Open(static_cast<IWindow*>(lose)); // reopened while idle: the line clears
+    EXPECT_EQ(Status(), "");
+
+    ads->outcome = ScriptedAds::Outcome::Watched;
+    Click(lose->SecondChanceButton);
+    Frames(3);
+    EXPECT_EQ(ads->requests, 2);
+    EXPECT_FALSE(gameOver.over);
+    EXPECT_EQ(controller->CurrentWindow(), hud);
+}
+
+TEST_F(LoseWindowTest, ADoublePressAsksForOneAdvert) {
+    Ads(ScriptedAds::Outcome::Watched);
+    Start();
+    InFrame([this] {
+        lose->SecondChanceButton->OnClick().Raise();
+        lose->SecondChanceButton->OnClick().Raise();
+    });
+    Frames(3);
+    EXPECT_EQ(ads->requests, 1);
+    EXPECT_EQ(gameOver.chances, 1);
+
+    // Without adverts the first press already ends the run's defeat; the second finds nothing to give.
+    AdsRuntime::ResetStatics();
+    gameOver = FakeGameOver{};
+    controller->Open(static_cast<IWindow*>(lose));
+    InFrame([this] {
+        lose->SecondChance();
+        lose->SecondChance();
+    });
+    EXPECT_EQ(gameOver.chances, 1);
+    EXPECT_EQ(telemetry.events.size(), 1u);
+}
+
+TEST_F(LoseWindowTest, AnEarnedRewardTheServiceRefusesShowsTheFailureAndLogsIt) {
+    Ads(ScriptedAds::Outcome::Watched);
+    gameOver.refuseChance = true;
+    Start();
+    Engine::CaptureLogScope log;
+    Click(lose->SecondChanceButton);
+    Frames(3);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "reward was earned but the second chance was refused"));
+    EXPECT_EQ(Status(), LoseWindow::NotRewardedText);
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(controller->CurrentWindow(), lose);
+}
+
+TEST_F(LoseWindowTest, CallbacksAfterTheWindowIsGoneAreIgnored) {
+    Ads(ScriptedAds::Outcome::Watched);
+    Start();
+    Click(lose->SecondChanceButton);
+    audio.host.Scenes().LoadScene("Elsewhere");
+    Frames(4);
+    EXPECT_FALSE(ads->Pending()) << "the runtime delivered its callbacks";
+    EXPECT_EQ(gameOver.chances, 0);
+    EXPECT_TRUE(gameOver.over);
+}
+
+TEST_F(LoseWindowTest, RestartReloadsTheSceneAndAFailedResetIsRetried) {
+    Start();
+    gameOver.restartThrows = true;
+    {
+        Engine::CaptureLogScope log;
+        Click(lose->RestartButton);
+        EXPECT_TRUE(log.Contains("disk full"));
+    }
+    EXPECT_EQ(gameOver.restarts, 1);
+    EXPECT_EQ(controller->CurrentWindow(), lose);
+    EXPECT_TRUE(lose->Scopes().HoldsPause());
+
+    gameOver.restartThrows = false;
+    const LoseWindow* before = lose;
+    Click(lose->RestartButton);
+    EXPECT_EQ(gameOver.restarts, 2);
+    EXPECT_NE(lose, before) << "the scene was built again";
+    EXPECT_EQ(audio.host.Scenes().ActiveScene()->Name(), "Garden2");
+}
+
+TEST_F(LoseWindowTest, WithoutAReloadableSceneNothingIsReset) {
+    Start();
+    lose->Construct(gameOver, controls, cursor, clock, *controller, nullptr);
+    Engine::CaptureLogScope log;
+    lose->Restart();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "A restart needs a scene that can be reloaded"));
+    EXPECT_EQ(gameOver.restarts, 0);
+    EXPECT_TRUE(gameOver.over);
+    EXPECT_EQ(controller->CurrentWindow(), lose);
+    EXPECT_TRUE(lose->Scopes().HoldsPause());
+}
+
+} // namespace
