@@ -113,9 +113,9 @@ public:
     Rigidbody* AttachedOf(const Collider& collider) const;
 
 private:
-    // Colliders a sphere at origin already overlaps; sphere casts report or skip them.
-    std::vector<Collider*> SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere,
-                                            std::uint32_t layerMask, bool hitTriggers);
+    // Colliders a sphere at origin already overlaps, into found; sphere casts report or skip them.
+    void SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere, std::uint32_t layerMask,
+                          bool hitTriggers, std::vector<Collider*>& found);
     struct TriggerPair {
         WeakRef<Collider> A;
         WeakRef<Collider> B;
@@ -169,6 +169,8 @@ private:
     bool structureDirty_ = false;
     std::uint64_t syncedVersion_ = 0;
     PairMap triggerPairs_;
+    // The sphere casts' overlaps, kept between casts.
+    std::vector<Collider*> sphereOverlaps_;
     PairMap scratchPairs_;
 };
 
