@@ -5,6 +5,7 @@
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Runtime/Audio/GameplayAudioBridge.h"
+#include "Runtime/Bioroot/BioRootsService.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/GrassCutters/GrassCuttersService.h"
 

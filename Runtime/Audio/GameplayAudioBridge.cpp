@@ -15,9 +15,15 @@
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Audio/Core/GameAudioService.h"
 #include "Runtime/Audio/UiSoundFeedback.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Bioroot/BioRootsService.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/NightGardenLighting.h"
 #include "Runtime/Environment/TimeOfDayController.h"
+#include "Runtime/GameSignals/BioRootOutputCollectedSignal.h"
+#include "Runtime/GameSignals/BioRootProcessedSignal.h"
+#include "Runtime/GameSignals/BioRootProcessingStartedSignal.h"
 #include "Runtime/GameSignals/MerchantDeliveryCompletedSignal.h"
 #include "Runtime/GameSignals/MerchantDeliveryItemCollectedSignal.h"
 #include "Runtime/GameSignals/MerchantItemBoughtSignal.h"
@@ -45,8 +51,9 @@ bool Working(const Engine::Behaviour* behaviour) { return behaviour && behaviour
 GameplayAudioBridge::GameplayAudioBridge(Infrastructure::Services::GameSignals::IGameSignalBus& signalBus,
                                          Environment::GameCalendar& gameCalendar,
                                          Infrastructure::Services::Quests::QuestController* questController,
-                                         GrassCutters::GrassCuttersService& grassCutters)
-    : bus(signalBus), calendar(gameCalendar), quests(questController), mowers(grassCutters.SceneGrassCutters()),
+                                         Bioroot::BioRootsService& bioRoots, GrassCutters::GrassCuttersService& grassCutters)
+    : bus(signalBus), calendar(gameCalendar), quests(questController), processors(bioRoots.SceneBioRoots()),
+      mowers(grassCutters.SceneGrassCutters()),
       controls(InitialScanBuffer, nullptr) {}
 
 void GameplayAudioBridge::Initialize() {
@@ -57,6 +64,12 @@ void GameplayAudioBridge::Initialize() {
         [](const S::PlantPotSeedPlantedSignal& s) { At("seed_plant", s.Pot()); }));
     subscriptions.push_back(bus.Subscribe<S::PlantPotHarvestedSignal>(
         [](const S::PlantPotHarvestedSignal& s) { At("plant_harvest", s.Pot()); }));
+    subscriptions.push_back(bus.Subscribe<S::BioRootProcessingStartedSignal>(
+        [](const S::BioRootProcessingStartedSignal& s) { At("bioroot_load", s.Processor()); }));
+    subscriptions.push_back(bus.Subscribe<S::BioRootProcessedSignal>(
+        [](const S::BioRootProcessedSignal& s) { At("bioroot_ready", s.Processor()); }));
+    subscriptions.push_back(bus.Subscribe<S::BioRootOutputCollectedSignal>(
+        [](const S::BioRootOutputCollectedSignal& s) { At("item_pickup", s.Storage()); }));
     subscriptions.push_back(bus.Subscribe<S::ProcessAcceleratedSignal>([](const S::ProcessAcceleratedSignal& s) {
         At("process_accelerate", dynamic_cast<const Engine::Component*>(s.Target()));
     }));
@@ -111,6 +124,12 @@ void GameplayAudioBridge::Tick() {
 
 // Gain 0 calls are made too: they let a running voice fade and never start one.
 void GameplayAudioBridge::RefreshLoops() {
+    for (const auto& entry : processors) {
+        Bioroot::BioRootProcessor* machine = entry.GetLive();
+        if (!machine) continue;
+        const float gain = Working(machine) && machine->IsProcessing() ? 1.0f : 0.0f;
+        GameAudio::Loop("bioroot_work_loop", &machine->GetTransform(), gain);
+    }
     for (const auto& entry : mowers) {
         GrassCutters::GrassCutter* mower = entry.GetLive();
         if (!mower) continue;

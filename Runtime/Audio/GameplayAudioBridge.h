@@ -14,6 +14,10 @@ namespace Infrastructure::Services::Quests {
 class QuestConfig;
 class QuestController;
 } // namespace Infrastructure::Services::Quests
+namespace Runtime::Bioroot {
+class BioRootProcessor;
+class BioRootsService;
+} // namespace Runtime::Bioroot
 namespace Runtime::Environment { class GameCalendar; }
 namespace Runtime::GrassCutters {
 class GrassCutter;
@@ -24,7 +28,7 @@ namespace Runtime::Audio {
 
 // Turns game-wide facts into sound: one-shots for signals and quest completions, and,
 // a few times a second, the garden's loops (mower motors, wind, birds by day, crickets by
-// night). Once a second every active UI control gets its UiSoundFeedback.
+// night, the bioroot machines' work hum). Once a second every active UI control gets its UiSoundFeedback.
 class GameplayAudioBridge final : public Engine::DI::IInitializable,
                                   public Engine::DI::ITickable,
                                   public Engine::DI::IDisposable {
@@ -38,10 +42,10 @@ public:
     static constexpr float NightFadeHours = 1.0f;
 
     using Inject = Engine::DI::Inject<Infrastructure::Services::GameSignals::IGameSignalBus&, Environment::GameCalendar&,
-                                      Infrastructure::Services::Quests::QuestController*,
+                                      Infrastructure::Services::Quests::QuestController*, Bioroot::BioRootsService&,
                                       GrassCutters::GrassCuttersService&>;
     GameplayAudioBridge(Infrastructure::Services::GameSignals::IGameSignalBus& bus, Environment::GameCalendar& calendar,
-                        Infrastructure::Services::Quests::QuestController* quests,
+                        Infrastructure::Services::Quests::QuestController* quests, Bioroot::BioRootsService& bioRoots,
                         GrassCutters::GrassCuttersService& grassCutters);
 
     void Initialize() override;
@@ -64,6 +68,7 @@ private:
     Infrastructure::Services::Quests::QuestController* quests;
     std::vector<Engine::Subscription> subscriptions;
     Engine::Subscription questCompleted;
+    std::vector<Engine::WeakRef<Bioroot::BioRootProcessor>> processors;
     std::vector<Engine::WeakRef<GrassCutters::GrassCutter>> mowers;
     std::vector<Engine::UI::Selectable*> controls;
     double nextScan = 0.0;

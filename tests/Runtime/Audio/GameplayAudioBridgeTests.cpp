@@ -24,7 +24,11 @@
 #include "Runtime/Audio/Core/SoundEvent.h"
 #include "Runtime/Audio/GameplayAudioBridge.h"
 #include "Runtime/Audio/UiSoundFeedback.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/GameSignals/BioRootProcessedSignal.h"
+#include "Runtime/GameSignals/BioRootProcessingStartedSignal.h"
+#include "Runtime/Inventory/Inventory.h"
 #include "Runtime/GameSignals/MerchantDeliveryCompletedSignal.h"
 #include "Runtime/GameSignals/MerchantDeliveryItemCollectedSignal.h"
 #include "Runtime/GameSignals/MerchantItemBoughtSignal.h"
@@ -163,6 +167,27 @@ TEST_F(AudioBridge, AMowersMotorRunsOnlyWhileItDrivesAndIsEnabled) {
     mower->SetEnabled(false);
     Refresh();
     EXPECT_FLOAT_EQ(TargetOf("mower_motor_loop", *mower), 0.0f) << "disabled: fading out";
+}
+
+TEST_F(AudioBridge, TheBiorootMachineSoundsAtItselfAndHumsOnlyWhileItWorks) {
+    auto* machine = Find<Runtime::Bioroot::BioRootProcessor>();
+    ASSERT_NE(machine, nullptr);
+    auto& bus = Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();
+    bus.Publish(S::BioRootProcessingStartedSignal(machine, nullptr, nullptr));
+    const auto* load = LastShot("bioroot_load");
+    ASSERT_NE(load, nullptr);
+    EXPECT_LT(glm::length(load->Source->GetTransform().Position() - machine->GetTransform().Position()), 1e-3f);
+
+    Refresh();
+    EXPECT_EQ(Loop("bioroot_work_loop", *machine), nullptr) << "idle: no voice";
+    const auto corpse = Asset<Config::Inventory::Item::InventoryItemConfig>("Items/Corpses/ZombieCorpse");
+    installer->PlayerInventory->RestoreSlot(8, corpse.get(), 1);
+    ASSERT_TRUE(machine->TryStartWorkbenchProcess(0, installer->PlayerInventory, 8, nullptr));
+    Refresh();
+    EXPECT_FLOAT_EQ(TargetOf("bioroot_work_loop", *machine), 1.0f);
+    machine->SetEnabled(false);
+    Refresh();
+    EXPECT_FLOAT_EQ(TargetOf("bioroot_work_loop", *machine), 0.0f) << "disabled while working: fading out";
 }
 
 TEST_F(AudioBridge, ControlsGetTheirFeedbackAndSoundOnlyWhenTheyShould) {
