@@ -5,6 +5,7 @@
 
 #include "Config/Bioroot/BioRootConfigTypes.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
+#include "Config/SeedBreeding/SeedBreedingConfigTypes.h"
 #include "Config/Shop/ShopConfigTypes.h"
 #include "Content/LoadHooks.h"
 #include "Content/LocalizationLoadHooks.h"
@@ -63,6 +64,7 @@ void RegisterConfigTypes(Engine::AssetTypeRegistry& registry) {
         r.Register<Runtime::UI::Windows::GardenLinksConfig>("GardenLinksConfig");
     });
     once("UiThemeConfig", &Runtime::UI::Theme::RegisterUiThemeConfigTypes);
+    once("SeedBreedingCatalogConfig", &Config::SeedBreeding::RegisterSeedBreedingConfigTypes);
 }
 
 // Sprites and fonts that assets name, resolved through the host's sprite registry and

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GreenhousePots.h"
 
 #include <memory>
@@ -181,6 +182,7 @@ void BuildGreenhouse(Engine::Scene& scene, Engine::IResources& resources,
     Solid(greenhouse, "Potting Bench", bench, {0, 0.45f, -1.7f}, {4.6f, 0.7f, 0.9f});
 
     BuildGreenhousePots(greenhouse, resources, installer);
+    BuildSeedBreedingWorkbench(greenhouse, resources, installer);
 }
 
 void BuildPlayer(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer) {

@@ -226,6 +226,7 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
                    const Engine::UI::SpriteRegistry* sprites, Runtime::Installers::GameplayInstaller& installer) {
     const GameplayWindows windows = BuildGameplayWindows(scene, templates, resources, sprites);
     installer.WindowsController = windows.Controller;
+    installer.SeedBreedingWindow = windows.SeedBreeding;
     installer.WorldInspectCloseButton = windows.CloseButton;
     installer.UiCamera = windows.UiCamera;
     installer.PlayerInventoryWindow = windows.Inventory;

@@ -4,6 +4,8 @@
 
 #include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
+#include "Content/Scenes/GameplaySeedBreeding.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
@@ -261,13 +263,15 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     built.Hud = &hudRoot.AddComponent<Windows::MainWindow>();
     BuildGameplayHud(scene, hudRoot, *built.Hud, templates, resources);
     built.Inventory = &BuildPlayerInventoryWindow(scene, templates, sprites, canvas);
+    built.SeedBreeding = &BuildSeedBreedingWindow(scene, templates, sprites, canvas);
+    BuildPlantInspectionCard(scene, templates, canvas);
     built.Lose = &builder.Lose(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
     GameObject& controllerObject = scene.CreateGameObject("Windows");
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
-    controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory};
+    controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding};
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;

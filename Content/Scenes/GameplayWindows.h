@@ -18,6 +18,8 @@ class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
 
+namespace Runtime::UI::SeedBreeding { class SeedBreedingWindow; }
+
 namespace Content {
 
 // What the Gameplay scene's screen interface is made of, for the installer to bind.
@@ -29,6 +31,7 @@ struct GameplayWindows {
     Runtime::UI::Windows::LoseWindow* Lose = nullptr;
     Runtime::UI::Windows::WorldInspectCloseButton* CloseButton = nullptr;
     Runtime::UI::Windows::PlayerInventoryWindow* Inventory = nullptr;
+    Runtime::UI::SeedBreeding::SeedBreedingWindow* SeedBreeding = nullptr;
 };
 
 // The UI camera, the event system, the screen canvas with the main menu (the first window),

@@ -11,7 +11,6 @@
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
-#include "Runtime/UI/PlantInspection/PlantInspectionView.h"
 
 namespace Content {
 
@@ -51,8 +50,6 @@ void BuildGardenField(Engine::Scene& scene, Runtime::Installers::GameplayInstall
             installer.ScenePlantPlaces.push_back(&place);
         }
     }
-    // The plant card's place; it shows nothing until seed breeding brings its figures.
-    scene.CreateGameObject("Plant Inspection").AddComponent<Runtime::UI::PlantInspection::PlantInspectionView>();
 }
 
 } // namespace Content

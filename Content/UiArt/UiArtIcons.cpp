@@ -348,6 +348,7 @@ void AddIconArt(SpriteRegistry& registry) {
     registry.Add(Seed());
     registry.Add(Flask("Icons/BioCatalyst", Color::Hex(0x8BD64BFF), Color::Hex(0x3F8F25FF)));
     registry.Add(Flask("Icons/GrowthAccelerator", Color::Hex(0xF2C94CFF), Color::Hex(0xA27A12FF)));
+    registry.Add(Flask("Icons/GeneEnhancer", Color::Hex(0xC58BFFFF), Color::Hex(0x6A3AA8FF)));
     registry.Add(LaboratoryPot());
     registry.Add(Corpse("Icons/ZombieCorpse", Color::Hex(0x9CC27AFF), Color::Hex(0x6B5B9AFF), false));
     registry.Add(Corpse("Icons/CrawlerCorpse", Color::Hex(0xB0A77CFF), Color::Hex(0x7A4B3AFF), true));

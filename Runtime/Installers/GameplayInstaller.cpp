@@ -19,11 +19,13 @@
 #include "Runtime/Inventory/InventoryBindings.h"
 #include "Runtime/Plants/Growing/PlantPotBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
+#include "Runtime/SeedBreeding/SeedBreedingBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
 namespace Runtime::Installers {
@@ -49,9 +51,13 @@ void GameplayInstaller::InstallBindings() {
     Shop::BindMerchant(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
+    SeedBreeding::BindSeedBreedingAccess(c, *this);
     UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
+    SeedBreeding::BindSeedBreedingQuality(c, *this);
     Plants::BindPlantInspection(c, *this);
+    SeedBreeding::BindSeedBreeding(c, *this);
+    UI::SeedBreeding::BindSeedBreedingWindow(c, *this);
     Services::Inputs::BindControlLocks(c, *this);
     Player::BindPlayerCamera(c, *this);
     UI::Windows::BindUiCamera(c, *this);

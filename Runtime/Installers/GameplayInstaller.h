@@ -16,6 +16,9 @@ class Door;
 class SimpleDoor;
 } // namespace Runtime::Doors
 namespace Config::Shop { class MerchantCatalogConfig; }
+namespace Config::SeedBreeding { class SeedBreedingCatalogConfig; }
+namespace Runtime::SeedBreeding { class SeedBreedingWorkbench; }
+namespace Runtime::UI::SeedBreeding { class SeedBreedingWindow; }
 namespace Runtime::Environment { class GameCalendar; }
 namespace Runtime::Shop { class MerchantDeliveryChest; class MerchantVisitController; }
 namespace Runtime::Interactable::Target::PlantPlace { class PlantPlace; }
@@ -99,6 +102,11 @@ public:
     Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
+    // Seed breeding: its catalogue, the workbench and its window. A scene without the
+    // workbench binds neither it nor the window.
+    std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> SeedBreedingCatalog;
+    SeedBreeding::SeedBreedingWorkbench* SeedBreedingWorkbench = nullptr;
+    UI::SeedBreeding::SeedBreedingWindow* SeedBreedingWindow = nullptr;
 
 protected:
     void InstallBindings() override;

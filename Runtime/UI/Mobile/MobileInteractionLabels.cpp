@@ -21,6 +21,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
@@ -86,6 +87,7 @@ const char* InteractLabel(Interactable::Base::IInteractable* interactable) {
     if (AsKind<Bioroot::BioRootProcessor>(interactable) != nullptr) return "Открыть Биокорень";
     if (AsKind<Bioroot::BioRootOutputStorage>(interactable) != nullptr) return "Забрать результат";
     if (IsExactly<Shop::ShovelMerchantInteractable>(interactable)) return "Торговать";
+    if (IsExactly<SeedBreeding::SeedBreedingWorkbench>(interactable)) return "Открыть селекцию";
     return Generic;
 }
 

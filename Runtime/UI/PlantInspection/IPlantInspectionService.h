@@ -1,8 +1,12 @@
 #pragma once
 #include "Config/Inventory/Item/ItemQuality.h"
 
-namespace Config::Inventory::Item { class PlantItemConfig; }
-namespace Runtime::Plants::Core { class BasePlant; }
+namespace Config::Inventory::Item {
+class PlantItemConfig;
+}
+namespace Runtime::Plants::Core {
+class BasePlant;
+}
 
 namespace Runtime::UI::PlantInspection {
 

@@ -158,9 +158,13 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IMerchantDeliveryArrivalService",                                                 // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
+        "ISeedBreedingAccessPolicy",                                                       // breeding access
         "IGameplayNotificationService",                                                    // toast
         "ItemQualityService",                                                              // item qualities
+        "ISeedBreedingRandomValueProvider", "SeedBreedingQualityService",                  // breeding quality
         "IPlantInspectionService",                                                         // plant card
+        "SeedBreedingService", "SeedBreedingWorkbench",                                    // seed breeding
+        "SeedBreedingWindow", "ISeedBreedingInteractionPresenter",                         // breeding window
         "IPlayerControlLockService",                                                       // control locks
         "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
         "QuestController",                                                                 // quests

@@ -37,6 +37,7 @@
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/Mobile/MobileInteractionLabels.h"
 #include "Support/GameplayWorld.h"
 
@@ -214,6 +215,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     auto& bioRoot = Add<Runtime::Bioroot::BioRootProcessor>("BioRoot");
     auto& bioRootChest = Add<Runtime::Bioroot::BioRootOutputStorage>("BioRoot Chest");
     auto& trader = Add<Runtime::Shop::ShovelMerchantInteractable>("Trader");
+    auto& workbench = Add<Runtime::SeedBreeding::SeedBreedingWorkbench>("Breeding workbench");
     auto& other = Add<SomeInteractable>("Other");
     Frames(1);
     openDoor.SetOpen(true);
@@ -255,6 +257,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
         {"bioroot machine", For(bioRoot), nullptr, "Открыть Биокорень"},
         {"bioroot output chest", For(bioRootChest), nullptr, "Забрать результат"},
         {"shovel trader", For(trader), nullptr, "Торговать"},
+        {"breeding workbench", For(workbench), nullptr, "Открыть селекцию"},
         {"any other interactable", For(other), nullptr, "Взаимодействовать"},
         {"no interactable", Target(), shovel.get(), "Взаимодействовать"},
     };

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+class IResources;
+class Scene;
+class TemplateLibrary;
+} // namespace Engine
+namespace Engine::UI {
+class SpriteRegistry;
+}
+namespace Runtime::Installers {
+class GameplayInstaller;
+}
+namespace Runtime::UI::PlantInspection {
+class PlantInspectionView;
+}
+namespace Runtime::UI::SeedBreeding {
+class SeedBreedingWindow;
+}
+
+namespace Content {
+
+inline constexpr const char* SeedBreedingCatalogName = "SeedBreeding/SeedBreedingCatalog";
+
+// The breeding workbench in the greenhouse (a lab bench with flasks), the catalogue it
+// works from, and the stand-in that opens breeding at start until the day-two tutorial does.
+void BuildSeedBreedingWorkbench(Engine::GameObject& greenhouse, Engine::IResources& resources,
+                                Runtime::Installers::GameplayInstaller& installer);
+
+// The breeding window under the screen canvas: five process cards, three inputs, a page of
+// backpack cells, the catalogue with its details pane.
+Runtime::UI::SeedBreeding::SeedBreedingWindow& BuildSeedBreedingWindow(Engine::Scene& scene,
+                                                                       const Engine::TemplateLibrary& templates,
+                                                                       const Engine::UI::SpriteRegistry* sprites,
+                                                                       Engine::GameObject& canvas);
+
+// The plant card, an overlay with a canvas group that never takes a click.
+Runtime::UI::PlantInspection::PlantInspectionView&
+BuildPlantInspectionCard(Engine::Scene& scene, const Engine::TemplateLibrary& templates, Engine::GameObject& canvas);
+
+} // namespace Content

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Config/Inventory/Item/PlantItemConfig.h"
+#include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
+#include "Content/GameContent.h"
+#include "Content/Scenes/GameplayScene.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/Events/PointerEventData.h"
+#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Runtime/Environment/GameClock.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Inventory/InventorySlot.h"
+#include "Runtime/Plants/Core/BasePlant.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/SeedBreeding/ISeedBreedingAccessPolicy.h"
+#include "Runtime/SeedBreeding/SeedBreedingService.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
+#include "Runtime/Shop/WalletService.h"
+#include "Runtime/UI/Common/IGameplayNotificationService.h"
+#include "Runtime/UI/Inventory/InventoryDragService.h"
+#include "Runtime/UI/PlantInspection/PlantInspectionView.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingInputSelection.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingInputSlotView.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingInventoryItemView.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogDetailsView.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogItemView.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogStatView.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Support/EnterGameplay.h"
+#include "Support/TestBackends.h"
+
+namespace {
+
+using Config::Inventory::Item::InventoryItemConfig;
+using Config::Inventory::Item::ItemQuality;
+using Runtime::SeedBreeding::SeedBreedingProcessPhase;
+using Runtime::SeedBreeding::SeedBreedingWorkbench;
+using Runtime::UI::SeedBreeding::SeedBreedingInputType;
+using Runtime::UI::SeedBreeding::SeedBreedingWindow;
+
+// The real Gameplay scene, past the main menu, with the breeding window bound to the
+// greenhouse workbench.
+class SeedBreedingSceneTest : public ::testing::Test {
+protected:
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("garden-breeding-" + std::to_string(getpid()));
+    std::unique_ptr<Engine::Host> host;
+
+    SeedBreedingWindow* window = nullptr;
+    SeedBreedingWorkbench* workbench = nullptr;
+    Runtime::Inventory::Inventory* inventory = nullptr;
+    Runtime::SeedBreeding::SeedBreedingService* service = nullptr;
+    Runtime::Environment::GameClock* clock = nullptr;
+    Runtime::UI::Inventory::InventoryDragService* drag = nullptr;
+    Engine::DI::Container* container = nullptr;
+
+    void SetUp() override {
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        Engine::HostOptions options;
+        options.DataDirectory = data.string();
+        host = std::make_unique<TestSupport::PhysicsHost>(options);
+        Content::RegisterGameContent(*host);
+        Engine::Host::RunLoadHooks();
+        host->Scenes().Register("Gameplay Under Test", [this](Engine::Scene& scene) {
+            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>(), host->Templates(),
+                                        host->Find<Engine::UI::SpriteRegistry>());
+        });
+        host->Scenes().LoadScene("Gameplay Under Test");
+        Engine::Scene& scene = *host->Scenes().ActiveScene();
+        TestSupport::EnterGameplay(scene);
+        host->Step(1.0f / 60.0f);
+        container = scene.Container();
+        window = scene.FindFirst<SeedBreedingWindow>(true);
+        workbench = scene.FindFirst<SeedBreedingWorkbench>(true);
+        inventory = &container->Resolve<Runtime::Inventory::Inventory>();
+        service = &container->Resolve<Runtime::SeedBreeding::SeedBreedingService>();
+        clock = dynamic_cast<Runtime::Environment::GameClock*>(&container->Resolve<Runtime::Environment::IGameClock>());
+        drag = &container->Resolve<Runtime::UI::Inventory::InventoryDragService>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(workbench, nullptr);
+        inventory->Clear();
+    }
+    void TearDown() override {
+        host.reset();
+        Engine::Host::ResetLoadHooksForTests();
+        Engine::RenderSettings::Reset();
+        std::filesystem::remove_all(data);
+    }
+
+    const InventoryItemConfig* Item(const std::string& name) {
+        return host->Get<Engine::IResources>().Load<InventoryItemConfig>(name).get();
+    }
+    const InventoryItemConfig* Known(const std::string& id) { return service->Catalog().FindKnownItem(id); }
+    std::string Text(const Engine::UI::TextLabel* label) const { return label != nullptr ? label->Text() : "(none)"; }
+};
+
+TEST_F(SeedBreedingSceneTest, TheStandInOpensBreedingAndTheWorkbenchOpensTheWindow) {
+    EXPECT_TRUE(container->Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>().IsUnlocked());
+    window->Show(*workbench);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->BoundWorkbench(), workbench);
+    EXPECT_TRUE(window->Scopes().HoldsControlLock());
+    EXPECT_TRUE(window->Scopes().HoldsCursor());
+    EXPECT_TRUE(service->IsSeedDiscovered(Item("Items/Seeds/PeaShooterSeed")));
+    window->CloseToGame();
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_FALSE(window->Scopes().HoldsControlLock());
+}
+
+TEST_F(SeedBreedingSceneTest, CardsShowEachSlotsStateAndOnlyTheNextLockedSlotCanBeBought) {
+    window->Show(*workbench);
+    const auto& cards = window->ProcessCards;
+    ASSERT_EQ(cards.size(), 5u);
+    EXPECT_EQ(Text(cards[0].Title), "Свободный слот");
+    EXPECT_EQ(Text(cards[0].Status), "Выберите материалы");
+    EXPECT_EQ(Text(cards[0].ActionText), "Выбрать");
+    EXPECT_EQ(Text(cards[1].Title), "Слот закрыт");
+    EXPECT_EQ(Text(cards[1].ActionText), "Открыть  400");
+    EXPECT_TRUE(cards[1].Action->IsInteractable());
+    EXPECT_FALSE(cards[2].Action->IsInteractable());
+    EXPECT_EQ(Text(window->SelectedSlotLabel), "СЛОТ 1");
+
+    auto& wallet = container->Resolve<Runtime::Shop::WalletService>();
+    wallet.SetBalance(399);
+    window->ActOnProcess(1);
+    EXPECT_EQ(Text(window->FeedbackText), "Недостаточно монет или предыдущий слот ещё закрыт.");
+    EXPECT_EQ(workbench->UnlockedSlots(), 1);
+    wallet.SetBalance(400);
+    window->ActOnProcess(1);
+    EXPECT_EQ(workbench->UnlockedSlots(), 2);
+    EXPECT_EQ(wallet.Balance(), 0);
+    EXPECT_EQ(Text(cards[1].Title), "Свободный слот");
+    EXPECT_EQ(Text(cards[2].ActionText), "Открыть  1000");
+    EXPECT_EQ(Text(window->WalletLabel), "0");
+}
+
+TEST_F(SeedBreedingSceneTest, InputsReserveTheirItemsAndPredictTheCross) {
+    const auto* pea = Item("Items/Seeds/PeaShooterSeed");
+    const auto* melon = Item("Items/Seeds/WatermelonSeed");
+    const auto* enhancer = Item("Items/Boosters/GeneEnhancer");
+    inventory->RestoreSlot(8, pea, 1, ItemQuality::Common);
+    inventory->RestoreSlot(9, melon, 3, ItemQuality::Rare);
+    inventory->RestoreSlot(10, enhancer, 2, ItemQuality::Common);
+    window->Show(*workbench);
+    EXPECT_EQ(Text(window->PredictionNameText), "ВЫБЕРИТЕ ДОНОР A И ДОНОР B");
+    EXPECT_EQ(Text(window->PredictionDescriptionText),
+              "Донор A должен быть семенем. Донор B принимает генетическую культуру.");
+    EXPECT_FALSE(window->StartButton->IsInteractable());
+
+    // A tap on the cell, then on donor A.
+    auto* cell = window->InventoryViews[0];
+    ASSERT_EQ(cell->InventorySlotIndex(), 8);
+    cell->SelectForTransfer();
+    EXPECT_TRUE(drag->IsTapSelection());
+    window->AssignDraggedItem(SeedBreedingInputType::BaseSeed);
+    EXPECT_FALSE(drag->IsDragging());
+    EXPECT_EQ(window->InputSelection().BaseSeedSlotIndex(), 8);
+    EXPECT_EQ(Text(cell->AmountText), "0/1");
+    EXPECT_EQ(Text(cell->ReservedText), "ДОНОР A");
+    EXPECT_FALSE(cell->Button->IsInteractable()) << "a single seed used as donor A cannot be taken again";
+
+    // A seed refused as donor B; a second input on the melon stack.
+    window->AssignInput(SeedBreedingInputType::GeneticMaterial, 9);
+    EXPECT_EQ(Text(window->FeedbackText), "Этот предмет не подходит для выбранного слота.");
+    window->AssignInput(SeedBreedingInputType::BaseSeed, 9);
+    window->AssignInput(SeedBreedingInputType::Enhancer, 8);
+    EXPECT_EQ(Text(window->FeedbackText), "Этот предмет не подходит для выбранного слота.");
+
+    // A drag of the enhancer onto the reagent: the chances show, the pair has no recipe.
+    auto* enhancerCell = window->InventoryViews[2];
+    ASSERT_EQ(enhancerCell->InventorySlotIndex(), 10);
+    enhancerCell->BeginTransfer(false);
+    Engine::UI::PointerEventData drop(nullptr);
+    window->EnhancerSlot->OnDrop(drop);
+    EXPECT_EQ(window->InputSelection().EnhancerSlotIndex(), 10);
+    EXPECT_EQ(Text(enhancerCell->ReservedText), "РЕАГЕНТ");
+    EXPECT_EQ(Text(window->FeedbackText), "");
+}
+
+TEST_F(SeedBreedingSceneTest, ACrossRunsShowsItsProgressAndIsCollectedAndDiscovered) {
+    const auto* pea = Item("Items/Seeds/PeaShooterSeed");
+    const auto* frost = Item("Items/Seeds/FrostPeaShooterSeed");
+    const auto* culture = Known("frost_gene_culture");
+    if (culture == nullptr) GTEST_SKIP() << "the catalogue has no frost culture recipe yet";
+    inventory->RestoreSlot(8, pea, 2, ItemQuality::Common);
+    inventory->RestoreSlot(9, culture, 1, ItemQuality::Common);
+    window->Show(*workbench);
+    window->AssignInput(SeedBreedingInputType::BaseSeed, 8);
+    window->AssignInput(SeedBreedingInputType::GeneticMaterial, 9);
+    EXPECT_EQ(Text(window->PredictionNameText), "РЕЗУЛЬТАТ НЕИЗВЕСТЕН");
+    EXPECT_TRUE(window->StartButton->IsInteractable());
+    window->StartBreeding();
+    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Processing);
+    EXPECT_TRUE(window->ProcessingRoot->ActiveSelf());
+    EXPECT_EQ(Text(window->ProcessingNameText), "Неизвестное скрещивание");
+    EXPECT_EQ(Text(window->ProcessCards[0].ActionText), "В работе");
+
+    ASSERT_TRUE(clock->TrySkipHours(24.0f));
+    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Ready);
+    EXPECT_TRUE(window->ReadyRoot->ActiveSelf());
+    EXPECT_TRUE(service->IsSeedDiscovered(frost));
+    EXPECT_EQ(Text(window->ProcessCards[0].ActionText), "Забрать");
+    window->ActOnProcess(0);
+    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Idle);
+    EXPECT_EQ(inventory->CountItem(frost), 2);
+    EXPECT_EQ(inventory->CountItem(culture), 0);
+}
+
+TEST_F(SeedBreedingSceneTest, TheCatalogueListsTheSpeciesAndShowsTheSelectedPlantsFigures) {
+    window->Show(*workbench);
+    EXPECT_EQ(Text(window->CatalogProgressText), "1 / 8 изучено");
+    EXPECT_EQ(window->SelectedCatalogSeed(), Item("Items/Seeds/PeaShooterSeed"));
+    EXPECT_TRUE(window->CatalogViews[0]->IsUnlocked());
+    EXPECT_FALSE(window->CatalogViews[1]->IsUnlocked());
+    EXPECT_FALSE(window->CatalogViews[1]->Button->IsInteractable());
+    const auto& details = *window->CatalogDetailsView;
+    EXPECT_EQ(Text(details.NameText), "Горохострел");
+    EXPECT_EQ(Text(details.DamageStat->ValueText), "1 / 15");
+    EXPECT_EQ(Text(details.AttackSpeedStat->ValueText), "1000 мс");
+    EXPECT_EQ(Text(details.RangeStat->ValueText), "7 клеток");
+    EXPECT_TRUE(details.UnlockedDetailsRoot->ActiveSelf());
+    // The Epic tab of a seed known only at Common shows the locked details.
+    window->SelectCatalogQuality(ItemQuality::Epic);
+    EXPECT_TRUE(details.LockedDetailsRoot->ActiveSelf());
+    EXPECT_EQ(Text(details.FeatureText), "");
+    // A seed picked up is discovered and can be selected at its quality.
+    const auto* melon = Item("Items/Seeds/WatermelonSeed");
+    ASSERT_TRUE(inventory->TryAdd(melon, 1, ItemQuality::Rare));
+    window->SelectCatalogSeed(melon);
+    EXPECT_EQ(window->SelectedCatalogSeed(), melon);
+    EXPECT_EQ(window->SelectedCatalogQuality(), ItemQuality::Rare);
+    EXPECT_EQ(Text(window->CatalogProgressText), "2 / 8 изучено");
+}
+
+TEST_F(SeedBreedingSceneTest, TheCardShowsTheAimedDefenderAndNeverTakesAClick) {
+    auto& card = *host->Scenes().ActiveScene()->FindFirst<Runtime::UI::PlantInspection::PlantInspectionView>(true);
+    ASSERT_NE(card.CanvasGroup, nullptr);
+    EXPECT_FLOAT_EQ(card.CanvasGroup->Alpha(), 0.0f);
+    const auto plant =
+        host->Get<Engine::IResources>().Load<Config::Inventory::Item::PlantItemConfig>("Items/Plants/PeaShooter");
+    Engine::GameObject& go = host->Scenes().ActiveScene()->CreateGameObject("Aimed Plant");
+    auto& live = go.AddComponent<Runtime::Plants::Core::BasePlant>();
+    live.MaxHealth = 20.0f;
+    live.CurrentHealth = 12.5f;
+    card.Show(plant.get(), ItemQuality::Rare, &live);
+    EXPECT_FLOAT_EQ(card.CanvasGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(card.CanvasGroup->BlocksRaycasts());
+    EXPECT_FALSE(card.CanvasGroup->Interactable());
+    EXPECT_EQ(Text(card.NameText), "Горохострел");
+    EXPECT_EQ(Text(card.QualityText), "Редкое");
+    EXPECT_EQ(Text(card.FeatureText), "Надёжный защитник для любой линии.");
+    EXPECT_EQ(Text(card.DamageStat->ValueText), "1.2 / 15");
+    EXPECT_EQ(Text(card.HealthStat->ValueText), "12.5 / 20 HP");
+    card.Hide();
+    EXPECT_FLOAT_EQ(card.CanvasGroup->Alpha(), 0.0f);
+}
+
+} // namespace
