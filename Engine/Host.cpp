@@ -100,7 +100,13 @@ void Host::ShutDown() {
     templates_->Clear();
     if (scenes_) scenes_->UnloadAll();
     routines_->StopAll();
-    hooks_.clear();
+    // A hook still running keeps its function until the loop is over.
+    if (runningHooks_ > 0) {
+        for (FrameHook& hook : hooks_) hook.Removed = true;
+    } else {
+        hooks_.clear();
+    }
+    addedHooks_.clear();
     services_.clear();
     scenes_.reset();
     if (current == this) current = previous_;
@@ -115,6 +121,10 @@ bool Host::HasCurrent() { return current != nullptr; }
 
 Host::HookId Host::AddFrameHook(FramePhase phase, std::function<void()> hook, int order) {
     const HookId id = nextHook_++;
+    if (runningHooks_ > 0) {
+        addedHooks_.push_back({id, phase, order, std::move(hook)});
+        return id;
+    }
     hooks_.push_back({id, phase, order, std::move(hook)});
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const FrameHook& a, const FrameHook& b) {
         return a.Phase != b.Phase ? a.Phase < b.Phase : a.Order < b.Order;
@@ -123,20 +133,49 @@ Host::HookId Host::AddFrameHook(FramePhase phase, std::function<void()> hook, in
 }
 
 void Host::RemoveFrameHook(HookId id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const FrameHook& h) { return h.Id == id; }),
-                 hooks_.end());
+    if (runningHooks_ > 0) {
+        // The running loop walks hooks_ by index: mark now, drop when it is over. A hook
+        // removed this way does not run again, not even later in this phase.
+        for (FrameHook& hook : hooks_) {
+            if (hook.Id == id) hook.Removed = true;
+        }
+        std::erase_if(addedHooks_, [&](const FrameHook& h) { return h.Id == id; });
+        return;
+    }
+    std::erase_if(hooks_, [&](const FrameHook& h) { return h.Id == id; });
 }
 
+// Walks the list in place, so a frame copies no hook: what is added meanwhile waits in
+// addedHooks_ (it first runs in a later phase), what is removed is only marked.
 void Host::RunHooks(FramePhase phase) {
-    const auto hooks = hooks_;
-    for (const auto& hook : hooks) {
-        if (hook.Phase != phase) continue;
+    struct Running {
+        Host& Self;
+        explicit Running(Host& self) : Self(self) { ++Self.runningHooks_; }
+        ~Running() {
+            if (--Self.runningHooks_ == 0) Self.SettleHooks();
+        }
+    } running(*this);
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].Phase != phase || hooks_[i].Removed) continue;
         try {
-            hook.Fn();
+            hooks_[i].Fn();
         } catch (const std::exception& error) {
             Log::Exception(error, "Engine frame hook");
         }
     }
+}
+
+void Host::SettleHooks() {
+    std::erase_if(hooks_, [](const FrameHook& h) { return h.Removed; });
+    if (addedHooks_.empty()) return;
+    std::vector<FrameHook> added;
+    added.swap(addedHooks_);
+    for (FrameHook& hook : added) {
+        hooks_.push_back(std::move(hook));
+    }
+    std::stable_sort(hooks_.begin(), hooks_.end(), [](const FrameHook& a, const FrameHook& b) {
+        return a.Phase != b.Phase ? a.Phase < b.Phase : a.Order < b.Order;
+    });
 }
 
 void Host::Step(float deltaSeconds) {

@@ -114,8 +114,10 @@ private:
         FramePhase Phase;
         int Order;
         std::function<void()> Fn;
+        bool Removed = false;
     };
     void RunHooks(FramePhase phase);
+    void SettleHooks();
     void* FindRaw(std::type_index type) const;
     void ShutDown();
 
@@ -126,6 +128,9 @@ private:
     mutable std::map<std::type_index, std::shared_ptr<void>> services_;
     mutable std::map<std::type_index, std::function<std::shared_ptr<void>()>> factories_;
     std::vector<FrameHook> hooks_;
+    // Hooks added while hooks run join the list once the running phase is over.
+    std::vector<FrameHook> addedHooks_;
+    int runningHooks_ = 0;
     HookId nextHook_ = 1;
     bool inFrame_ = false;
     Host* previous_ = nullptr;

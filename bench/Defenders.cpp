@@ -16,12 +16,14 @@
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Content/Templates/Defenders.h"
+#include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
@@ -34,6 +36,7 @@
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Enemy/Core/PlantFieldService.h"
+#include "Runtime/Enemy/Simple/EnemyHeadTarget.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Enemy/Spawning/EnemiesService.h"
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
@@ -88,6 +91,8 @@ std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> Balance
 class Battle {
 public:
     Battle() {
+        // Peas meet zombies through the physics world, as in the game.
+        Engine::Physics::Install(host_, Engine::Bullet::CreatePhysicsServer());
         Engine::Layers::ResetToDefaults();
         Config::Inventory::RegisterInventoryConfigTypes(registry_);
         resources_ = std::make_unique<Engine::ContentResources>(
@@ -153,8 +158,9 @@ private:
             .AsSingle();
         c.Bind<Inventory::ItemQualityService>().AsSingle().WithArguments(
             static_cast<const Config::Inventory::Item::ItemQualityBalanceConfig*>(balance_.get()));
-        c.Bind<UI::PlantInspection::IPlantInspectionService>().To<UI::PlantInspection::PlantInspectionView>().FromInstance(
-            inspection_);
+        // The card lives outside the scene here: bound by its contract, it is not injected.
+        c.Bind<UI::PlantInspection::IPlantInspectionService>().FromInstance(
+            std::static_pointer_cast<UI::PlantInspection::IPlantInspectionService>(inspection_));
         c.Bind<Factory::ISceneObjectFactory>().To<Factory::InjectingSceneObjectFactory>().AsSingle().WithArguments(&c);
         c.Bind<Plants::Attack::PeaProjectilePool, Plants::Attack::IPeaProjectilePool>()
             .To<Plants::Attack::PeaProjectilePool>()
@@ -196,6 +202,8 @@ private:
         go.GetTransform().SetPosition({x, 0, z});
         go.AddComponent<Engine::CapsuleCollider>();
         auto& zombie = go.AddComponent<Runtime::Enemy::Simple::SimpleEnemy>();
+        // As the zombie templates have it; a shell would add one at its first lob.
+        go.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
         zombie.MaxHealth = 1e9f;
         zombie.MoveSpeed = 1.0f;
         zombie.ResetForSpawn();
@@ -229,7 +237,7 @@ private:
 void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
     // Warm-up: pools filled, buffers grown, every power through its cycles.
-    for (int i = 0; i < 600; ++i) battle.Frame();
+    for (int i = 0; i < 1200; ++i) battle.Frame();
     WarmedUp();
     const long long before = allocations.load();
     const long long shotsBefore = battle.Shots();

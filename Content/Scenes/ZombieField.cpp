@@ -121,6 +121,7 @@ void BuildMowers(Engine::Scene& scene, Runtime::Installers::GameplayInstaller& i
         auto& mower = mowerObject.AddComponent<Runtime::GrassCutters::GrassCutter>();
         mower.Id = "mower-lane-" + std::to_string(lane);
         mower.LaneIndex = lane;
+        mower.ActivationDistance = GardenField::MowerActivationDistance;
         // Past the lane's spawn point, so the mower clears the whole lane.
         mower.EndPoint = &Marker(root, "Mower End " + std::to_string(lane), {x, 0, GardenField::SpawnZ + 1.5f});
         installer.SceneGrassCutters.push_back(&mower);

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "Content/Scenes/GardenField.h"
+
 namespace Engine {
 class IResources;
 class Scene;
@@ -10,19 +12,21 @@ namespace Content {
 
 struct ZombieTemplates;
 
-// The garden field as the zombies walk it: five lanes along the beds, nine columns from
-// the house (column 0) to the north fence, the spawn points inside the fence.
+// The garden field as the zombies walk it: the plant field's five lanes and nine columns
+// (column points on the places' centres, so a zombie meets the plants of its lane), the
+// spawn points inside the north fence, the lane ends between column 0 and the house.
 struct GardenField {
-    static constexpr int Lanes = 5;
-    static constexpr int Columns = 9;
+    static constexpr int Lanes = FieldLanes;
+    static constexpr int Columns = FieldColumns;
     static constexpr float SpawnZ = 16.0f;
-    static constexpr float ColumnZeroZ = -2.0f;
-    static constexpr float ColumnSpacing = 1.5f;
     static constexpr float LaneEndZ = -3.0f;
-    static constexpr float MowerZ = -2.9f;
-    static float LaneX(int lane) { return -9.0f + 4.5f * static_cast<float>(lane); }
+    // Behind column 0. A zombie of an outer lane cuts across to the door from column 0,
+    // passing up to about 1.25 m from its mower: the mowers reach a little further.
+    static constexpr float MowerZ = -2.6f;
+    static constexpr float MowerActivationDistance = 1.5f;
+    static float LaneX(int lane) { return FieldWestX + FieldLaneSpacing * static_cast<float>(lane); }
     static glm::vec3 PlaceCentre(int lane, int column) {
-        return {LaneX(lane), 0.0f, ColumnZeroZ + ColumnSpacing * static_cast<float>(column)};
+        return {LaneX(lane), 0.0f, FieldHouseZ + FieldColumnSpacing * static_cast<float>(column)};
     }
 };
 

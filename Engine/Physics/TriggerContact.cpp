@@ -11,16 +11,35 @@
 namespace Engine {
 namespace {
 
+// Who hears a contact, kept between contacts so delivering allocates nothing once grown.
+// A delivery appends its listeners and cuts the list back when done; a handler that
+// causes another delivery works above it.
+thread_local std::vector<Behaviour*> listeners;
+
+void AddListeners(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) listeners.push_back(behaviour);
+    }
+}
+
 void Deliver(TriggerPhase phase, Collider& self, Collider& other) {
     if (self.IsDestroyed() || other.IsDestroyed()) return;
     GameObject& object = self.GetGameObject();
-    std::vector<Behaviour*> targets = object.GetComponents<Behaviour>();
+    const std::size_t begin = listeners.size();
+    struct CutBack {
+        std::size_t To;
+        ~CutBack() { listeners.resize(To); }
+    } cutBack{begin};
+    AddListeners(object);
     // The body's object hears about contacts of colliders on its children too.
     if (const Rigidbody* rigidbody = self.AttachedRigidbody(); rigidbody && &rigidbody->GetGameObject() != &object) {
-        for (Behaviour* b : rigidbody->GetGameObject().GetComponents<Behaviour>()) targets.push_back(b);
+        AddListeners(rigidbody->GetGameObject());
     }
+    const std::size_t end = listeners.size();
     WeakRef<Collider> otherRef(&other);
-    for (Behaviour* behaviour : targets) {
+    for (std::size_t i = begin; i < end; ++i) {
+        Behaviour* behaviour = listeners[i];
         if (!otherRef.GetLive()) return;
         if (!behaviour->IsActiveAndEnabled()) continue;
         switch (phase) {

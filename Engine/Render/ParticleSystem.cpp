@@ -35,29 +35,66 @@ void ParticleSystem::SetMaterial(std::shared_ptr<Material> material) {
     material_ = material ? std::move(material) : Material::DefaultParticle();
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
-    if (!withChildren) return {this};
-    return GetComponentsInChildren<ParticleSystem>(true);
+void ParticleSystem::CollectTargets(bool withChildren, std::vector<ParticleSystem*>& into) {
+    if (!withChildren) {
+        into.push_back(this);
+        return;
+    }
+    GetGameObject().VisitHierarchy(true, [&into](const GameObject& go) {
+        for (const auto& component : go.Components()) {
+            if (component->IsDestroyed()) continue;
+            if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) into.push_back(system);
+        }
+        return true;
+    });
 }
 
+namespace {
+
+// The systems a call works on, in storage kept between calls, so playing a burst
+// allocates nothing once it has grown. A stop may switch objects off, so calls work on
+// this copy: each appends its part and cuts the list back when done, a nested call above it.
+thread_local std::vector<ParticleSystem*> targetScratch;
+
+class Targets {
+public:
+    Targets(ParticleSystem& self, bool withChildren) : begin_(targetScratch.size()) {
+        if (targetScratch.capacity() < 16) targetScratch.reserve(16);
+        self.CollectTargets(withChildren, targetScratch);
+        end_ = targetScratch.size();
+    }
+    ~Targets() { targetScratch.resize(begin_); }
+    Targets(const Targets&) = delete;
+    Targets& operator=(const Targets&) = delete;
+    template <class F> void ForEach(F&& action) const {
+        for (std::size_t i = begin_; i < end_; ++i) action(targetScratch[i]);
+    }
+
+private:
+    std::size_t begin_;
+    std::size_t end_ = 0;
+};
+
+} // namespace
+
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* system : Targets(withChildren)) {
+    Targets(*this, withChildren).ForEach([](ParticleSystem* system) {
         if (system->paused_) {
             system->paused_ = false;
-            continue;
+            return;
         }
-        if (system->playing_ && !system->stopRequested_) continue;
+        if (system->playing_ && !system->stopRequested_) return;
         system->playing_ = true;
         system->stopRequested_ = false;
         system->stopActionDue_ = false;
         system->time_ = 0.0f;
         system->emitDebt_ = 0.0f;
         system->rng_ = system->RandomSeed != 0 ? system->RandomSeed : 1u;
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    for (ParticleSystem* system : Targets(withChildren)) {
+    Targets(*this, withChildren).ForEach([behavior](ParticleSystem* system) {
         const bool wasRunning = system->playing_ || system->paused_;
         system->playOnAwakePending_ = false;
         system->playing_ = false;
@@ -66,17 +103,17 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->particles_.clear();
         if (wasRunning) system->stopActionDue_ = true;
         if (system->particles_.empty()) system->ApplyStopAction();
-    }
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* system : Targets(withChildren)) {
+    Targets(*this, withChildren).ForEach([](ParticleSystem* system) {
         if (system->playing_) system->paused_ = true;
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* system : Targets(withChildren)) system->particles_.clear();
+    Targets(*this, withChildren).ForEach([](ParticleSystem* system) { system->particles_.clear(); });
 }
 
 void ParticleSystem::Emit(int count) {

@@ -106,8 +106,10 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // This system, or it and every system below it (inactive ones too), appended to the list.
+    void CollectTargets(bool withChildren, std::vector<ParticleSystem*>& into);
+
 private:
-    std::vector<ParticleSystem*> Targets(bool withChildren);
     void EmitOne();
     float Random01();
     void ApplyStopAction();

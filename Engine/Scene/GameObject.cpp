@@ -49,29 +49,56 @@ void GameObject::SetActive(bool active) {
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// Scratch lists for activation walks, kept between walks so (de)activating allocates
+// nothing once they have grown. Each walk appends its part, reads it by index and cuts
+// the list back to where it began; a nested walk (a hook activating another object)
+// works above it. Hooks may change the hierarchy, hence a copy at all.
+template <class T> class WalkList {
+public:
+    explicit WalkList(std::vector<T*>& storage) : storage_(storage), begin_(storage.size()) {}
+    ~WalkList() { storage_.resize(begin_); }
+    WalkList(const WalkList&) = delete;
+    WalkList& operator=(const WalkList&) = delete;
+    void Push(T* item) { storage_.push_back(item); }
+    std::size_t Begin() const { return begin_; }
+    std::size_t End() const { return storage_.size(); }
+    T* At(std::size_t index) const { return storage_[index]; }
+
+private:
+    std::vector<T*>& storage_;
+    std::size_t begin_;
+};
+
+thread_local std::vector<Component*> walkComponents;
+thread_local std::vector<Transform*> walkChildren;
+
+} // namespace
+
 void GameObject::RefreshActive(bool parentActive) {
     const bool nowActive = parentActive && activeSelf_ && !IsDestroyed() && scene_ && scene_->IsLive();
     if (nowActive == activeInHierarchy_) return;
     activeInHierarchy_ = nowActive;
     auto& manager = scene_->Manager();
-    // Hooks may change the hierarchy, so walk copies and re-check state after each call.
-    std::vector<Component*> components;
-    components.reserve(components_.size());
-    for (const auto& c : components_) components.push_back(c.get());
-    const std::uint64_t myId = InstanceId();
-    (void)myId;
-    for (Component* component : components) {
+    // Re-check state after each hook: one may have switched this object back.
+    WalkList<Component> components(walkComponents);
+    for (const auto& c : components_) components.Push(c.get());
+    const std::size_t componentsEnd = components.End();
+    for (std::size_t i = components.Begin(); i < componentsEnd; ++i) {
         if (activeInHierarchy_ != nowActive) break;
         if (nowActive) {
-            manager.Activate(*component);
+            manager.Activate(*components.At(i));
         } else {
-            manager.Deactivate(*component);
+            manager.Deactivate(*components.At(i));
         }
     }
     if (activeInHierarchy_ != nowActive) return;
-    const std::vector<Transform*> children = transform_->Children();
-    for (Transform* child : children) {
-        child->GetGameObject().RefreshActive(activeInHierarchy_);
+    WalkList<Transform> children(walkChildren);
+    for (Transform* child : transform_->Children()) children.Push(child);
+    const std::size_t childrenEnd = children.End();
+    for (std::size_t i = children.Begin(); i < childrenEnd; ++i) {
+        children.At(i)->GetGameObject().RefreshActive(activeInHierarchy_);
     }
 }
 
@@ -140,9 +167,12 @@ bool GameObject::VisitImpl(bool includeInactive, const std::function<bool(const 
     if (IsDestroyed()) return true;
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visitor(*this)) return false;
-    const std::vector<Transform*> children = transform_->Children();
-    for (Transform* child : children) {
-        if (!child->GetGameObject().VisitImpl(includeInactive, visitor)) return false;
+    // A visitor may change the hierarchy: walk a copy, kept in the shared scratch list.
+    WalkList<Transform> children(walkChildren);
+    for (Transform* child : transform_->Children()) children.Push(child);
+    const std::size_t childrenEnd = children.End();
+    for (std::size_t i = children.Begin(); i < childrenEnd; ++i) {
+        if (!children.At(i)->GetGameObject().VisitImpl(includeInactive, visitor)) return false;
     }
     return true;
 }

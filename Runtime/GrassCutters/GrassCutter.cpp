@@ -26,8 +26,6 @@ float HorizontalSquared(const glm::vec3& a, const glm::vec3& b) {
 
 } // namespace
 
-void GrassCutter::OnInject(Engine::DI::Container& container) { container.Call(*this, &GrassCutter::Construct); }
-
 void GrassCutter::Construct(Enemy::Spawning::EnemiesService* enemiesService,
                             Infrastructure::Services::Save::ISaveRequestService* saveRequests) {
     enemiesService_ = enemiesService;

@@ -38,7 +38,6 @@ public:
 
     Engine::Event<GrassCutter&> StateChanged;
 
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(Enemy::Spawning::EnemiesService* enemiesService,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests);
 

@@ -14,10 +14,6 @@
 
 namespace Runtime::GrassCutters {
 
-void GrassCutterPlacementMarker::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &GrassCutterPlacementMarker::Construct);
-}
-
 void GrassCutterPlacementMarker::Construct(GrassCutterPlacementService* placementService,
                                            Placement::IPlacementVisualizationService* visualizationService) {
     placementService_ = &Engine::RequireNotNull(placementService, "placementService");

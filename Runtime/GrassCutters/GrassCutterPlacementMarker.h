@@ -33,7 +33,6 @@ public:
     Engine::GameObject* AvailableVisual = nullptr;
     Engine::GameObject* UnavailableVisual = nullptr;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Both required: argument-null naming the parameter, placementService first.
     void Construct(GrassCutterPlacementService* placementService,
                    Placement::IPlacementVisualizationService* visualizationService);

@@ -10,10 +10,6 @@
 
 namespace Runtime::GrassCutters {
 
-void GrassCutterPlacementService::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &GrassCutterPlacementService::Construct);
-}
-
 void GrassCutterPlacementService::Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests) {
     saveRequests_ = &Engine::RequireNotNull(saveRequests, "saveRequests");
 }

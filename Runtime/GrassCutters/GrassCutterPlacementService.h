@@ -19,7 +19,6 @@ public:
     std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig> Item;
     std::vector<GrassCutterPlacementMarker*> Markers;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Argument-null naming "saveRequests".
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests);
 

@@ -20,6 +20,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieCatalogConfig.h"
@@ -31,10 +32,13 @@
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Enemy/Spawning/WaveScheduleConfig.h"
 #include "Runtime/GrassCutters/GrassCutter.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
+#include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Runtime/GrassCutters/GrassCuttersService.h"
 #include "Runtime/GameOver/IGameOverService.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -93,6 +97,17 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
         EXPECT_TRUE(lane.IsValid());
         EXPECT_EQ(lane.ColumnPoints.size(), 9u);
     }
+    // Zombies walk over the plant places of their lane, so they meet what is planted there.
+    int matched = 0;
+    for (auto* place : host->Scenes().ActiveScene()->FindAll<Runtime::Interactable::Target::PlantPlace::PlantPlace>(true)) {
+        const auto& lane = spawner->Lanes.at(static_cast<std::size_t>(place->LaneIndex()));
+        const Engine::Transform* point = lane.ColumnPoints.at(static_cast<std::size_t>(place->ColumnIndex()));
+        ASSERT_NE(point, nullptr);
+        EXPECT_LT(glm::distance(point->Position(), place->GetTransform().Position()), 1e-3f)
+            << "lane " << place->LaneIndex() << " column " << place->ColumnIndex();
+        ++matched;
+    }
+    EXPECT_EQ(matched, 45);
     ASSERT_NE(director->Schedule, nullptr);
     const WaveScheduleConfig& schedule = *director->Schedule;
     EXPECT_TRUE(schedule.StartAutomatically);
@@ -165,6 +180,37 @@ TEST_F(ZombieFieldTest, EachLanesFirstZombieStartsItsMower) {
     EXPECT_EQ(spawner->CurrentWaveAlive(), 0) << "every zombie was crushed";
     EXPECT_EQ(spawner->CurrentWaveDefeated(), 5);
     for (int lane = 0; lane < 5; ++lane) EXPECT_TRUE(MowerOfLane(lane)->IsConsumed()) << lane;
+}
+
+TEST_F(ZombieFieldTest, ThreePeaShootersInTheMiddleLanesHoldTheFirstWave) {
+    using Runtime::Interactable::Target::PlantPlace::PlantPlace;
+    Engine::Scene& scene = *host->Scenes().ActiveScene();
+    const auto peaShooter =
+        host->Get<Engine::IResources>().Load<Config::Inventory::Item::PlantItemConfig>("Items/Plants/PeaShooter");
+    int planted = 0;
+    for (PlantPlace* place : scene.FindAll<PlantPlace>(true)) {
+        if (place->ColumnIndex() != 0 || place->LaneIndex() < 1 || place->LaneIndex() > 3) continue;
+        ASSERT_TRUE(place->TryPlant(peaShooter.get(), Config::Inventory::Item::ItemQuality::Common));
+        ++planted;
+    }
+    ASSERT_EQ(planted, 3);
+    auto& gameOver = scene.Container()->Resolve<Runtime::GameOver::IGameOverService>();
+    int completed = 0;
+    auto keep = spawner->WaveCompleted.Add([&](const EnemyWaveConfig*, int) { ++completed; });
+    (void)keep;
+    bool mowed = false;
+    int defeated = 0;
+    auto progress = spawner->WaveProgressChanged.Add(
+        [&](const EnemyWaveConfig*, int, int fallen, int) { defeated = std::max(defeated, fallen); });
+    (void)progress;
+    for (int frame = 0; frame < 60 * 240 && completed == 0 && !gameOver.IsGameOver(); ++frame) {
+        host->RunFrames(1, Frame);
+        for (GrassCutter* mower : mowers) mowed = mowed || mower->IsMoving() || mower->IsConsumed();
+    }
+    EXPECT_EQ(completed, 1) << "the first wave ended";
+    EXPECT_FALSE(gameOver.IsGameOver());
+    EXPECT_FALSE(mowed) << "the peas did it, not the mowers";
+    EXPECT_EQ(defeated, 5) << "every zombie of it fell to peas";
 }
 
 TEST_F(ZombieFieldTest, AMidWaveCaptureIsValidAndRestoresTheSame) {

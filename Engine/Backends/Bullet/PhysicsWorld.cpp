@@ -106,11 +106,23 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (records_.count(&collider)) return;
-    auto record = std::make_unique<ColliderRecord>();
+    ColliderRecord* record = nullptr;
+    if (!spareRecords_.empty()) {
+        // A record and map entry left by a collider switched off: pooled shots switching
+        // on and off allocate nothing.
+        auto node = std::move(spareRecords_.back());
+        spareRecords_.pop_back();
+        node.key() = &collider;
+        record = node.mapped().get();
+        records_.insert(std::move(node));
+    } else {
+        auto made = std::make_unique<ColliderRecord>();
+        record = made.get();
+        records_.emplace(&collider, std::move(made));
+    }
     record->Owner = &collider;
     record->OwnerTransform = &collider.GetTransform();
-    order_.push_back(record.get());
-    records_.emplace(&collider, std::move(record));
+    order_.push_back(record);
     structureDirty_ = true;
 }
 
@@ -121,7 +133,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
     RemoveObject(record);
     DetachFromBody(record);
     order_.erase(std::remove(order_.begin(), order_.end(), &record), order_.end());
-    records_.erase(it);
+    auto node = records_.extract(it);
+    *node.mapped() = ColliderRecord{};
+    if (spareRecords_.size() < MaximumSpareRecords) spareRecords_.push_back(std::move(node));
 }
 
 void PhysicsWorld::Refresh(Collider& collider) {
@@ -209,9 +223,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 void PhysicsWorld::ApplyStructureChanges() {
     if (!structureDirty_) return;
     structureDirty_ = false;
-    auto changed = std::move(changedBodies_);
-    changedBodies_.clear();
-    for (const auto& ref : changed) {
+    // Swapped, not moved out: both lists keep their storage from step to step.
+    applyingBodies_.clear();
+    applyingBodies_.swap(changedBodies_);
+    for (const auto& ref : applyingBodies_) {
         Rigidbody* rigidbody = ref.GetLive();
         if (!rigidbody) continue;
         if (rigidbody->IsSimulated() && !rigidbody->IsKinematic()) {
@@ -224,6 +239,7 @@ void PhysicsWorld::ApplyStructureChanges() {
             if (record->OwnerTransform->IsChildOf(root)) record->Dirty = true;
         }
     }
+    applyingBodies_.clear();
     for (ColliderRecord* record : order_) {
         if (record->Dirty) Place(*record);
     }

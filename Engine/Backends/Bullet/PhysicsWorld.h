@@ -113,20 +113,22 @@ public:
     Rigidbody* AttachedOf(const Collider& collider) const;
 
 private:
-    // Colliders a sphere at origin already overlaps; sphere casts report or skip them.
-    std::vector<Collider*> SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere,
-                                            std::uint32_t layerMask, bool hitTriggers);
+    // Colliders a sphere at origin already overlaps, into found; sphere casts report or skip them.
+    void SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere, std::uint32_t layerMask,
+                          bool hitTriggers, std::vector<Collider*>& found);
     struct TriggerPair {
         WeakRef<Collider> A;
         WeakRef<Collider> B;
     };
-    struct PairKeyHash {
-        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
-            return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-        }
-    };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    using PairMap = std::unordered_map<PairKey, TriggerPair, PairKeyHash>;
+    struct KeyedPair {
+        PairKey Key;
+        TriggerPair Pair;
+        std::size_t Found = 0; // order of finding, so the first find of a pair is kept
+    };
+    // Sorted by key once collected; a vector, so a step reuses its storage instead of
+    // allocating a node per touching pair.
+    using PairMap = std::vector<KeyedPair>;
 
     void ApplyStructureChanges();
     void Place(ColliderRecord& record);
@@ -157,12 +159,18 @@ private:
     bool queriesHitTriggers_ = true;
 
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> records_;
+    // Entries of colliders switched off, kept for the next to switch on.
+    static constexpr std::size_t MaximumSpareRecords = 256;
+    std::vector<std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>>::node_type> spareRecords_;
     std::vector<ColliderRecord*> order_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
     std::vector<WeakRef<Rigidbody>> changedBodies_;
+    std::vector<WeakRef<Rigidbody>> applyingBodies_;
     bool structureDirty_ = false;
     std::uint64_t syncedVersion_ = 0;
     PairMap triggerPairs_;
+    // The sphere casts' overlaps, kept between casts.
+    std::vector<Collider*> sphereOverlaps_;
     PairMap scratchPairs_;
 };
 

@@ -143,7 +143,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
                               : -1;
         Collider* collider = World.ColliderOf(object, child);
         if (!collider) return m_closestHitFraction;
-        if (std::find(Skip.begin(), Skip.end(), collider) != Skip.end()) return m_closestHitFraction;
+        if (Skip && std::find(Skip->begin(), Skip->end(), collider) != Skip->end()) return m_closestHitFraction;
         RaycastHit hit;
         hit.Collider = collider;
         hit.Distance = static_cast<float>(result.m_hitFraction) * Length;
@@ -171,7 +171,8 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     std::uint32_t Mask;
     bool Triggers;
     QueryResults<RaycastHit>* Results = nullptr;
-    std::vector<Collider*> Skip;
+    // Colliders the sweep already started in; not owned.
+    const std::vector<Collider*>* Skip = nullptr;
     RaycastHit Nearest;
     bool HasNearest = false;
 };
@@ -235,8 +236,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     void Add(Collider* collider) {
         if (Results) {
             AddCollider(*Results, collider);
-        } else if (std::find(Found.begin(), Found.end(), collider) == Found.end()) {
-            Found.push_back(collider);
+        } else if (std::find(Found->begin(), Found->end(), collider) == Found->end()) {
+            Found->push_back(collider);
         }
     }
 
@@ -251,7 +252,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     std::uint32_t Mask;
     bool Triggers;
     QueryResults<Collider*>* Results = nullptr;
-    std::vector<Collider*> Found;
+    // Without Results, the colliders found go here; not owned.
+    std::vector<Collider*>* Found = nullptr;
 };
 
 btQuaternion RotationFromYTo(const glm::vec3& direction) {
@@ -291,8 +293,9 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, QueryResults<Raycas
     return results.Count();
 }
 
-std::vector<Collider*> PhysicsWorld::SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere,
-                                                    std::uint32_t layerMask, bool hitTriggers) {
+void PhysicsWorld::SphereOverlapsAt(const glm::vec3& origin, float radius, btSphereShape& sphere, std::uint32_t layerMask,
+                                    bool hitTriggers, std::vector<Collider*>& found) {
+    found.clear();
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     query.setWorldTransform(ToBt(origin, glm::quat(1, 0, 0, 0)));
@@ -301,8 +304,8 @@ std::vector<Collider*> PhysicsWorld::SphereOverlapsAt(const glm::vec3& origin, f
     overlaps.QueryKind = ColliderShapeKind::Sphere;
     overlaps.QueryA = origin;
     overlaps.QueryRadius = radius;
+    overlaps.Found = &found;
     world_->contactTest(&query, overlaps);
-    return std::move(overlaps.Found);
 }
 
 int PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
@@ -311,17 +314,17 @@ int PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::v
     SyncTransforms();
     const bool hitTriggers = ResolveTriggers(triggers);
     btSphereShape sphere(std::max(radius, 1e-4f));
-    const std::vector<Collider*> overlapping = SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers);
+    SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers, sphereOverlaps_);
     SweepCollector sweep(*this, direction, maxDistance, layerMask, hitTriggers);
-    for (Collider* collider : overlapping) {
+    for (Collider* collider : sphereOverlaps_) {
         RaycastHit hit;
         hit.Collider = collider;
         hit.Point = origin;
         hit.Normal = -direction;
         hit.Distance = 0.0f;
         results.Add(hit);
-        sweep.Skip.push_back(collider);
     }
+    sweep.Skip = &sphereOverlaps_;
     if (maxDistance > 0.0f && !results.IsFull()) {
         sweep.Results = &results;
         world_->convexSweepTest(&sphere, ToBt(origin, glm::quat(1, 0, 0, 0)),
@@ -338,7 +341,8 @@ bool PhysicsWorld::SphereCastNearest(const glm::vec3& origin, float radius, cons
     const bool hitTriggers = ResolveTriggers(triggers);
     btSphereShape sphere(std::max(radius, 1e-4f));
     SweepCollector sweep(*this, direction, maxDistance, layerMask, hitTriggers);
-    sweep.Skip = SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers);
+    SphereOverlapsAt(origin, radius, sphere, layerMask, hitTriggers, sphereOverlaps_);
+    sweep.Skip = &sphereOverlaps_;
     world_->convexSweepTest(&sphere, ToBt(origin, glm::quat(1, 0, 0, 0)),
                             ToBt(origin + direction * maxDistance, glm::quat(1, 0, 0, 0)), sweep);
     if (!sweep.HasNearest) return false;

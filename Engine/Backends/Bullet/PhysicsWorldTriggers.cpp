@@ -1,5 +1,7 @@
 #include "Engine/Backends/Bullet/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "Engine/Backends/Bullet/WorldObjects.h"
 #include "Engine/Physics/Collider.h"
 
@@ -46,7 +48,8 @@ struct TriggerContactCallback final : btCollisionWorld::ContactResultCallback {
         const Rigidbody* ra = World.AttachedOf(*a);
         if (ra && ra == World.AttachedOf(*b)) return 0;
         if (!World.ShouldCollide(*a, *b)) return 0;
-        Pairs.try_emplace(PairKeyOf(*a, *b), PhysicsWorld::TriggerPair{WeakRef<Collider>(a), WeakRef<Collider>(b)});
+        Pairs.push_back(
+            {PairKeyOf(*a, *b), PhysicsWorld::TriggerPair{WeakRef<Collider>(a), WeakRef<Collider>(b)}, Pairs.size()});
         return 0;
     }
 
@@ -72,15 +75,27 @@ void PhysicsWorld::UpdateTriggers(std::vector<TriggerContact>& contacts) {
     for (auto& [key, body] : bodies_) {
         if (body->Body && !body->Members.empty()) CollectTriggerPairs(*body->Body, nullptr, body.get(), scratchPairs_);
     }
+    // A pair found from both sides (or through several shapes) counts once, as first found.
+    // std::sort, not stable_sort: that one takes a heap buffer every step.
+    std::sort(scratchPairs_.begin(), scratchPairs_.end(), [](const KeyedPair& x, const KeyedPair& y) {
+        return x.Key != y.Key ? x.Key < y.Key : x.Found < y.Found;
+    });
+    const auto byKey = [](const KeyedPair& x, const KeyedPair& y) { return x.Key < y.Key; };
+    scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end(),
+                                    [](const KeyedPair& x, const KeyedPair& y) { return x.Key == y.Key; }),
+                        scratchPairs_.end());
+    const auto touches = [&](const PairMap& pairs, const PairKey& key) {
+        return std::binary_search(pairs.begin(), pairs.end(), KeyedPair{key, {}}, byKey);
+    };
     // Every contact that began, then every one that went on, then every one that ended.
-    for (const auto& [key, pair] : scratchPairs_) {
-        if (!triggerPairs_.count(key)) contacts.push_back({TriggerPhase::Enter, pair.A, pair.B});
+    for (const KeyedPair& entry : scratchPairs_) {
+        if (!touches(triggerPairs_, entry.Key)) contacts.push_back({TriggerPhase::Enter, entry.Pair.A, entry.Pair.B});
     }
-    for (const auto& [key, pair] : scratchPairs_) {
-        if (triggerPairs_.count(key)) contacts.push_back({TriggerPhase::Stay, pair.A, pair.B});
+    for (const KeyedPair& entry : scratchPairs_) {
+        if (touches(triggerPairs_, entry.Key)) contacts.push_back({TriggerPhase::Stay, entry.Pair.A, entry.Pair.B});
     }
-    for (const auto& [key, pair] : triggerPairs_) {
-        if (!scratchPairs_.count(key)) contacts.push_back({TriggerPhase::Exit, pair.A, pair.B});
+    for (const KeyedPair& entry : triggerPairs_) {
+        if (!touches(scratchPairs_, entry.Key)) contacts.push_back({TriggerPhase::Exit, entry.Pair.A, entry.Pair.B});
     }
     triggerPairs_.swap(scratchPairs_);
 }

@@ -42,8 +42,6 @@ constexpr float WindEpsilon = 0.001f;
 SimpleEnemy::SimpleEnemy() = default;
 SimpleEnemy::~SimpleEnemy() = default;
 
-void SimpleEnemy::OnInject(Engine::DI::Container& container) { container.Call(*this, &SimpleEnemy::Construct); }
-
 void SimpleEnemy::Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door) {
     plantFieldService_ = plantFieldService;
     door_ = door;

@@ -71,7 +71,6 @@ public:
     SimpleEnemy();
     ~SimpleEnemy() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Either may be missing: then the zombie never finds a plant, or never ends the run.
     void Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door);
     void SetPlantFieldService(Core::IPlantFieldService* service) { plantFieldService_ = service; }

@@ -30,8 +30,6 @@ double NonNegative(double value) { return std::isfinite(value) && value > 0.0 ? 
 WaveDirector::WaveDirector() = default;
 WaveDirector::~WaveDirector() = default;
 
-void WaveDirector::OnInject(Engine::DI::Container& container) { container.Call(*this, &WaveDirector::Construct); }
-
 void WaveDirector::Construct(EnemySpawner* enemySpawner, IWaveAvailabilityGate* availabilityGate,
                              Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                              IWaveGameCalendar* gameCalendar) {

@@ -37,7 +37,6 @@ public:
     WaveDirector();
     ~WaveDirector() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The calendar may be missing (a schedule without calendar rows runs without one).
     void Construct(EnemySpawner* enemySpawner, IWaveAvailabilityGate* availabilityGate,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests, IWaveGameCalendar* gameCalendar);

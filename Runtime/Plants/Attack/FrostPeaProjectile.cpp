@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Plants/Attack/ZombieHits.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
 
 namespace Runtime::Plants::Attack {
 
@@ -17,7 +17,10 @@ void FrostPeaProjectile::SetSlowDuration(float value) {
 }
 
 void FrostPeaProjectile::OnDamageTargetHit(Enemy::Core::IDamageable& damageable) {
-    ZombieHits::ApplySlow(damageable, slowMultiplier_, slowDuration_);
+    // Only zombies slow; any other target just takes the hit.
+    if (auto* zombie = dynamic_cast<Enemy::Simple::SimpleEnemy*>(&damageable)) {
+        zombie->ApplySlow(slowMultiplier_, slowDuration_);
+    }
 }
 
 } // namespace Runtime::Plants::Attack

@@ -17,9 +17,9 @@
 #include "Engine/Time/Time.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Enemy/Core/IPlantTarget.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Plants/Attack/FrostPeaProjectile.h"
 #include "Runtime/Plants/Attack/IPeaProjectilePool.h"
-#include "Runtime/Plants/Attack/ZombieHits.h"
 
 namespace Runtime::Plants::Attack {
 
@@ -65,7 +65,10 @@ IDamageable* PeaProjectile::HitTarget(Engine::Collider* collider) const {
     auto* target = collider->GetComponentInParent<IDamageable>(true);
     if (target == nullptr || !target->IsAlive()) return nullptr;
     if (dynamic_cast<const Enemy::Core::IPlantTarget*>(target) != nullptr) return nullptr;
-    if (ZombieHits::RequiresLobbedProjectiles(*target)) return nullptr;
+    if (const auto* zombie = dynamic_cast<const Enemy::Simple::SimpleEnemy*>(target);
+        zombie != nullptr && zombie->RequiresLobbedProjectiles) {
+        return nullptr;
+    }
     return target;
 }
 

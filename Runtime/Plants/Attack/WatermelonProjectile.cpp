@@ -15,8 +15,9 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Runtime/Enemy/Core/IPlantTarget.h"
+#include "Runtime/Enemy/Simple/EnemyHeadTarget.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
-#include "Runtime/Plants/Attack/ZombieHits.h"
 
 namespace Runtime::Plants::Attack {
 
@@ -65,7 +66,7 @@ void WatermelonProjectile::Launch(const MortarTrajectory& arc, float amount, flo
     enemyMask_ = mask;
     owner_ = ownerRoot;
     headTarget_ = head;
-    headAlive_ = ZombieHits::HeadToken(head);
+    headAlive_ = head ? head->AliveToken() : std::weak_ptr<void>();
     aimAtHead_ = head != nullptr;
     groundHeight_ = groundY;
     const glm::vec3 scale = GetTransform().LossyScale();
@@ -107,11 +108,10 @@ void WatermelonProjectile::Step(float step) {
     const float verticalSpeed = trajectory_.Velocity.y - trajectory_.Gravity * elapsed_;
     Enemy::Simple::EnemyHeadTarget* head = LiveHead();
     glm::vec3 contact;
-    if (head != nullptr && ZombieHits::HeadIsAlive(*head) && verticalSpeed <= 0.0f &&
-        SegmentHitsSphere(prev, p, ZombieHits::HeadCenter(*head), ZombieHits::HeadRadius(*head) + hitRadius_,
-                          contact)) {
+    if (head != nullptr && head->IsAlive() && verticalSpeed <= 0.0f &&
+        SegmentHitsSphere(prev, p, head->Center(), head->Radius() + hitRadius_, contact)) {
         transform.SetPosition(contact);
-        Impact(contact, ZombieHits::HeadOwner(*head));
+        Impact(contact, head->Enemy());
         return;
     }
     // The arc's end does not stop a head-aimed shell: it flies on until head or ground.

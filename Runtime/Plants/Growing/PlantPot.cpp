@@ -37,8 +37,6 @@ using Config::Inventory::Item::ProcessAcceleratorItemConfig;
 PlantPot::PlantPot() = default;
 PlantPot::~PlantPot() = default;
 
-void PlantPot::OnInject(Engine::DI::Container& container) { container.Call(*this, &PlantPot::Construct); }
-
 void PlantPot::Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                          Environment::IGameClock* gameClock, Processes::ProcessAccelerationService* accelerationService,
                          Infrastructure::Services::GameSignals::IGameSignalBus* signalBus) {

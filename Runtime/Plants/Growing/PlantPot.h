@@ -66,7 +66,6 @@ public:
     PlantPot();
     ~PlantPot() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Clock and acceleration service required (argument-null naming them).
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                    Environment::IGameClock* gameClock, Processes::ProcessAccelerationService* accelerationService,

@@ -40,10 +40,6 @@ MushroomGustPower::MushroomGustPower() {
 }
 MushroomGustPower::~MushroomGustPower() = default;
 
-void MushroomGustPower::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &MushroomGustPower::Construct);
-}
-
 void MushroomGustPower::Construct(Enemy::Spawning::EnemiesService* enemiesService) { enemies_ = enemiesService; }
 
 void MushroomGustPower::SetAttackAnimator(Animation::PeaShooterAttackAnimator* animator) {

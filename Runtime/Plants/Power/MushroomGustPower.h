@@ -43,7 +43,6 @@ public:
     MushroomGustPower();
     ~MushroomGustPower() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(Enemy::Spawning::EnemiesService* enemiesService);
 
     void SetAttackInterval(float value) { attackInterval_ = value; }

@@ -14,12 +14,12 @@
 #include "Engine/Time/Time.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Enemy/Core/IPlantTarget.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Factory/ISceneObjectFactory.h"
 #include "Runtime/Plants/Animation/PeaShooterAttackAnimator.h"
 #include "Runtime/Plants/Attack/FrostPeaProjectile.h"
 #include "Runtime/Plants/Attack/IPeaProjectilePool.h"
 #include "Runtime/Plants/Attack/PeaProjectile.h"
-#include "Runtime/Plants/Attack/ZombieHits.h"
 
 namespace Runtime::Plants::Power {
 namespace {
@@ -32,8 +32,6 @@ float AtLeast(float value, float minimum) { return std::isnan(value) ? minimum :
 
 PeaShootPower::PeaShootPower() = default;
 PeaShootPower::~PeaShootPower() = default;
-
-void PeaShootPower::OnInject(Engine::DI::Container& container) { container.Call(*this, &PeaShootPower::Construct); }
 
 void PeaShootPower::Construct(Factory::ISceneObjectFactory* factory, Attack::IPeaProjectilePool* projectilePool) {
     factory_ = factory;
@@ -77,7 +75,9 @@ Engine::Transform* PeaShootPower::GetOwnerTransform() const {
 bool PeaShootPower::IsValidDamageTarget(const IDamageable* damageable) {
     if (damageable == nullptr || !damageable->IsAlive()) return false;
     if (dynamic_cast<const Enemy::Core::IPlantTarget*>(damageable) != nullptr) return false;
-    return !Attack::ZombieHits::RequiresLobbedProjectiles(*damageable);
+    // Peas pass through a zombie only lobbed shells can hit.
+    const auto* zombie = dynamic_cast<const Enemy::Simple::SimpleEnemy*>(damageable);
+    return zombie == nullptr || !zombie->RequiresLobbedProjectiles;
 }
 
 bool PeaShootPower::HasTarget() {

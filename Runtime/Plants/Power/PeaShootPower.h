@@ -42,7 +42,6 @@ public:
     PeaShootPower();
     ~PeaShootPower() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The pool may be missing: peas then come from the factory and are destroyed after use.
     void Construct(Factory::ISceneObjectFactory* factory, Attack::IPeaProjectilePool* projectilePool);
 

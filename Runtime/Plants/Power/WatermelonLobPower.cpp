@@ -42,10 +42,6 @@ glm::vec3 Flat(const glm::vec3& v) {
 WatermelonLobPower::WatermelonLobPower() { candidates_.resize(InitialCandidateCapacity); }
 WatermelonLobPower::~WatermelonLobPower() = default;
 
-void WatermelonLobPower::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &WatermelonLobPower::Construct);
-}
-
 void WatermelonLobPower::Construct(Factory::ISceneObjectFactory* factory,
                                    Attack::WatermelonProjectilePool* projectilePool) {
     factory_ = factory;

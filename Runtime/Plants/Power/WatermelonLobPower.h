@@ -56,7 +56,6 @@ public:
     WatermelonLobPower();
     ~WatermelonLobPower() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(Factory::ISceneObjectFactory* factory, Attack::WatermelonProjectilePool* projectilePool);
 
     void SetAttackInterval(float value) { attackInterval_ = value; }

@@ -45,8 +45,6 @@ float ScaleAxis(float templateScale, float parentScale) {
 PlantPlace::PlantPlace() = default;
 PlantPlace::~PlantPlace() = default;
 
-void PlantPlace::OnInject(Engine::DI::Container& container) { container.Call(*this, &PlantPlace::Construct); }
-
 void PlantPlace::Construct(Enemy::Core::IPlantFieldService* plantField, Factory::ISceneObjectFactory* factory,
                            IPlantPlacementPolicy* placementPolicy,
                            Infrastructure::Services::Save::ISaveRequestService* saveRequests,

@@ -55,7 +55,6 @@ public:
     PlantPlace();
     ~PlantPlace() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The quality and inspection services are required (argument-null naming them).
     void Construct(Enemy::Core::IPlantFieldService* plantField, Factory::ISceneObjectFactory* factory,
                    IPlantPlacementPolicy* placementPolicy,

@@ -34,6 +34,9 @@ protected:
         Engine::Transform& end = scene->CreateGameObject("End").GetTransform();
         end.SetPosition({at.x, at.y, -5.0f});
         zombie.SetPath({&start, &end});
+        // Already past the spawn point, heading for the house.
+        zombie.SetPathOrigin(start.Position());
+        zombie.RestorePathIndex(1);
         enemies->AddAlive(&zombie);
         return zombie;
     }
@@ -62,6 +65,7 @@ TEST_F(MushroomGustPowerTest, WhoTheGustReaches) {
         SCOPED_TRACE(c.Name);
         MushroomGustPower& power = Mushroom();
         auto& zombie = Walker(c.At, c.Lane);
+        zombie.MoveSpeed = 0.0f; // stands where the case puts it
         Frames(1);
         power.CollectTargets();
         EXPECT_EQ(!power.Targets().empty(), c.Pushed);
@@ -84,6 +88,31 @@ TEST_F(MushroomGustPowerTest, ASoleTargetDyingInTheWindUpDropsTheCycleSilently) 
     EXPECT_FALSE(power.IsCycling());
     EXPECT_EQ(gusts, 0);
     EXPECT_EQ(power.ReleasedCount(), 0);
+}
+
+TEST_F(MushroomGustPowerTest, TheGustPushesAWalkingZombieBackAndItWalksOnAfter) {
+    MushroomGustPower& power = Mushroom();
+    int gusts = 0;
+    auto keep = power.GustReleased.Add([&] { ++gusts; });
+    (void)keep;
+    auto& zombie = Walker({0, 0, 8.0f}, 0);
+    float beforeGust = 0.0f;
+    for (int i = 0; i < 60 * 5 && gusts == 0; ++i) {
+        beforeGust = zombie.GetTransform().Position().z;
+        Frames(1);
+    }
+    ASSERT_EQ(gusts, 1);
+    EXPECT_LT(beforeGust, 8.0f) << "the zombie walked toward the house until the gust";
+    // Pushed away from the house along its path, over the push's duration.
+    Seconds(power.PushDuration + 0.05f);
+    const float pushedTo = zombie.GetTransform().Position().z;
+    EXPECT_GT(pushedTo, beforeGust + 0.5f * power.PushDistance);
+    EXPECT_LE(pushedTo, beforeGust + power.PushDistance + 0.05f);
+    EXPECT_NEAR(zombie.GetTransform().Position().x, 0.0f, 1e-3f) << "it stays on its lane";
+    EXPECT_TRUE(zombie.IsAlive());
+    // Then it walks on toward the house.
+    Seconds(1.0f);
+    EXPECT_LT(zombie.GetTransform().Position().z, pushedTo);
 }
 
 TEST_F(MushroomGustPowerTest, MultipliersIgnoreDamageAndKeepTheirFloors) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/TestBackends.h"
+#include "Content/Templates/Zombies.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Plants/Attack/PooledWatermelonImpact.h"
 #include "Runtime/Plants/Power/WatermelonLobPower.h"
@@ -19,6 +20,31 @@ protected:
         EXPECT_NE(power, nullptr);
         return *power;
     }
+
+    // The game's basic zombie walking lane 2 from z = 30 toward the house past z = -5.
+    Runtime::Enemy::Simple::SimpleEnemy& Walking(float z) {
+        if (path.empty()) {
+            for (float pz : {30.0f, -5.0f}) {
+                Engine::Transform& point = scene->CreateGameObject("Lane Point").GetTransform();
+                point.SetPosition({0, 0, pz});
+                path.push_back(&point);
+            }
+        }
+        const Content::ZombieTemplates zombies = Content::RegisterZombieTemplates(host.Templates(), *resources);
+        auto& factory = container->Resolve<Runtime::Factory::ISceneObjectFactory>();
+        auto* zombie = factory.Spawn<Runtime::Enemy::Simple::SimpleEnemy>(zombies.Basic, {0, 0, z}, glm::quat(1, 0, 0, 0),
+                                                                          nullptr);
+        EXPECT_NE(zombie, nullptr);
+        zombie->ResetForSpawn();
+        zombie->SetLaneIndex(2);
+        zombie->SetPath(path);
+        // Already past the spawn point, heading for the house.
+        zombie->SetPathOrigin(path.front()->Position());
+        zombie->RestorePathIndex(1);
+        return *zombie;
+    }
+
+    std::vector<Engine::Transform*> path;
 };
 
 TEST_F(WatermelonLobPowerTest, TakesTheNearestZombieAheadInItsCorridor) {
@@ -81,6 +107,31 @@ TEST_F(WatermelonLobPowerTest, AShellWhoseZombieDiedBurstsOneRadiusAboveTheGroun
     auto* burst = scene->FindFirst<Runtime::Plants::Attack::PooledWatermelonImpact>(true);
     ASSERT_NE(burst, nullptr);
     EXPECT_NEAR(burst->GetTransform().Position().y, 0.135f, 0.01f);
+}
+
+TEST_F(WatermelonLobPowerTest, AShellLandsOnAWalkingZombieAndSplashesTheOneBehindOnce) {
+    Engine::GameObject& ground = scene->CreateGameObject("Ground");
+    ground.AddComponent<Engine::BoxCollider>(glm::vec3(100, 1, 100), glm::vec3(0, -0.5f, 0));
+    WatermelonLobPower& power = Watermelon();
+    auto& first = Walking(9.0f);
+    auto& behind = Walking(9.8f);
+    auto& far = Walking(14.0f);
+    const float full = first.CurrentHealth();
+    ASSERT_GT(full, power.Damage()) << "one shell must not kill, so hits can be counted";
+    const float startZ = first.GetTransform().Position().z;
+    int frames = 0;
+    while (first.CurrentHealth() == full && frames < 60 * 6) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_LT(first.CurrentHealth(), full) << "the shell reached the zombie it was lobbed at";
+    EXPECT_EQ(power.ReleasedCount(), 1);
+    EXPECT_LT(first.GetTransform().Position().z, startZ - 1.0f) << "it was walking all the while";
+    // One shell, one hit each within the splash; the zombie 5 m back is out of it.
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(first.CurrentHealth(), full - power.Damage());
+    EXPECT_FLOAT_EQ(behind.CurrentHealth(), full - power.Damage());
+    EXPECT_FLOAT_EQ(far.CurrentHealth(), full);
 }
 
 } // namespace
