@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayBioRoot.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <cmath>
 #include <memory>
@@ -147,25 +148,11 @@ Bioroot::BioRootProcessor& BuildMachine(GameObject& cellar, const glm::vec3& pos
 
 // ---- the window ----
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
-
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Theme::UiTextVariant variant, TextAlignment alignment = TextAlignment::Center) {

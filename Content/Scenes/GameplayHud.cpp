@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayHud.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,11 @@ namespace Panels = Runtime::UI::Panels;
 
 inline constexpr const char* TakePlantsStepName = "Quests/Day1Tutorial/03_TakePlants";
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 // Anchored and pivoted at one point of the parent (0..1), offset in design units.
 GameObject& Place(GameObject& go, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
@@ -56,14 +61,6 @@ GameObject& Place(GameObject& go, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 o
     rect.SetPivot(pivot);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(offset);
-    return go;
-}
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
     return go;
 }
 

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayInventoryWindow.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <stdexcept>
 #include <utility>
@@ -46,27 +47,11 @@ constexpr int HotbarCells = 8;
 constexpr float CellSize = 84.0f;
 constexpr float CellPitch = 92.0f;
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-
-GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
-
-// Centred on a point given by an anchor of the parent and an offset in design units.
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Theme::UiTextVariant variant, Engine::UI::TextAlignment alignment) {

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayMerchantWindows.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <array>
 #include <stdexcept>
@@ -39,29 +40,13 @@ using Engine::UI::UiFactory;
 namespace Theme = Runtime::UI::Theme;
 namespace Windows = Runtime::UI::Windows;
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-
-GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
-
-// Centred on a point of the parent (0..1), offset in design units.
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 GameObject& Centre(GameObject& go, glm::vec2 offset, glm::vec2 size) { return At(go, {0.5f, 0.5f}, offset, size); }
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
 
 class Builder {
 public:

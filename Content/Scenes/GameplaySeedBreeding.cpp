@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplaySeedBreeding.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <array>
 #include <memory>
@@ -83,27 +84,11 @@ GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& nam
 
 // ---- UI helpers ----
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-
-GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
-
-// Centred on a point given by an anchor of the parent and an offset in design units.
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Theme::UiTextVariant variant, TextAlignment alignment = TextAlignment::Center) {

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayTouchControls.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <memory>
 #include <string>
@@ -34,30 +35,11 @@ namespace Mobile = Runtime::UI::Mobile;
 constexpr const char* RoundSprite = "UiArt/SliderHandle";
 constexpr const char* ButtonSprite = "UiArt/ButtonMask";
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return Engine::UI::UiFactory::CreateUiObject(name, parent);
-}
-
-// A rectangle spanning the parent's fractions min..max.
-GameObject& Span(GameObject& go, glm::vec2 min, glm::vec2 max) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(min, max);
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
-
-// Centred on a point of the parent (0..1), offset in design units.
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 class TouchBuilder {
 public:

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayWindows.h"
+#include "Content/Scenes/UiLayout.h"
 
 #include <string>
 
@@ -46,27 +47,11 @@ using Engine::UI::UiFactory;
 namespace Theme = Runtime::UI::Theme;
 namespace Windows = Runtime::UI::Windows;
 
-RectTransform& Rect(GameObject& go) { return *go.GetComponent<RectTransform>(); }
-
-GameObject& Child(GameObject& parent, const std::string& name) { return UiFactory::CreateUiObject(name, parent); }
-
-// Anchored at a point of the parent (0..1), centred on it, offset in design units.
-GameObject& At(GameObject& go, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return go;
-}
-
-GameObject& Stretch(GameObject& go) {
-    RectTransform& rect = Rect(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return go;
-}
+using UiLayout::Rect;
+using UiLayout::Child;
+using UiLayout::At;
+using UiLayout::Span;
+using UiLayout::Stretch;
 
 // Every authored label translates as it renders.
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
