@@ -14,6 +14,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/UI/WorldSpace/WorldProgressBar.h"
 #include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Bioroot/BioRootOutputStorage.h"
@@ -517,20 +518,10 @@ void BioRootProcessor::RestoreSave(const BioRootSaveData* saveData, const Materi
 // ---- world progress bar ----
 
 void BioRootProcessor::SetUpProgressBar() {
-    Engine::UI::Image* sized = ProgressBack != nullptr ? ProgressBack : ProgressFill;
-    if (sized == nullptr) return;
-    const glm::vec2 size = sized->GetRectTransform().SizeDelta();
-    progressBarWidth_ = std::abs(size.x);
-    progressBarHeight_ = std::abs(size.y);
-    if (ProgressFill == nullptr) return;
-    Engine::UI::RectTransform& fill = ProgressFill->GetRectTransform();
-    if (ProgressBack != nullptr) {
-        Engine::UI::RectTransform& back = ProgressBack->GetRectTransform();
-        fill.SetAnchors(back.AnchorMin(), back.AnchorMax());
-        fill.SetPivot({0.0f, 0.5f});
-        fill.SetAnchoredPosition(back.AnchoredPosition() - glm::vec2(progressBarWidth_ * 0.5f, 0.0f));
+    if (const auto size = UI::WorldSpace::PinFillToLeftEdge(ProgressBack, ProgressFill)) {
+        progressBarWidth_ = size->x;
+        progressBarHeight_ = size->y;
     }
-    fill.SetSizeDelta({0.0f, progressBarHeight_});
 }
 
 void BioRootProcessor::RefreshProgressBar() {

@@ -16,6 +16,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/UI/WorldSpace/WorldProgressBar.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Environment/GameDuration.h"
 #include "Runtime/Environment/IGameClock.h"
@@ -354,20 +355,10 @@ void PlantPot::RefreshStageVisual() {
 }
 
 void PlantPot::SetUpSimpleBar() {
-    Engine::UI::Image* sized = ProgressBack != nullptr ? ProgressBack : ProgressFill;
-    if (sized == nullptr) return;
-    const glm::vec2 size = sized->GetRectTransform().SizeDelta();
-    progressBarWidth_ = std::abs(size.x);
-    progressBarHeight_ = std::abs(size.y);
-    if (ProgressFill == nullptr) return;
-    Engine::UI::RectTransform& fill = ProgressFill->GetRectTransform();
-    if (ProgressBack != nullptr) {
-        Engine::UI::RectTransform& back = ProgressBack->GetRectTransform();
-        fill.SetAnchors(back.AnchorMin(), back.AnchorMax());
-        fill.SetPivot({0.0f, 0.5f});
-        fill.SetAnchoredPosition(back.AnchoredPosition() - glm::vec2(progressBarWidth_ * 0.5f, 0.0f));
+    if (const auto size = UI::WorldSpace::PinFillToLeftEdge(ProgressBack, ProgressFill)) {
+        progressBarWidth_ = size->x;
+        progressBarHeight_ = size->y;
     }
-    fill.SetSizeDelta({0.0f, progressBarHeight_});
 }
 
 void PlantPot::RefreshSimpleBar(float progress) {
