@@ -156,15 +156,8 @@ using UiLayout::Stretch;
 
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Theme::UiTextVariant variant, TextAlignment alignment = TextAlignment::Center) {
-    GameObject& go = Child(parent, name);
-    auto& label = go.AddComponent<Engine::UI::TextLabel>();
-    label.SetText(text);
-    label.SetAlignment(alignment);
-    label.SetEnableWordWrapping(false);
-    label.SetRaycastTarget(false);
-    go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
-    go.AddComponent<Runtime::Localization::LocalizedText>();
-    return label;
+    // Single-line: these labels sit in fixed boxes.
+    return UiLayout::Label(parent, name, text, variant, alignment, false);
 }
 
 class WindowBuilder {

@@ -66,15 +66,8 @@ GameObject& Place(GameObject& go, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 o
 
 Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Theme::UiTextVariant variant, Engine::UI::TextAlignment alignment) {
-    GameObject& go = UiFactory::CreateUiObject(name, parent);
-    auto& label = go.AddComponent<Engine::UI::TextLabel>();
-    label.SetText(text);
-    label.SetAlignment(alignment);
-    label.SetEnableWordWrapping(false);
-    label.SetRaycastTarget(false);
-    go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
-    go.AddComponent<Runtime::Localization::LocalizedText>();
-    return label;
+    // Single-line: these labels sit in fixed boxes.
+    return UiLayout::Label(parent, name, text, variant, alignment, false);
 }
 
 class HudBuilder {

@@ -52,19 +52,7 @@ using UiLayout::Child;
 using UiLayout::At;
 using UiLayout::Span;
 using UiLayout::Stretch;
-
-Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
-                             Theme::UiTextVariant variant, Engine::UI::TextAlignment alignment) {
-    GameObject& go = Child(parent, name);
-    auto& label = go.AddComponent<Engine::UI::TextLabel>();
-    label.SetText(text);
-    label.SetAlignment(alignment);
-    label.SetEnableWordWrapping(true);
-    label.SetRaycastTarget(false);
-    go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
-    go.AddComponent<Runtime::Localization::LocalizedText>();
-    return label;
-}
+using UiLayout::Label;
 
 GameObject& FromTemplate(Engine::Scene& scene, const Engine::TemplateLibrary& templates, const char* name,
                          GameObject& parent) {

@@ -45,6 +45,7 @@ using UiLayout::Child;
 using UiLayout::At;
 using UiLayout::Span;
 using UiLayout::Stretch;
+using UiLayout::Label;
 
 GameObject& Centre(GameObject& go, glm::vec2 offset, glm::vec2 size) { return At(go, {0.5f, 0.5f}, offset, size); }
 
@@ -61,20 +62,6 @@ public:
 
     std::shared_ptr<const Engine::UI::Sprite> Sprite(const std::string& name) const {
         return sprites_ ? sprites_->Find(name) : nullptr;
-    }
-
-    // Every authored label translates as it renders.
-    TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text, Theme::UiTextVariant variant,
-                     Engine::UI::TextAlignment alignment = Engine::UI::TextAlignment::Center) {
-        GameObject& go = Child(parent, name);
-        auto& label = go.AddComponent<TextLabel>();
-        label.SetText(text);
-        label.SetAlignment(alignment);
-        label.SetEnableWordWrapping(true);
-        label.SetRaycastTarget(false);
-        go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
-        go.AddComponent<Runtime::Localization::LocalizedText>();
-        return label;
     }
 
     Engine::UI::Button& Button(GameObject& parent, const char* templateName, const std::string& name,

@@ -52,20 +52,7 @@ using UiLayout::Child;
 using UiLayout::At;
 using UiLayout::Span;
 using UiLayout::Stretch;
-
-// Every authored label translates as it renders.
-Engine::UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text,
-                             Theme::UiTextVariant variant) {
-    GameObject& go = Child(parent, name);
-    auto& label = go.AddComponent<Engine::UI::TextLabel>();
-    label.SetText(text);
-    label.SetAlignment(Engine::UI::TextAlignment::Center);
-    label.SetEnableWordWrapping(true);
-    label.SetRaycastTarget(false);
-    go.AddComponent<Theme::UiTextThemeComponent>().Bind(&label, variant);
-    go.AddComponent<Runtime::Localization::LocalizedText>();
-    return label;
-}
+using UiLayout::Label;
 
 class Builder {
 public:

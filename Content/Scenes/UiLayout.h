@@ -7,7 +7,10 @@
 
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/UiFactory.h"
+#include "Runtime/Localization/LocalizedText.h"
+#include "Runtime/UI/Theme/UiTextThemeComponent.h"
 
 namespace Content::UiLayout {
 
@@ -39,5 +42,21 @@ inline Engine::GameObject& Span(Engine::GameObject& go, glm::vec2 min, glm::vec2
 }
 
 inline Engine::GameObject& Stretch(Engine::GameObject& go) { return Span(go, {0, 0}, {1, 1}); }
+
+// A themed label that translates as it renders and takes no clicks.
+inline Engine::UI::TextLabel& Label(Engine::GameObject& parent, const std::string& name, const std::string& text,
+                                    Runtime::UI::Theme::UiTextVariant variant,
+                                    Engine::UI::TextAlignment alignment = Engine::UI::TextAlignment::Center,
+                                    bool wrap = true) {
+    Engine::GameObject& go = Child(parent, name);
+    auto& label = go.AddComponent<Engine::UI::TextLabel>();
+    label.SetText(text);
+    label.SetAlignment(alignment);
+    label.SetEnableWordWrapping(wrap);
+    label.SetRaycastTarget(false);
+    go.AddComponent<Runtime::UI::Theme::UiTextThemeComponent>().Bind(&label, variant);
+    go.AddComponent<Runtime::Localization::LocalizedText>();
+    return label;
+}
 
 } // namespace Content::UiLayout
