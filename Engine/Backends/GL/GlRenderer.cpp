@@ -20,6 +20,7 @@
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Screen.h"
+#include "Engine/Scene/Layers.h"
 
 namespace Engine {
 namespace {
@@ -79,8 +80,26 @@ struct GlRenderer::Impl {
         }
     }
 
+    // Whether anything in the camera's layers receives shadows; an overlay camera (the UI)
+    // would otherwise refit and redraw the sun's map every frame it takes its turn.
+    bool DrawsShadowReceivers(std::uint32_t mask) const {
+        for (const GlStaticBatch& batch : Scene.Batches()) {
+            if (batch.Live && batch.IndexCount > 0 && batch.Look.Receive && LayerMask::Contains(mask, batch.Look.Layer))
+                return true;
+        }
+        for (int handle : Scene.Loose()) {
+            const GlDrawRecord& record = Scene.Records()[static_cast<std::size_t>(handle)];
+            if (record.Drawn && record.Receive && LayerMask::Contains(mask, record.Layer)) return true;
+        }
+        return false;
+    }
+
     void RenderCamera(Camera& camera, const Environment& env, int width, int height) {
-        Shadow.Render(camera, env, Scene, Meshes, Stats);
+        if (DrawsShadowReceivers(camera.CullingMask())) {
+            Shadow.Render(camera, env, Scene, Meshes, Stats);
+        } else {
+            Shadow.Skip();
+        }
 
         const Rect unit = Rect::Intersection(camera.ViewportRect(), Rect(0, 0, 1, 1));
         const int x = static_cast<int>(std::lround(unit.X * static_cast<float>(width)));

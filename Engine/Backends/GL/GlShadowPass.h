@@ -28,6 +28,10 @@ public:
     void Render(const Camera& camera, const GlFrame::Environment& env, GlSceneCache& scene, GlMeshCache& meshes,
                 GlRenderStats& stats);
 
+    // For a camera that draws nothing receiving shadows: no map this pass, and the kept one
+    // stays kept for the camera that needs it.
+    void Skip() { ready_ = false; }
+
     // What the lit pass samples, valid after Render.
     bool Ready() const { return ready_; }
     unsigned int SampledTexture() const { return sampled_; }

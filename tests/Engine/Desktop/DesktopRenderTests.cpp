@@ -22,6 +22,7 @@
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Host.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Scene/Layers.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/Material.h"
@@ -378,6 +379,26 @@ TEST_F(DesktopRender, ChangesReachMergedSceneryAndTheShadowMap) {
     EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
     EXPECT_GT(Luma(image.AtWorld(camera, GardenScene::InShadow)), Luma(grass) * 0.9f)
         << "the shadow stayed where the moving pillar was";
+}
+
+// A camera drawn over the garden that shows only the UI layer takes no shadow map of its
+// own, so the garden camera's map is kept from frame to frame and still shades the grass.
+TEST_F(DesktopRender, AnOverlayCameraLeavesTheKeptShadowMapAlone) {
+    GardenScene garden;
+    garden.Static = true;
+    Image image = Render("overlay", [&](Engine::Scene& scene) {
+        garden(scene);
+        auto& overlay = scene.CreateGameObject("Overlay Camera").AddComponent<Engine::Camera>();
+        overlay.SetDepth(10.0f);
+        overlay.SetClearFlags(Engine::CameraClearFlags::Depth);
+        overlay.SetCullingMask(Engine::Layers::GetMask({"UI"}));
+    });
+    image = Frame("overlay-again");
+    EXPECT_EQ(renderer_->LastStats().Cameras, 2);
+    EXPECT_TRUE(renderer_->LastStats().ShadowMapKept);
+    const Engine::Camera& camera = *MainCamera();
+    EXPECT_LT(Luma(image.AtWorld(camera, GardenScene::InShadow)),
+              Luma(image.AtWorld(camera, GardenScene::BesideShadow)) * 0.75f);
 }
 
 TEST_F(DesktopRender, NightBlendDarkensTheSky) {
