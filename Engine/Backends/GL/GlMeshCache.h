@@ -38,6 +38,11 @@ public:
     void Collect();
     std::size_t Size() const { return entries_.size(); }
 
+    // Uploads interleaved vertices (position, normal, colour, uv: 12 floats) and indices
+    // into the buffers, making them on first use, and sets the VAO's attribute layout.
+    static void UploadInterleaved(unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
+                                  const std::vector<float>& data, const std::vector<std::uint32_t>& indices);
+
 private:
     static void Release(Entry& entry);
     std::unordered_map<std::uint64_t, Entry> entries_;

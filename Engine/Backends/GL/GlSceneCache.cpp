@@ -1,5 +1,7 @@
 #include "Engine/Backends/GL/GlSceneCache.h"
 
+#include "Engine/Backends/GL/GlMeshCache.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -251,27 +253,7 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
             batch.World.Encapsulate(record.World);
         }
     }
-    if (!batch.Vao) {
-        glGenVertexArrays(1, &batch.Vao);
-        glGenBuffers(1, &batch.Vbo);
-        glGenBuffers(1, &batch.Ebo);
-    }
-    glBindVertexArray(batch.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.Ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
-    glBindVertexArray(0);
+    GlMeshCache::UploadInterleaved(batch.Vao, batch.Vbo, batch.Ebo, data, indices);
     batch.IndexCount = static_cast<std::uint32_t>(indices.size());
 }
 
