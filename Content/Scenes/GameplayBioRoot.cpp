@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayBioRoot.h"
+#include "Content/Templates/Looks.h"
 #include "Content/Scenes/UiLayout.h"
 
 #include <cmath>
@@ -60,11 +61,7 @@ namespace Bioroot = Runtime::Bioroot;
 constexpr float StairsLeft = 3.5f;
 constexpr float StairsTop = 1.0f;
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Engine::Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale) {

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayHomestead.h"
+#include "Content/Templates/Looks.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GreenhousePots.h"
 
@@ -48,11 +49,7 @@ using Engine::Material;
 using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Material>;
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale) {

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayMerchant.h"
+#include "Content/Templates/Looks.h"
 
 #include <memory>
 #include <string>
@@ -27,11 +28,7 @@ using Engine::GameObject;
 using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Engine::Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale, bool solid = false) {

@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Templates/Looks.h"
 
 #include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayHomestead.h"
@@ -54,11 +55,7 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 constexpr float Pi = 3.14159265f;
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 // A primitive of the garden's scenery under the parent at a local pose and scale. Scenery
 // never moves, so the renderer may merge it with others of its look.

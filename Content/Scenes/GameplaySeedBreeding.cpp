@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplaySeedBreeding.h"
+#include "Content/Templates/Looks.h"
 #include "Content/Scenes/UiLayout.h"
 
 #include <array>
@@ -66,11 +67,7 @@ constexpr int CatalogColumns = 4;
 
 // ---- The bench in the greenhouse ----
 
-std::shared_ptr<Engine::Material> Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Engine::Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name,
                   const std::shared_ptr<Engine::Material>& material, const glm::vec3& position,

@@ -1,4 +1,5 @@
 #include "Content/Templates/Defenders.h"
+#include "Content/Templates/Looks.h"
 
 #include <cmath>
 #include <memory>
@@ -38,11 +39,7 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 constexpr float Pi = 3.14159265f;
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {

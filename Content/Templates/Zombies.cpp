@@ -1,4 +1,5 @@
 #include "Content/Templates/Zombies.h"
+#include "Content/Templates/Looks.h"
 
 #include <cmath>
 #include <memory>
@@ -44,11 +45,7 @@ constexpr glm::vec4 ConeOrange{1.0f, 0.45f, 0.05f, 1};
 constexpr glm::vec4 BucketGrey{0.72f, 0.74f, 0.8f, 1};
 constexpr glm::vec4 DoorBrown{0.5f, 0.3f, 0.14f, 1};
 
-MaterialPtr Lit(const std::string& name, const glm::vec4& color) {
-    auto material = Engine::Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
+using Looks::Lit;
 
 GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
                   const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
