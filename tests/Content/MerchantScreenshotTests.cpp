@@ -1,5 +1,5 @@
 // Renders the merchant window (a selected, an available and a dimmed card), its orders tab
-// and the delivery chest window under a private Xvfb in Russian and English, and checks
+// and the delivery chest window under a private Xvfb in Russian, English and Chinese, and checks
 // the pictures with the theme's shared checks.
 #include <algorithm>
 #include <filesystem>
@@ -224,6 +224,6 @@ TEST_P(MerchantScreenshots, TheDeliveryChestBesideTheBackpack) {
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MerchantScreenshots, ::testing::Values("ru", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, MerchantScreenshots, ::testing::Values("ru", "en", "zh"));
 
 } // namespace

@@ -427,7 +427,8 @@ void MerchantShopWindow::RefreshTabs() {
         Engine::UI::Button* button = CategoryButtons[i];
         if (button == nullptr) continue;
         button->SetInteractable(!ordersMode_ && !locked);
-        Theme::UiThemeApplier::ApplyAuthoredChoice(button, ButtonCategories[i] == category_);
+        // As on the tabs: where the theme takes no authored choice, the colour marks the chosen one.
+        SetButtonColor(button, ButtonCategories[i] == category_ ? chosen : unchosen);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/Graphics/Outline.h"
 #include "MerchantWindowRig.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
@@ -72,7 +73,7 @@ protected:
     Runtime::Inventory::Inventory& Player() { return rig->world.player; }
 };
 
-TEST_F(MerchantShopWindowTest, CategoriesFilterTheListAndOtherShowsOnlyUnderAll) {
+TEST_F(MerchantShopWindowTest, CategoriesFilterTheListShowWhichIsChosenAndOtherShowsOnlyUnderAll) {
     Start();
     rig->Open();
     EXPECT_EQ(rig->titleLabel->Text(), "МАГАЗИН");
@@ -87,6 +88,12 @@ TEST_F(MerchantShopWindowTest, CategoriesFilterTheListAndOtherShowsOnlyUnderAll)
         EXPECT_EQ(rig->Shown(), expected);
         ASSERT_NE(Window().Selected(), nullptr);
         EXPECT_EQ(Window().Selected()->ItemPtr()->Id, expected.front());
+        // Without authored artwork the colour marks the chosen category, as it does the tab.
+        for (int i = 0; i < MerchantShopWindow::CategoryButtonCount; ++i) {
+            auto* image = dynamic_cast<Engine::UI::Image*>(Window().CategoryButtons[static_cast<std::size_t>(i)]->TargetGraphic());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->GetColor(), i == button ? FlatNavyUiTheme::AccentSoft() : FlatNavyUiTheme::Surface()) << "button " << i;
+        }
     }
     // Selling lists what the player holds, sell-only products included; a category with none shows the empty pane.
     ASSERT_TRUE(Player().TryAdd(products.corpse->ItemPtr(), 4));
