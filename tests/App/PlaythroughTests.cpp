@@ -204,6 +204,10 @@ TEST_F(PlaythroughTest, TheSecondChanceFallbackCompletesTheWaveRestoresTheDoorAn
     EXPECT_GT(save["WaveDirector"]["RecoveryNotBeforeAbsoluteHour"].get<double>(), 0.0);
     EXPECT_TRUE(Discovered(save, "basic"));
     EXPECT_EQ(save["Calendar"]["DayIndex"], 1);
+    // The hold is 15 s of the 240 s day, 1.5 game hours, from the grant: the clock has run
+    // on since (the two seconds after the grant are a fifth of an hour), the HUD is back.
+    const double granted = save["WaveDirector"]["RecoveryNotBeforeAbsoluteHour"].get<double>() - 1.5;
+    EXPECT_GT(save["Calendar"]["Hour"].get<double>(), granted + 0.1);
 }
 
 // Quit in the middle of the first day, the run comes back as it was: the inventory, the
