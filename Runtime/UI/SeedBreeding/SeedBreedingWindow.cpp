@@ -221,7 +221,11 @@ void SeedBreedingWindow::Subscribe() {
         });
     if (calendar_ != nullptr) calendarChanged_ = calendar_->Changed.Add([this] { OnCalendarChanged(); });
     if (gameClock_ != nullptr) {
-        clockAdvanced_ = gameClock_->Advanced().Add([this](const Environment::GameTimeAdvance&) { OnClockAdvanced(); });
+        // After every handler of the advance: the calendar's Changed comes while the clock is
+        // still advancing, before the workbench has counted down, so it alone would show each
+        // advance one frame late.
+        clockAdvanced_ =
+            gameClock_->AdvanceCompleted().Add([this](const Environment::GameTimeAdvance&) { OnClockAdvanced(); });
     }
 }
 
@@ -253,10 +257,11 @@ void SeedBreedingWindow::OnCalendarChanged() {
 
 void SeedBreedingWindow::OnClockAdvanced() {
     if (!IsOpen() || workbench_ == nullptr) return;
+    const bool processing = workbench_->Phase() == SeedBreedingProcessPhase::Processing;
+    if (processing) RefreshProcessingPanel();
     const double now = Engine::Time::UnscaledTime();
     if (now < nextProgressRefreshTime_) return;
     nextProgressRefreshTime_ = now + ProgressRefreshInterval;
-    if (workbench_->Phase() == SeedBreedingProcessPhase::Processing) RefreshProcessingPanel();
     RefreshProcessCards();
 }
 
