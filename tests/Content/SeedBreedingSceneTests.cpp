@@ -19,7 +19,9 @@
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Events/PointerEventData.h"
+#include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Installers/GameplayInstaller.h"
@@ -208,7 +210,8 @@ TEST_F(SeedBreedingSceneTest, UnderASpedUpClockThePanelFollowsEveryAdvanceAndThe
     EXPECT_EQ(Text(window->ProcessingNameText), "Неизвестное скрещивание");
     EXPECT_EQ(Text(window->ProcessCards[0].ActionText), "В работе");
 
-    // Ten times speed: a frame of 1/60 s runs one game minute of the cross's six hours.
+    // Ten times speed: a frame of 1/60 s runs one game minute of the cross's six hours, so
+    // three seconds run three hours.
     Engine::Time::SetTimeScale(10.0f);
     constexpr int Frames = 180; // three seconds of real time
     const int refreshesBefore = window->CardRefreshCount();
@@ -229,6 +232,9 @@ TEST_F(SeedBreedingSceneTest, UnderASpedUpClockThePanelFollowsEveryAdvanceAndThe
     EXPECT_GE(refreshes, 20) << "the cards still count down";
     EXPECT_LE(cardChanges, refreshes);
     EXPECT_GE(cardChanges, 20);
+    // The card's bar shows the share done: three hours of six, give or take a redraw.
+    const auto* bar = window->ProcessCards[0].Fill->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+    EXPECT_NEAR(bar->AnchorMax().x, 0.5f, 0.02f);
 
     // The finish switches the panel to Ready in the frame it happens.
     ASSERT_TRUE(clock->TrySkipHours(clock->ToGameHours(workbench->RemainingTime()) - 0.05f));
