@@ -100,6 +100,8 @@ std::shared_ptr<const Engine::AnimatorController> HeadController(const std::stri
 
 struct Palette {
     MaterialPtr Stem, Leaf, Head, Muzzle;
+    // Ice crystals on the frost pea shooter's crown; none on the green one.
+    MaterialPtr Crystal = nullptr;
 };
 
 void BuildPeaShooter(GameObject& root, const Palette& colors, const Engine::Template* pea,
@@ -122,6 +124,14 @@ void BuildPeaShooter(GameObject& root, const Palette& colors, const Engine::Temp
     GameObject& head = Shape(root, PrimitiveType::Sphere, "Head", colors.Head, rest, {0.45f, 0.45f, 0.45f});
     GameObject& muzzle = Shape(head, PrimitiveType::Cylinder, "Muzzle", colors.Muzzle, {0, 0, 0.55f},
                                {0.45f, 0.35f, 0.45f}, {90.0f, 0, 0});
+    // The leaf crest at the back of the head: the pea shooter's outline from behind and the side.
+    Shape(head, PrimitiveType::Sphere, "Crest", colors.Leaf, {0, 0.3f, -0.55f}, {0.3f, 0.1f, 0.62f}, {-35.0f, 0, 0});
+    if (colors.Crystal) {
+        for (const float x : {-0.2f, 0.22f}) {
+            Shape(head, PrimitiveType::Cube, "Frost Crystal", colors.Crystal, {x, 0.5f, 0.05f}, {0.16f, 0.34f, 0.16f},
+                  {0, 45.0f, x * 60.0f});
+        }
+    }
     GameObject& shootPoint = root.CreateChild("ShootPoint");
     shootPoint.GetTransform().SetLocalPosition({0, 1.0f, 0.55f});
 
@@ -283,11 +293,12 @@ void RegisterDefenderTemplates(Engine::TemplateLibrary& templates, Engine::IReso
     const Palette green{Lit("Pea Shooter Stem", {0.2f, 0.55f, 0.18f, 1.0f}),
                         Lit("Pea Shooter Leaves", {0.16f, 0.48f, 0.14f, 1.0f}),
                         Lit("Pea Shooter Head", {0.3f, 0.78f, 0.22f, 1.0f}),
-                        Lit("Pea Shooter Muzzle", {0.18f, 0.5f, 0.14f, 1.0f})};
+                        Lit("Pea Shooter Muzzle", {0.18f, 0.5f, 0.14f, 1.0f}), nullptr};
     const Palette ice{Lit("Frost Pea Shooter Stem", {0.3f, 0.6f, 0.75f, 1.0f}),
                       Lit("Frost Pea Shooter Leaves", {0.35f, 0.65f, 0.8f, 1.0f}),
                       Lit("Frost Pea Shooter Head", {0.55f, 0.85f, 1.0f, 1.0f}),
-                      Lit("Frost Pea Shooter Muzzle", {0.35f, 0.62f, 0.85f, 1.0f})};
+                      Lit("Frost Pea Shooter Muzzle", {0.35f, 0.62f, 0.85f, 1.0f}),
+                      Lit("Frost Pea Shooter Crystal", {0.88f, 0.97f, 1.0f, 1.0f})};
 
     const Engine::Template& pea = templates.Register(PeaTemplateName, [peaGreen](GameObject& root) {
         BuildPea(root, peaGreen, false);
