@@ -199,6 +199,8 @@ void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine:
         pivot.GetTransform().SetLocalEulerAngles({0, angle, 0});
         Shape(pivot, PrimitiveType::Sphere, "Blade", colors.Leaf, {0, 0.06f, 0.38f}, {0.42f, 0.05f, 0.6f});
     }
+    // The leafy head the catapult arm grows from.
+    Shape(root, PrimitiveType::Sphere, "Body", colors.Leaf, {0, 0.28f, 0}, {0.56f, 0.46f, 0.56f});
     GameObject& arm = root.CreateChild("Arm");
     arm.GetTransform().SetLocalPosition({0, 0.35f, -0.1f});
     Shape(arm, PrimitiveType::Cube, "Beam", colors.Arm, {0, 0.25f, -0.15f}, {0.1f, 0.1f, 0.7f}, {-30.0f, 0, 0});
@@ -207,6 +209,11 @@ void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine:
     GameObject& loaded = arm.CreateChild("LoadedWatermelon");
     loaded.GetTransform().SetLocalPosition({0, 0.6f, -0.45f});
     Shape(loaded, PrimitiveType::Sphere, "Rind", colors.Rind, {0, 0, 0}, {0.27f, 0.27f, 0.27f});
+    // Striped like the shell it becomes.
+    for (int i = 0; i < 2; ++i) {
+        Shape(loaded, PrimitiveType::Cylinder, "Stripe", colors.Stripe, {0, 0, 0}, {0.275f, 0.004f, 0.275f},
+              {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
+    }
     loaded.SetActive(false);
     GameObject& shootPoint = root.CreateChild("ShootPoint");
     shootPoint.GetTransform().SetLocalPosition({0, 0.9f, -0.5f});
