@@ -114,7 +114,8 @@ public:
         director->SetEnabled(false);
         PickWorstWave(*director);
         if (!error_.empty()) return;
-        host_->Step(Dt);
+        // The scene settles first (its save is read and applied in its first frames).
+        for (int i = 0; i < 120; ++i) host_->Step(Dt);
         Plant();
     }
     ~WorstWave() {
@@ -149,7 +150,8 @@ public:
             waveTime += Dt;
         }
         for (int i = 0; i < 1200; ++i) host_->Step(Dt);
-        if (Alive() != WaveSize()) error_ = "not every zombie of the wave is alive";
+        if (Alive() != WaveSize())
+            error_ = "only " + std::to_string(Alive()) + " of the wave's " + std::to_string(WaveSize()) + " zombies are alive";
     }
 
     // One frame's time in ms; its allocations are counted.
@@ -302,6 +304,8 @@ void BM_WorstWaveLogic(benchmark::State& state) {
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p95_ms"] = sorted[static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.95)];
     state.counters["worst_ms"] = sorted.back();
+    state.counters["frames_over_0.5ms"] =
+        static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 0.5));
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["zombies_alive"] = wave.Alive();
     state.counters["plants_standing"] = wave.PlantsStanding();
