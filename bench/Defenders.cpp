@@ -258,12 +258,13 @@ void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
     // Warm-up: pools grown to the battle's peak, buffers grown, every power through its
     // cycles, zombies frosted and thawed.
-    // It lasts until a minute of play (two laps of the zombies) passes without a heap
-    // allocation, and at least 20 s; the frames after it are the same battle going on.
+    // The pools grow on demand, each time the battle reaches a new peak of shots in the air,
+    // so the warm-up lasts until five minutes of play (ten laps of the zombies) pass without
+    // a heap allocation, at most an hour; the frames after it are the same battle going on.
     allocations = 0;
     counting = true;
     int warmUp = 0;
-    for (int quiet = 0; warmUp < 60 * 600 && (warmUp < 60 * 20 || quiet < 60 * 60); ++warmUp) {
+    for (int quiet = 0; warmUp < 60 * 3600 && quiet < 60 * 300; ++warmUp) {
         const long long before = allocations.load();
         battle.Frame();
         quiet = allocations.load() == before ? quiet + 1 : 0;
@@ -283,6 +284,6 @@ void BM_DefendersInBattle(benchmark::State& state) {
     state.counters["shots_per_second"] =
         benchmark::Counter(static_cast<double>(battle.Shots() - shotsBefore) / (static_cast<double>(frames) * Dt));
 }
-BENCHMARK(BM_DefendersInBattle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DefendersInBattle)->Iterations(36000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
