@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,8 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Platform/LocalFileSystem.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -43,31 +44,20 @@
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlacementPolicy.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Plants/Attack/PeaProjectile.h"
 #include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/Plants/Attack/PooledWatermelonImpact.h"
+#include "Runtime/Plants/Attack/WatermelonProjectile.h"
 #include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Power/MushroomGustPower.h"
 #include "Runtime/Plants/Power/PeaShootPower.h"
 #include "Runtime/Plants/Power/WatermelonLobPower.h"
 #include "Runtime/UI/PlantInspection/PlantInspectionView.h"
+#include "bench/Support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// Every heap allocation of the process passes here.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using BenchSupport::allocations;
+using BenchSupport::counting;
 
 namespace {
 
@@ -86,6 +76,12 @@ std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> Balance
         config->Tiers->push_back(tier);
     }
     return config;
+}
+
+std::shared_ptr<Engine::Material> Skin() {
+    auto skin = Engine::Material::Create("Bench Zombie Skin");
+    skin->SetColor("_BaseColor", {0.45f, 0.62f, 0.38f, 1.0f});
+    return skin;
 }
 
 class Battle {
@@ -121,6 +117,7 @@ public:
             }
         }
         for (int i = 0; i < 40; ++i) Zombie(i % 5, 17.0f + 1.5f * static_cast<float>(i / 5));
+        PrimePools();
     }
 
     void Frame() {
@@ -148,6 +145,37 @@ public:
     }
 
 private:
+    // The pools grow whenever the battle reaches a new peak of shots in the air, which can
+    // come after many minutes of play; filled to their caps up front, they never grow.
+    void PrimePools() {
+        using namespace Runtime::Plants;
+        auto& peas = scene_->Container()->Resolve<Attack::PeaProjectilePool>();
+        auto& shells = scene_->Container()->Resolve<Attack::WatermelonProjectilePool>();
+        std::set<const Engine::Template*> peaTemplates, shellTemplates;
+        for (auto* plant : plants_) {
+            if (plant == nullptr) continue;
+            if (auto* p = plant->GetComponent<Power::PeaShootPower>()) peaTemplates.insert(p->ProjectileTemplate);
+            if (auto* w = plant->GetComponent<Power::WatermelonLobPower>()) shellTemplates.insert(w->ProjectileTemplate);
+        }
+        const glm::vec3 away(0.0f, -50.0f, 0.0f);
+        for (const auto* shot : peaTemplates) {
+            std::vector<Attack::PeaProjectile*> spawned;
+            for (int i = 0; i < Attack::PeaProjectilePool::MaximumCachedPerTemplate; ++i)
+                spawned.push_back(peas.Spawn(shot, away, glm::quat(1, 0, 0, 0)));
+            for (auto* pea : spawned) peas.Release(shot, pea);
+        }
+        for (const auto* shot : shellTemplates) {
+            std::vector<Attack::WatermelonProjectile*> spawned;
+            std::vector<Attack::PooledWatermelonImpact*> impacts;
+            for (int i = 0; i < Attack::WatermelonProjectilePool::MaximumCachedPerTemplate; ++i) {
+                spawned.push_back(shells.Spawn(shot, away, glm::quat(1, 0, 0, 0)));
+                impacts.push_back(shells.PlayImpact(shot, away));
+            }
+            for (auto* shell : spawned) shells.Release(shell);
+            for (auto* impact : impacts) shells.Release(impact, shot);
+        }
+    }
+
     void Bind(Engine::DI::Container& c) {
         using namespace Runtime;
         c.Bind<Infrastructure::Services::GameSignals::IGameSignalBus>()
@@ -201,6 +229,8 @@ private:
         go.SetLayer(Engine::Layers::NameToLayer("Enemy"));
         go.GetTransform().SetPosition({x, 0, z});
         go.AddComponent<Engine::CapsuleCollider>();
+        // A coloured body, so the frost tint has a surface to tint and thaw.
+        go.CreateChild("Body").AddComponent<Engine::MeshRenderer>().SetSharedMaterial(skin_);
         auto& zombie = go.AddComponent<Runtime::Enemy::Simple::SimpleEnemy>();
         // As the zombie templates have it; a shell would add one at its first lob.
         go.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
@@ -225,32 +255,45 @@ private:
         std::make_shared<Runtime::Enemy::Core::PlantFieldService>();
     std::shared_ptr<Runtime::Enemy::Spawning::EnemiesService> enemies_ =
         std::make_shared<Runtime::Enemy::Spawning::EnemiesService>();
+    std::shared_ptr<Engine::Material> skin_ = Skin();
     Engine::Scene* scene_ = nullptr;
     std::vector<std::vector<Engine::Transform*>> path_;
     std::vector<Runtime::Enemy::Simple::SimpleEnemy*> zombies_;
     std::vector<Runtime::Plants::Core::BasePlant*> plants_;
 };
 
-// A place for a debugger to stop once the warm-up is over.
+// A debugger stops here once the warm-up is over, then at `CountedAllocation`.
 [[gnu::noinline]] void WarmedUp() { benchmark::ClobberMemory(); }
 
 void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
-    // Warm-up: pools filled, buffers grown, every power through its cycles.
-    for (int i = 0; i < 1200; ++i) battle.Frame();
+    // Warm-up: pools filled (see PrimePools), buffers grown, every power through its cycles,
+    // zombies frosted and thawed. It lasts until five minutes of play (ten laps of the
+    // zombies) pass without a heap allocation, at most an hour; the frames after it are the
+    // same battle going on.
+    allocations = 0;
+    counting = true;
+    int warmUp = 0;
+    for (int quiet = 0; warmUp < 60 * 3600 && quiet < 60 * 300; ++warmUp) {
+        const long long before = allocations.load();
+        battle.Frame();
+        quiet = allocations.load() == before ? quiet + 1 : 0;
+    }
     WarmedUp();
-    const long long before = allocations.load();
     const long long shotsBefore = battle.Shots();
     long long frames = 0;
+    allocations = 0;
     for (auto _ : state) {
         battle.Frame();
         ++frames;
     }
+    counting = false;
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(allocations.load()) / static_cast<double>(frames));
+    state.counters["warmup_s"] = benchmark::Counter(static_cast<double>(warmUp) * Dt);
     state.counters["shots_per_second"] =
         benchmark::Counter(static_cast<double>(battle.Shots() - shotsBefore) / (static_cast<double>(frames) * Dt));
 }
-BENCHMARK(BM_DefendersInBattle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DefendersInBattle)->Iterations(36000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
