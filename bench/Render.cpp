@@ -1,7 +1,9 @@
 // Frame time at 1280x720 drawn by the GL renderer under a private Xvfb (Mesa's software
-// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, bare
-// and with a stand-in wave (zombies walking the lanes, plants in the beds), beside a
-// synthetic garden-like scene of 500 renderers at each quality level.
+// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, seen
+// from the doorstep with the HUD up: bare, with a stand-in wave (zombies of primitives
+// walking beside the field, plants in the beds), and with the worst authored wave in battle
+// (real templates, spawner and pools); beside them a synthetic garden-like scene of 500
+// renderers at each quality level. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>

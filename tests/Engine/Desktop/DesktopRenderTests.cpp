@@ -381,6 +381,55 @@ TEST_F(DesktopRender, ChangesReachMergedSceneryAndTheShadowMap) {
         << "the shadow stayed where the moving pillar was";
 }
 
+// A caster drawn on its own walks to and fro over merged static scenery: its shadow goes
+// with it each frame, the static pillar's stays, and the static casters' map is drawn only
+// once; each step copies back just the patch the walker had covered.
+TEST_F(DesktopRender, AMovingCastersShadowMovesOverAKeptStaticMap) {
+    GardenScene garden;
+    garden.Static = true;
+    const glm::vec3 here{4, 1.5f, 6};
+    const glm::vec3 there{-5, 1.5f, 8};
+    // Where the shadow of a pillar like the static one falls, as seen from its foot.
+    const glm::vec3 fall = GardenScene::InShadow - glm::vec3(GardenScene::Caster.x, 0, GardenScene::Caster.z);
+    const auto shadowOf = [&](const glm::vec3& at) { return glm::vec3(at.x, 0, at.z) + fall; };
+    Image image = Render("walker", [&](Engine::Scene& scene) {
+        garden(scene);
+        // Three of one mesh: one walks, two stand far off casting all the while.
+        for (const auto& [name, at] : {std::pair{"Walker", here}, std::pair{"Post", glm::vec3(-14, 1.5f, 30)},
+                                       std::pair{"Other Post", glm::vec3(14, 1.5f, 30)}}) {
+            auto& post = Engine::CreatePrimitive(scene, PrimitiveType::Cube, name);
+            post.GetTransform().SetPosition(at);
+            post.GetTransform().SetLocalScale({1, 3, 1});
+        }
+    });
+    const Engine::Camera& camera = *MainCamera();
+    Engine::Transform& walker = host_->Scenes().ActiveScene()->Find("Walker")->GetTransform();
+    const float lit = Luma(image.AtWorld(camera, GardenScene::BesideShadow));
+    const auto expectShadowAt = [&](const Image& shot, const glm::vec3& dark, const glm::vec3& light) {
+        EXPECT_LT(Luma(shot.AtWorld(camera, shadowOf(dark))), lit * 0.75f) << "no shadow under the walker";
+        EXPECT_GT(Luma(shot.AtWorld(camera, shadowOf(light))), lit * 0.9f) << "a shadow where the walker was";
+        EXPECT_LT(Luma(shot.AtWorld(camera, GardenScene::InShadow)), lit * 0.75f) << "the static pillar lost its shadow";
+    };
+    expectShadowAt(image, here, there);
+    EXPECT_TRUE(renderer_->LastStats().StaticShadowDrawn);
+
+    image = Frame("walker-still");
+    EXPECT_TRUE(renderer_->LastStats().ShadowMapKept);
+    EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
+
+    const int mapTexels = Engine::QualitySettings::AppliedShadowResolution() * Engine::QualitySettings::AppliedShadowResolution();
+    for (const auto& [name, from, to] : {std::tuple{"walker-there", here, there}, std::tuple{"walker-back", there, here}}) {
+        SCOPED_TRACE(name);
+        walker.SetPosition(to);
+        image = Frame(name);
+        expectShadowAt(image, to, from);
+        EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
+        EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
+        EXPECT_GT(renderer_->LastStats().ShadowTexelsRestored, 0);
+        EXPECT_LT(renderer_->LastStats().ShadowTexelsRestored, mapTexels / 4);
+    }
+}
+
 // A camera drawn over the garden that shows only the UI layer takes no shadow map of its
 // own, so the garden camera's map is kept from frame to frame and still shades the grass.
 TEST_F(DesktopRender, AnOverlayCameraLeavesTheKeptShadowMapAlone) {
