@@ -53,7 +53,7 @@ const char* PhaseName(WaveLoopPhase phase) {
 // A trade's three parameters, bought or sold alike.
 template <class Signal>
 std::vector<TelemetryParameter> Trade(const Signal& signal) {
-    return {{"item_id", ItemId(signal.Item())}, {"quantity", signal.Amount()}, {"coins", signal.TotalPrice()}};
+    return {{"item_id", ItemId(signal.Item)}, {"quantity", signal.Amount}, {"coins", signal.TotalPrice}};
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void GameplayTelemetryBridge::Initialize() {
     subscriptions.push_back(bus.Subscribe<S::MerchantItemSoldSignal>(
         [](const S::MerchantItemSoldSignal& s) { GameTelemetry::Track("shop_sell", Trade(s)); }));
     subscriptions.push_back(bus.Subscribe<S::PlantPlacedSignal>([](const S::PlantPlacedSignal& s) {
-        GameTelemetry::Track("plant_placed", {{"item_id", ItemId(s.PlantItem())}});
+        GameTelemetry::Track("plant_placed", {{"item_id", ItemId(s.PlantItem)}});
     }));
     subscriptions.push_back(bus.Subscribe<S::PlantPotSeedPlantedSignal>(
         [](const S::PlantPotSeedPlantedSignal&) { GameTelemetry::Track("growth_started"); }));
@@ -94,12 +94,12 @@ void GameplayTelemetryBridge::Initialize() {
     subscriptions.push_back(bus.Subscribe<S::BioRootOutputCollectedSignal>(
         [](const S::BioRootOutputCollectedSignal&) { GameTelemetry::Track("bioroot_collected"); }));
     subscriptions.push_back(bus.Subscribe<S::ProcessAcceleratedSignal>([](const S::ProcessAcceleratedSignal& s) {
-        GameTelemetry::Track("accelerator_used", {{"item_id", ItemId(s.Accelerator())}});
+        GameTelemetry::Track("accelerator_used", {{"item_id", ItemId(s.Accelerator)}});
     }));
     subscriptions.push_back(bus.Subscribe<S::SeedBreedingStartedSignal>(
         [](const S::SeedBreedingStartedSignal&) { GameTelemetry::Track("breeding_started"); }));
     subscriptions.push_back(bus.Subscribe<S::SeedBreedingCollectedSignal>([](const S::SeedBreedingCollectedSignal& s) {
-        GameTelemetry::Track("breeding_collected", {{"item_id", ItemId(s.Result())}, {"quantity", s.Amount()}});
+        GameTelemetry::Track("breeding_collected", {{"item_id", ItemId(s.Result)}, {"quantity", s.Amount}});
     }));
 
     const std::string language = Localization::GameLocalization::Language();

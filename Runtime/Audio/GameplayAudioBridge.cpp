@@ -63,23 +63,23 @@ GameplayAudioBridge::GameplayAudioBridge(Infrastructure::Services::GameSignals::
 void GameplayAudioBridge::Initialize() {
     namespace S = GameSignals;
     subscriptions.push_back(
-        bus.Subscribe<S::PlantPlacedSignal>([](const S::PlantPlacedSignal& s) { At("plant_place", s.Place()); }));
+        bus.Subscribe<S::PlantPlacedSignal>([](const S::PlantPlacedSignal& s) { At("plant_place", s.Place); }));
     subscriptions.push_back(bus.Subscribe<S::PlantPotSeedPlantedSignal>(
-        [](const S::PlantPotSeedPlantedSignal& s) { At("seed_plant", s.Pot()); }));
+        [](const S::PlantPotSeedPlantedSignal& s) { At("seed_plant", s.Pot); }));
     subscriptions.push_back(bus.Subscribe<S::PlantPotHarvestedSignal>(
-        [](const S::PlantPotHarvestedSignal& s) { At("plant_harvest", s.Pot()); }));
+        [](const S::PlantPotHarvestedSignal& s) { At("plant_harvest", s.Pot); }));
     subscriptions.push_back(bus.Subscribe<S::BioRootProcessingStartedSignal>(
-        [](const S::BioRootProcessingStartedSignal& s) { At("bioroot_load", s.Processor()); }));
+        [](const S::BioRootProcessingStartedSignal& s) { At("bioroot_load", s.Processor); }));
     subscriptions.push_back(bus.Subscribe<S::BioRootProcessedSignal>(
-        [](const S::BioRootProcessedSignal& s) { At("bioroot_ready", s.Processor()); }));
+        [](const S::BioRootProcessedSignal& s) { At("bioroot_ready", s.Processor); }));
     subscriptions.push_back(bus.Subscribe<S::BioRootOutputCollectedSignal>(
-        [](const S::BioRootOutputCollectedSignal& s) { At("item_pickup", s.Storage()); }));
+        [](const S::BioRootOutputCollectedSignal& s) { At("item_pickup", s.Storage); }));
     subscriptions.push_back(bus.Subscribe<S::SeedBreedingStartedSignal>(
-        [](const S::SeedBreedingStartedSignal& s) { At("breeding_start", s.Workbench()); }));
+        [](const S::SeedBreedingStartedSignal& s) { At("breeding_start", s.Workbench); }));
     subscriptions.push_back(bus.Subscribe<S::SeedBreedingCompletedSignal>(
-        [](const S::SeedBreedingCompletedSignal& s) { At("breeding_ready", s.Workbench()); }));
+        [](const S::SeedBreedingCompletedSignal& s) { At("breeding_ready", s.Workbench); }));
     subscriptions.push_back(bus.Subscribe<S::ProcessAcceleratedSignal>([](const S::ProcessAcceleratedSignal& s) {
-        At("process_accelerate", dynamic_cast<const Engine::Component*>(s.Target()));
+        At("process_accelerate", dynamic_cast<const Engine::Component*>(s.Target));
     }));
     subscriptions.push_back(bus.Subscribe<S::MerchantItemBoughtSignal>(
         [](const S::MerchantItemBoughtSignal&) { GameAudio::Play("shop_buy", Origin, 1.0f); }));
@@ -87,7 +87,7 @@ void GameplayAudioBridge::Initialize() {
         [](const S::MerchantItemSoldSignal&) { GameAudio::Play("shop_sell", Origin, 1.0f); }));
     subscriptions.push_back(
         bus.Subscribe<S::MerchantDeliveryCompletedSignal>([](const S::MerchantDeliveryCompletedSignal& s) {
-            if (s.DeliveredStacks() > 0) GameAudio::Play("delivery_arrived", Origin, 1.0f);
+            if (s.DeliveredStacks > 0) GameAudio::Play("delivery_arrived", Origin, 1.0f);
         }));
     subscriptions.push_back(bus.Subscribe<S::MerchantDeliveryItemCollectedSignal>(
         [this](const S::MerchantDeliveryItemCollectedSignal&) {

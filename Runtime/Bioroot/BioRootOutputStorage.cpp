@@ -84,12 +84,12 @@ void BioRootOutputStorage::CheckEmptied() {
     if (isRestoringSave_ || HasAnyItems() || !hadItemsBeforeChange_) return;
     hadItemsBeforeChange_ = false;
     EmptiedByPlayer.Raise(this);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootOutputCollectedSignal(this));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootOutputCollectedSignal{this});
 }
 
 void BioRootOutputStorage::NotifyContentsChanged() {
     ContentsChanged.Raise(this);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootContentsChangedSignal(this));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootContentsChangedSignal{this});
 }
 
 bool BioRootOutputStorage::TryInteract(Player::Interactor& interactor) {

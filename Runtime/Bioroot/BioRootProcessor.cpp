@@ -181,7 +181,7 @@ void BioRootProcessor::StartJob(const MaterialConfig* material, Player::Interact
     job.RemainingTime = duration;
     jobs_.push_back(std::move(job));
     ProcessingStarted.Raise(this, material, interactor);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootProcessingStartedSignal(this, material, interactor));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootProcessingStartedSignal{this, material, interactor});
     RequestImmediate();
     RefreshProgressBar();
     Changed.Raise(this);
@@ -227,7 +227,7 @@ bool BioRootProcessor::TryStartWorkbenchProcess(int processLineIndex, Inventory:
 
 void BioRootProcessor::Complete(const MaterialConfig* material) {
     Processed.Raise(this, material, nullptr);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootProcessedSignal(this, material, nullptr));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootProcessedSignal{this, material, nullptr});
     RefreshProgressBar();
 }
 
@@ -346,7 +346,7 @@ bool BioRootProcessor::TryApplyWorkbenchAccelerator(int processLineIndex, Invent
             acceleratorInventory->TryAdd(accelerator, 1, quality);
         return false;
     }
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::ProcessAcceleratedSignal(this, accelerator, interactor));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::ProcessAcceleratedSignal{this, accelerator, interactor});
     RequestCheckpoint();
     Changed.Raise(this);
     return true;
@@ -379,7 +379,7 @@ bool BioRootProcessor::TryCollectWorkbenchOutputs(int processLineIndex, Inventor
             return false;
     }
     jobs_.erase(jobs_.begin() + index);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootOutputCollectedSignal(outputStorage_.GetLive()));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::BioRootOutputCollectedSignal{outputStorage_.GetLive()});
     RequestImmediate();
     RefreshProgressBar();
     Changed.Raise(this);

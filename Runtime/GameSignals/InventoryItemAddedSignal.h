@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Infrastructure/Services/GameSignals/IGameSignal.h"
-
 namespace Config::Inventory::Item { class InventoryItemConfig; }
 namespace Runtime::Inventory { class Inventory; }
 
@@ -9,21 +7,10 @@ namespace Runtime::GameSignals {
 
 // Items were added to an inventory.
 // Published as a shared object; the references it carries may be null.
-class InventoryItemAddedSignal final : public Infrastructure::Services::GameSignals::IGameSignal {
-public:
-    InventoryItemAddedSignal(::Runtime::Inventory::Inventory* inventory,
-        const ::Config::Inventory::Item::InventoryItemConfig* item,
-        int amount)
-        : inventory_(inventory), item_(item), amount_(amount) {}
-
-    ::Runtime::Inventory::Inventory* Inventory() const { return inventory_; }
-    const ::Config::Inventory::Item::InventoryItemConfig* Item() const { return item_; }
-    int Amount() const { return amount_; }
-
-private:
-    ::Runtime::Inventory::Inventory* inventory_;
-    const ::Config::Inventory::Item::InventoryItemConfig* item_;
-    int amount_;
+struct InventoryItemAddedSignal {
+    ::Runtime::Inventory::Inventory* Inventory = nullptr;
+    const ::Config::Inventory::Item::InventoryItemConfig* Item = nullptr;
+    int Amount = 0;
 };
 
 } // namespace Runtime::GameSignals

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Infrastructure/Services/GameSignals/IGameSignal.h"
-
 namespace Runtime::GameSignals {
 
 // The merchant's shop is available on this calendar day.
 // Published as a shared object; the references it carries may be null.
-class MerchantShopAvailableSignal final : public Infrastructure::Services::GameSignals::IGameSignal {
-public:
-    explicit MerchantShopAvailableSignal(int dayIndex) : dayIndex_(dayIndex) {}
-
-    int DayIndex() const { return dayIndex_; }
-
-private:
-    int dayIndex_;
+struct MerchantShopAvailableSignal {
+    int DayIndex = 0;
 };
 
 } // namespace Runtime::GameSignals

@@ -64,7 +64,7 @@ bool ProcessAccelerationService::TryApply(IProcessAccelerationTarget* target, Pl
         return false;
     }
 
-    signalBus_.Publish(GameSignals::ProcessAcceleratedSignal(target, accelerator, interactor));
+    signalBus_.Publish(GameSignals::ProcessAcceleratedSignal{target, accelerator, interactor});
     saveRequests_.RequestCheckpoint();
     return true;
 }

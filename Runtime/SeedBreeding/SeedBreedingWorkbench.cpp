@@ -193,7 +193,7 @@ bool SeedBreedingWorkbench::TryStart(int baseSeedSlotIndex, int geneticMaterialS
     process.Phase = SeedBreedingProcessPhase::Processing;
 
     Changed.Raise();
-    signalBus_->Publish(GameSignals::SeedBreedingStartedSignal(this, recipe));
+    signalBus_->Publish(GameSignals::SeedBreedingStartedSignal{this, recipe});
     RequestCheckpoint();
     return true;
 }
@@ -219,13 +219,13 @@ void SeedBreedingWorkbench::Complete(Process& process) {
     if (process.ResultItem == nullptr) {
         const std::string key = SeedBreedingPairKey(process.BaseSeed, process.GeneticMaterial);
         if (!key.empty()) failedPairs_.insert(key);
-        signalBus_->Publish(GameSignals::SeedBreedingCompletedSignal(this, nullptr, nullptr));
+        signalBus_->Publish(GameSignals::SeedBreedingCompletedSignal{this, nullptr, nullptr});
         return;
     }
     const bool knownBefore = breedingService_->IsSeedDiscovered(process.ResultItem);
     const bool rose = breedingService_->DiscoverSeed(process.ResultItem, process.ResultQuality);
-    signalBus_->Publish(GameSignals::SeedBreedingCompletedSignal(this, process.ActiveRecipe, process.ResultItem));
-    if (rose && !knownBefore) signalBus_->Publish(GameSignals::SeedSpeciesDiscoveredSignal(process.ResultItem));
+    signalBus_->Publish(GameSignals::SeedBreedingCompletedSignal{this, process.ActiveRecipe, process.ResultItem});
+    if (rose && !knownBefore) signalBus_->Publish(GameSignals::SeedSpeciesDiscoveredSignal{process.ResultItem});
 }
 
 bool SeedBreedingWorkbench::TryCollect(SeedBreedingFailure& failure) {
@@ -249,7 +249,7 @@ bool SeedBreedingWorkbench::TryCollect(SeedBreedingFailure& failure) {
     const int amount = process.ResultAmount;
     process = Process{};
     Changed.Raise();
-    signalBus_->Publish(GameSignals::SeedBreedingCollectedSignal(this, result, amount));
+    signalBus_->Publish(GameSignals::SeedBreedingCollectedSignal{this, result, amount});
     RequestCheckpoint();
     return true;
 }

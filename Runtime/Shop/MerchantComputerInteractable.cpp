@@ -28,7 +28,7 @@ bool MerchantComputerInteractable::TryInteract(Player::Interactor& /*interactor*
     }
     if (window_ == nullptr || windowsController_ == nullptr) return false;
     windowsController_->Open(static_cast<UI::Windows::IWindow*>(window_));
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantShopOpenedSignal());
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantShopOpenedSignal{});
     return true;
 }
 

@@ -157,7 +157,7 @@ bool MerchantShopService::TryBuy(const MerchantProductConfig* product, int amoun
     }
     stockLedger_.Remove(product, amount);
     Changed.Raise();
-    signalBus_->Publish(GameSignals::MerchantItemBoughtSignal(item, amount, total));
+    signalBus_->Publish(GameSignals::MerchantItemBoughtSignal{item, amount, total});
     saveRequests_->RequestCheckpoint();
     return true;
 }
@@ -186,7 +186,7 @@ bool MerchantShopService::TrySell(const MerchantProductConfig* product, int amou
         return false;
     }
     wallet_->Add(total);
-    signalBus_->Publish(GameSignals::MerchantItemSoldSignal(item, amount, total));
+    signalBus_->Publish(GameSignals::MerchantItemSoldSignal{item, amount, total});
     saveRequests_->RequestCheckpoint();
     Changed.Raise();
     return true;
@@ -231,7 +231,7 @@ MerchantDeliveryResult MerchantShopService::TryDeliverPendingOrder() {
     const auto stacks = orderBook_.CreateDeliveryStacks([this](const std::string& id) { return ResolveCatalogItem(id); });
     deliveryChest_->Store(&stacks);
     const int delivered = orderBook_.CompleteDelivery();
-    signalBus_->Publish(GameSignals::MerchantDeliveryCompletedSignal(calendar_->DayIndex(), delivered));
+    signalBus_->Publish(GameSignals::MerchantDeliveryCompletedSignal{calendar_->DayIndex(), delivered});
     saveRequests_->RequestCheckpoint();
     Changed.Raise();
     return MerchantDeliveryResult::Delivered;

@@ -102,7 +102,7 @@ void MerchantVisitController::EvaluateSchedule() {
         if (shop_->RestockForDay(day)) saveRequests_->RequestCheckpoint();
         if (day != lastPublishedAvailabilityDay_) {
             lastPublishedAvailabilityDay_ = day;
-            signalBus_->Publish(GameSignals::MerchantShopAvailableSignal(day));
+            signalBus_->Publish(GameSignals::MerchantShopAvailableSignal{day});
         }
     }
     const bool wanted = shop_->IsDeliveryDue() || immediateArrivalRequested_ || giftVisitRequested_;

@@ -116,7 +116,7 @@ bool PotPlacementService::TryPlace(PotPlacementMarker* marker, const PlaceablePo
     pot->PrepareForPlacement();
     marker->SetOccupied(true);
     placedPots_.emplace_back(pot);
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PotPlacedSignal(item));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PotPlacedSignal{item});
     if (saveRequests_ != nullptr) saveRequests_->RequestCheckpoint();
     return true;
 }

@@ -149,7 +149,7 @@ TEST_F(MerchantGameplayTest, TheWindowsSellOrderAndEmptyTheChest) {
     auto& signals = c.Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();
     const auto opened = signals.Subscribe<Runtime::GameSignals::MerchantShopOpenedSignal>([&](const auto&) { journal.push_back("opened"); });
     const auto collected = signals.Subscribe<Runtime::GameSignals::MerchantDeliveryItemCollectedSignal>(
-        [&](const auto& s) { journal.push_back("collected " + s.Item()->Id + " " + std::to_string(s.Amount())); });
+        [&](const auto& s) { journal.push_back("collected " + s.Item->Id + " " + std::to_string(s.Amount)); });
     const auto saved = c.Resolve<Infrastructure::Services::Save::ISaveRequestService>().Requested().Add(
         [&](Infrastructure::Services::Save::SaveRequestKind kind) {
             if (kind == Infrastructure::Services::Save::SaveRequestKind::Immediate) journal.push_back("saved now");

@@ -23,7 +23,7 @@ Engine::Subscription GameSignalBus::SubscribeRaw(std::type_index type, std::stri
     if (state_->Disposed) throw Engine::InvalidOperationError("GameSignalBus is disposed");
     auto& event = state_->Subscriptions[type];
     if (!event) event = std::make_unique<SignalEvent>();
-    return event->Add([handler = std::move(handler), typeName = std::move(typeName)](const IGameSignal& signal) {
+    return event->Add([handler = std::move(handler), typeName = std::move(typeName)](const void* signal) {
         try {
             handler(signal);
         } catch (const std::exception& error) {
@@ -35,7 +35,7 @@ Engine::Subscription GameSignalBus::SubscribeRaw(std::type_index type, std::stri
 }
 
 void GameSignalBus::PublishRaw(std::type_index type, const std::string& /*typeName*/,
-                               std::shared_ptr<const IGameSignal> signal) {
+                               std::shared_ptr<const void> signal) {
     if (!signal) throw Engine::ArgumentNullError("signal");
     if (state_->Disposed) return;
 
@@ -47,7 +47,7 @@ void GameSignalBus::PublishRaw(std::type_index type, const std::string& /*typeNa
     const auto entry = state->Subscriptions.find(type);
     if (entry == state->Subscriptions.end()) return;
     // Subscriptions added during delivery wait for the next publish.
-    entry->second->Raise(*signal);
+    entry->second->Raise(signal.get());
 }
 
 void GameSignalBus::Dispose() {

@@ -31,10 +31,10 @@ public:
 protected:
     Engine::Subscription SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) override;
     void PublishRaw(std::type_index type, const std::string& typeName,
-                    std::shared_ptr<const IGameSignal> signal) override;
+                    std::shared_ptr<const void> signal) override;
 
 private:
-    using SignalEvent = Engine::Event<const IGameSignal&>;
+    using SignalEvent = Engine::Event<const void*>;
     // Shared with a publish under way, so a handler that ends the bus does not pull it away.
     struct State {
         std::map<std::type_index, std::unique_ptr<SignalEvent>> Subscriptions;

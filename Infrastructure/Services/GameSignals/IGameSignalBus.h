@@ -9,7 +9,7 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Core/TypeName.h"
-#include "Infrastructure/Services/GameSignals/IGameSignal.h"
+#include "Infrastructure/Services/GameSignals/GameSignalRecord.h"
 
 namespace Infrastructure::Services::GameSignals {
 
@@ -21,37 +21,35 @@ public:
 
     // The handler receives every signal published as exactly T until the returned
     // subscription is reset or destroyed.
-    template <class T>
+    template <GameSignalRecord T>
     [[nodiscard]] Engine::Subscription Subscribe(std::function<void(const T&)> handler) {
-        static_assert(std::is_base_of_v<IGameSignal, T>, "signals implement IGameSignal");
         if (!handler) throw Engine::ArgumentNullError("handler");
+        // The bus keys records by exact type, so the record behind the pointer is a T.
         return SubscribeRaw(typeid(T), Engine::TypeNameOf<T>(),
-                            [handler = std::move(handler)](const IGameSignal& signal) {
-                                if (const auto* typed = dynamic_cast<const T*>(&signal)) handler(*typed);
-                            });
+                            [handler = std::move(handler)](const void* signal) { handler(*static_cast<const T*>(signal)); });
     }
 
     // A record published by value; the bus keeps its own copy.
-    template <class T>
-        requires std::is_base_of_v<IGameSignal, T>
+    template <GameSignalRecord T>
     void Publish(const T& signal) {
         PublishRaw(typeid(T), Engine::TypeNameOf<T>(), std::make_shared<const T>(signal));
     }
 
-    // A shared record; every listener and the history see this one object.
+    // A shared record; every listener and the history see this one object. It is published
+    // under T, the type named at the call (or deduced), whatever the object's own type.
     template <class T>
-        requires std::is_base_of_v<IGameSignal, T>
+        requires GameSignalRecord<std::remove_const_t<T>>
     void Publish(std::shared_ptr<T> signal) {
+        using Record = std::remove_const_t<T>;
         if (!signal) throw Engine::ArgumentNullError("signal");
-        PublishRaw(typeid(std::remove_const_t<T>), Engine::TypeNameOf<std::remove_const_t<T>>(),
-                   std::shared_ptr<const IGameSignal>(std::move(signal)));
+        PublishRaw(typeid(Record), Engine::TypeNameOf<Record>(), std::shared_ptr<const void>(std::move(signal)));
     }
 
 protected:
-    using RawHandler = std::function<void(const IGameSignal&)>;
+    using RawHandler = std::function<void(const void*)>;
     virtual Engine::Subscription SubscribeRaw(std::type_index type, std::string typeName, RawHandler handler) = 0;
     virtual void PublishRaw(std::type_index type, const std::string& typeName,
-                            std::shared_ptr<const IGameSignal> signal) = 0;
+                            std::shared_ptr<const void> signal) = 0;
 };
 
 } // namespace Infrastructure::Services::GameSignals

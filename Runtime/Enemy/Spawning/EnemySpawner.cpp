@@ -265,7 +265,7 @@ void EnemySpawner::CompleteDirectedWave(const EnemyWaveConfig* wave, int waveInd
     isCountdownInProgress_ = false;
     isWaveInProgress_ = false;
     WaveCompleted.Raise(wave, waveIndex);
-    if (signalBus_) signalBus_->Publish(GameSignals::WaveCompletedSignal(this, wave, waveIndex));
+    if (signalBus_) signalBus_->Publish(GameSignals::WaveCompletedSignal{this, wave, waveIndex});
 }
 
 void EnemySpawner::NotifyAllDirectedWavesCompleted() { AllWavesCompleted.Raise(); }

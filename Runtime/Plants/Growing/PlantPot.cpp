@@ -181,7 +181,7 @@ bool PlantPot::TryUseItem(Player::Interactor& interactor, const Inventory::Inven
         growthElapsedTime_ = 0.0f;
         isReadyToHarvest_ = false;
         if (signalBus_ != nullptr) {
-            signalBus_->Publish(GameSignals::PlantPotSeedPlantedSignal(this, seedRecipe->SeedItem.get(), &interactor));
+            signalBus_->Publish(GameSignals::PlantPotSeedPlantedSignal{this, seedRecipe->SeedItem.get(), &interactor});
         }
     }
     RefreshVisuals();
@@ -197,7 +197,7 @@ bool PlantPot::TryInteract(Player::Interactor& interactor) {
     if (!inventory->TryAdd(recipe->GrownPlantItem.get(), 1, seedQuality_)) return false;
     Empty();
     RefreshVisuals();
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PlantPotHarvestedSignal(this));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PlantPotHarvestedSignal{this});
     if (saveRequests_ != nullptr) saveRequests_->RequestImmediate();
     return true;
 }

@@ -158,7 +158,7 @@ void DeliveryChestWindow::OnChestSlotClicked(int localSlotIndex) {
 void DeliveryChestWindow::OnChestStackTransferred(const ItemStack& stack) { CompleteCollection(stack.Item(), stack.Amount()); }
 
 void DeliveryChestWindow::CompleteCollection(const Config::Inventory::Item::InventoryItemConfig* item, int amount) {
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantDeliveryItemCollectedSignal(item, amount));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantDeliveryItemCollectedSignal{item, amount});
     if (saveRequests_ != nullptr) saveRequests_->RequestImmediate();
     BindPage();
     RefreshTakeAllState();
@@ -173,7 +173,7 @@ void DeliveryChestWindow::TakeAll() {
     std::vector<ItemStack> moved;
     if (playerInventory_ != nullptr && chest_->TryTakeAllTo(playerInventory_, moved)) {
         for (const ItemStack& stack : moved) {
-            if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantDeliveryItemCollectedSignal(stack.Item(), stack.Amount()));
+            if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantDeliveryItemCollectedSignal{stack.Item(), stack.Amount()});
         }
         if (saveRequests_ != nullptr) saveRequests_->RequestImmediate();
         currentPage_ = 0;

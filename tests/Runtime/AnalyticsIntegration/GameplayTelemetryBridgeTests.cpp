@@ -187,29 +187,29 @@ TEST_F(TelemetryBridge, SignalsBecomeEventsWithTheirParameters) {
         std::vector<std::pair<std::string, Params>> Expected;
     };
     const std::vector<Case> cases{
-        {"bought", [&] { bus.Publish(S::MerchantItemBoughtSignal(seed.get(), 3, 45)); },
+        {"bought", [&] { bus.Publish(S::MerchantItemBoughtSignal{seed.get(), 3, 45}); },
          {{"shop_buy", {{"item_id", seed->RuntimeId()}, {"quantity", 3}, {"coins", 45}}}}},
-        {"sold", [&] { bus.Publish(S::MerchantItemSoldSignal(corpse.get(), 2, 10)); },
+        {"sold", [&] { bus.Publish(S::MerchantItemSoldSignal{corpse.get(), 2, 10}); },
          {{"shop_sell", {{"item_id", corpse->RuntimeId()}, {"quantity", 2}, {"coins", 10}}}}},
-        {"planted", [&] { bus.Publish(S::PlantPlacedSignal(nullptr, pea.get(), nullptr)); },
+        {"planted", [&] { bus.Publish(S::PlantPlacedSignal{nullptr, pea.get(), nullptr}); },
          {{"plant_placed", {{"item_id", pea->RuntimeId()}}}}},
-        {"seeded", [&] { bus.Publish(S::PlantPotSeedPlantedSignal(nullptr, seed.get(), nullptr)); },
+        {"seeded", [&] { bus.Publish(S::PlantPotSeedPlantedSignal{nullptr, seed.get(), nullptr}); },
          {{"growth_started", {}}}},
-        {"harvested", [&] { bus.Publish(S::PlantPotHarvestedSignal(nullptr)); }, {{"plant_harvested", {}}}},
-        {"bioroot started", [&] { bus.Publish(S::BioRootProcessingStartedSignal(nullptr, nullptr, nullptr)); },
+        {"harvested", [&] { bus.Publish(S::PlantPotHarvestedSignal{nullptr}); }, {{"plant_harvested", {}}}},
+        {"bioroot started", [&] { bus.Publish(S::BioRootProcessingStartedSignal{nullptr, nullptr, nullptr}); },
          {{"bioroot_started", {}}}},
-        {"bioroot collected", [&] { bus.Publish(S::BioRootOutputCollectedSignal(nullptr)); },
+        {"bioroot collected", [&] { bus.Publish(S::BioRootOutputCollectedSignal{nullptr}); },
          {{"bioroot_collected", {}}}},
-        {"accelerated", [&] { bus.Publish(S::ProcessAcceleratedSignal(nullptr, accelerator.get(), nullptr)); },
+        {"accelerated", [&] { bus.Publish(S::ProcessAcceleratedSignal{nullptr, accelerator.get(), nullptr}); },
          {{"accelerator_used", {{"item_id", accelerator->RuntimeId()}}}}},
-        {"breeding started", [&] { bus.Publish(S::SeedBreedingStartedSignal(nullptr, nullptr)); },
+        {"breeding started", [&] { bus.Publish(S::SeedBreedingStartedSignal{nullptr, nullptr}); },
          {{"breeding_started", {}}}},
-        {"breeding collected", [&] { bus.Publish(S::SeedBreedingCollectedSignal(nullptr, seed.get(), 2)); },
+        {"breeding collected", [&] { bus.Publish(S::SeedBreedingCollectedSignal{nullptr, seed.get(), 2}); },
          {{"breeding_collected", {{"item_id", seed->RuntimeId()}, {"quantity", 2}}}}},
         // Finished breeding, deliveries and collecting them are not reported.
-        {"breeding completed", [&] { bus.Publish(S::SeedBreedingCompletedSignal(nullptr, nullptr, seed.get())); }, {}},
-        {"delivery", [&] { bus.Publish(S::MerchantDeliveryCompletedSignal(4, 2)); }, {}},
-        {"delivery collected", [&] { bus.Publish(S::MerchantDeliveryItemCollectedSignal(seed.get(), 1)); }, {}},
+        {"breeding completed", [&] { bus.Publish(S::SeedBreedingCompletedSignal{nullptr, nullptr, seed.get()}); }, {}},
+        {"delivery", [&] { bus.Publish(S::MerchantDeliveryCompletedSignal{4, 2}); }, {}},
+        {"delivery collected", [&] { bus.Publish(S::MerchantDeliveryItemCollectedSignal{seed.get(), 1}); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -103,15 +103,15 @@ TEST_F(AudioBridge, SignalsPlayTheirSoundsWhereTheyHappen) {
         glm::vec3 At;
     };
     const std::vector<Case> cases{
-        {"plant_place", [&] { bus.Publish(S::PlantPlacedSignal(place, nullptr, nullptr)); }, place->GetTransform().Position()},
-        {"seed_plant", [&] { bus.Publish(S::PlantPotSeedPlantedSignal(pot, seed.get(), nullptr)); }, pot->GetTransform().Position()},
-        {"process_accelerate", [&] { bus.Publish(S::ProcessAcceleratedSignal(pot, nullptr, nullptr)); }, pot->GetTransform().Position()},
-        {"shop_buy", [&] { bus.Publish(S::MerchantItemBoughtSignal(seed.get(), 1, 15)); }, origin},
-        {"shop_sell", [&] { bus.Publish(S::MerchantItemSoldSignal(seed.get(), 1, 5)); }, origin},
-        {"delivery_arrived", [&] { bus.Publish(S::MerchantDeliveryCompletedSignal(3, 1)); }, origin},
-        {"item_pickup", [&] { bus.Publish(S::MerchantDeliveryItemCollectedSignal(seed.get(), 1)); },
+        {"plant_place", [&] { bus.Publish(S::PlantPlacedSignal{place, nullptr, nullptr}); }, place->GetTransform().Position()},
+        {"seed_plant", [&] { bus.Publish(S::PlantPotSeedPlantedSignal{pot, seed.get(), nullptr}); }, pot->GetTransform().Position()},
+        {"process_accelerate", [&] { bus.Publish(S::ProcessAcceleratedSignal{pot, nullptr, nullptr}); }, pot->GetTransform().Position()},
+        {"shop_buy", [&] { bus.Publish(S::MerchantItemBoughtSignal{seed.get(), 1, 15}); }, origin},
+        {"shop_sell", [&] { bus.Publish(S::MerchantItemSoldSignal{seed.get(), 1, 5}); }, origin},
+        {"delivery_arrived", [&] { bus.Publish(S::MerchantDeliveryCompletedSignal{3, 1}); }, origin},
+        {"item_pickup", [&] { bus.Publish(S::MerchantDeliveryItemCollectedSignal{seed.get(), 1}); },
          Engine::Camera::Main()->GetTransform().Position()},
-        {"wave_complete", [&] { bus.Publish(S::WaveCompletedSignal(nullptr, nullptr, 0)); }, origin},
+        {"wave_complete", [&] { bus.Publish(S::WaveCompletedSignal{nullptr, nullptr, 0}); }, origin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Id);
@@ -126,12 +126,12 @@ TEST_F(AudioBridge, SignalsPlayTheirSoundsWhereTheyHappen) {
     // nor a delivery of nothing sounds.
     Step(60);
     const int harvests = sounds->PlayedCount("plant_harvest");
-    bus.Publish(S::PlantPotHarvestedSignal(pot));
+    bus.Publish(S::PlantPotHarvestedSignal{pot});
     EXPECT_EQ(sounds->PlayedCount("plant_harvest"), harvests + 1);
-    bus.Publish(S::PlantPotHarvestedSignal(nullptr));
+    bus.Publish(S::PlantPotHarvestedSignal{nullptr});
     const int deliveries = sounds->PlayedCount("delivery_arrived");
     Step(60);
-    bus.Publish(S::MerchantDeliveryCompletedSignal(3, 0));
+    bus.Publish(S::MerchantDeliveryCompletedSignal{3, 0});
     EXPECT_EQ(sounds->PlayedCount("plant_harvest"), harvests + 1);
     EXPECT_EQ(sounds->PlayedCount("delivery_arrived"), deliveries);
 }
@@ -176,7 +176,7 @@ TEST_F(AudioBridge, TheBiorootMachineSoundsAtItselfAndHumsOnlyWhileItWorks) {
     auto* machine = Find<Runtime::Bioroot::BioRootProcessor>();
     ASSERT_NE(machine, nullptr);
     auto& bus = Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();
-    bus.Publish(S::BioRootProcessingStartedSignal(machine, nullptr, nullptr));
+    bus.Publish(S::BioRootProcessingStartedSignal{machine, nullptr, nullptr});
     const auto* load = LastShot("bioroot_load");
     ASSERT_NE(load, nullptr);
     EXPECT_LT(glm::length(load->Source->GetTransform().Position() - machine->GetTransform().Position()), 1e-3f);
@@ -200,9 +200,9 @@ TEST_F(AudioBridge, TheWorkbenchSoundsAtItselfAndIsSilentWhileIdle) {
     for (const char* id : {"breeding_start", "breeding_ready"}) {
         SCOPED_TRACE(id);
         if (std::string(id) == "breeding_start") {
-            bus.Publish(S::SeedBreedingStartedSignal(workbench, nullptr));
+            bus.Publish(S::SeedBreedingStartedSignal{workbench, nullptr});
         } else {
-            bus.Publish(S::SeedBreedingCompletedSignal(workbench, nullptr, nullptr));
+            bus.Publish(S::SeedBreedingCompletedSignal{workbench, nullptr, nullptr});
         }
         const auto* shot = LastShot(id);
         ASSERT_NE(shot, nullptr);

@@ -34,10 +34,10 @@ TEST(InventorySignals, OneSignalPerAddWithTheFullAmountAfterTheEvents) {
     const auto slotChangedSubscription = inventory.OnSlotChanged.Add([&](int i, const InventorySlot&) { order.push_back("slot " + std::to_string(i)); });
     const auto stackAddedSubscription = inventory.StackAdded.Add([&](const ItemStack&) { order.push_back("stack"); });
     const auto subscription = bus.Subscribe<InventoryItemAddedSignal>([&](const InventoryItemAddedSignal& s) {
-        order.push_back("signal " + std::to_string(s.Amount()));
-        EXPECT_EQ(s.Inventory(), &inventory);
-        EXPECT_EQ(s.Item(), &seed);
-        EXPECT_EQ(s.Inventory()->CountItem(&seed), 13) << "listeners see the state after the add";
+        order.push_back("signal " + std::to_string(s.Amount));
+        EXPECT_EQ(s.Inventory, &inventory);
+        EXPECT_EQ(s.Item, &seed);
+        EXPECT_EQ(s.Inventory->CountItem(&seed), 13) << "listeners see the state after the add";
     });
 
     ASSERT_TRUE(inventory.TryAdd(&seed, 5));

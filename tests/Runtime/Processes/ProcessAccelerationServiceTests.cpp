@@ -46,8 +46,8 @@ TEST_F(AccelerationTest, TheTargetsSaveComesBeforeTheSignalAndTheSignalBeforeThe
     PlantPot& pot = Growing();
     auto signal = bus.Subscribe<Runtime::GameSignals::ProcessAcceleratedSignal>(
         [&](const Runtime::GameSignals::ProcessAcceleratedSignal& s) {
-            EXPECT_EQ(s.Accelerator(), catalyst.get());
-            EXPECT_EQ(s.Interactor(), interactor);
+            EXPECT_EQ(s.Accelerator, catalyst.get());
+            EXPECT_EQ(s.Interactor, interactor);
             log.push_back("signal");
         });
     ScriptedTarget target;

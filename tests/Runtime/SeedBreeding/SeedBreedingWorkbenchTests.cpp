@@ -115,7 +115,7 @@ TEST_F(SeedBreedingWorkbenchTest, ACrossTakesOneOfEachInputAndRunsItsRecipesTime
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(requests.Checkpoints, 1);
     ASSERT_EQ(started.seen.size(), 1u);
-    EXPECT_EQ(started.seen[0].Recipe(), frostRecipe.get());
+    EXPECT_EQ(started.seen[0].Recipe, frostRecipe.get());
 
     clock->AdvanceRealTime(39.0f);
     EXPECT_EQ(workbench->Phase(), Phase::Processing);
@@ -168,8 +168,8 @@ TEST_F(SeedBreedingWorkbenchTest, APairWithoutARecipeFailsOnceAndIsThenRefusedBe
     clock->AdvanceRealTime(40.0f);
     EXPECT_TRUE(workbench->IsFailedResult());
     ASSERT_EQ(completed.seen.size(), 1u);
-    EXPECT_EQ(completed.seen[0].Recipe(), nullptr);
-    EXPECT_EQ(completed.seen[0].Result(), nullptr);
+    EXPECT_EQ(completed.seen[0].Recipe, nullptr);
+    EXPECT_EQ(completed.seen[0].Result, nullptr);
     EXPECT_TRUE(workbench->IsKnownFailure(peaSeed.get(), otherCulture.get()));
     EXPECT_FALSE(workbench->IsKnownFailure(otherCulture.get(), peaSeed.get()));
 
@@ -203,7 +203,7 @@ TEST_F(SeedBreedingWorkbenchTest, TwoSlotsFinishingInOneAdvanceRaiseOneChangeAnd
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(requests.Checkpoints, checkpoints + 1);
     ASSERT_EQ(discovered.seen.size(), 1u);
-    EXPECT_EQ(discovered.seen[0].Seed(), frostSeed.get());
+    EXPECT_EQ(discovered.seen[0].Seed, frostSeed.get());
     EXPECT_TRUE(service->IsSeedDiscovered(frostSeed.get()));
 }
 
@@ -237,7 +237,7 @@ TEST_F(SeedBreedingWorkbenchTest, CollectingIntoAFullBackpackKeepsTheResultUntil
     EXPECT_EQ(workbench->ResultItem(), nullptr);
     EXPECT_EQ(Amount(5), 2);
     ASSERT_EQ(collected.seen.size(), 1u);
-    EXPECT_EQ(collected.seen[0].Amount(), 2);
+    EXPECT_EQ(collected.seen[0].Amount, 2);
 }
 
 TEST_F(SeedBreedingWorkbenchTest, OnlyTheNextSlotIsBoughtAndOnlyWithEnoughCoins) {

@@ -102,7 +102,7 @@ protected:
             if (blocked && phase == WaveLoopPhase::CountdownToWave) SetPhase(WaveLoopPhase::WaitingForStart);
         }));
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantShopAvailableSignal>(
-            [this](const auto& s) { journal.push_back("open " + std::to_string(s.DayIndex())); }));
+            [this](const auto& s) { journal.push_back("open " + std::to_string(s.DayIndex)); }));
         host.Scenes().LoadScene("T");
         subscriptions.push_back(truck->StateChanged.Add([this](State s) { journal.push_back("state " + std::to_string(static_cast<int>(s))); }));
         host.Step(Dt);

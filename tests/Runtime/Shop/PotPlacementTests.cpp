@@ -100,7 +100,7 @@ protected:
 TEST_F(PotPlacementTest, PlacingTakesOnePotGivesRunningIdsAndAnnouncesBeforeTheCheckpoint) {
     auto placed = bus.Subscribe<Runtime::GameSignals::PotPlacedSignal>(
         [&](const Runtime::GameSignals::PotPlacedSignal& s) {
-            EXPECT_EQ(s.Item(), potItem.get());
+            EXPECT_EQ(s.Item, potItem.get());
             log.push_back("placed");
         });
     ASSERT_TRUE(Place(*markers[0]));

@@ -45,11 +45,11 @@ public:
         host.Scenes().LoadScene("Shop");
         subscriptions.push_back(saves.Requested().Add([this](auto) { journal.push_back("checkpoint"); }));
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantItemBoughtSignal>(
-            [this](const auto& s) { journal.push_back("bought " + s.Item()->Id + " " + std::to_string(s.Amount()) + " " + std::to_string(s.TotalPrice())); }));
+            [this](const auto& s) { journal.push_back("bought " + s.Item->Id + " " + std::to_string(s.Amount) + " " + std::to_string(s.TotalPrice)); }));
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantItemSoldSignal>(
-            [this](const auto& s) { journal.push_back("sold " + s.Item()->Id + " " + std::to_string(s.Amount()) + " " + std::to_string(s.TotalPrice())); }));
+            [this](const auto& s) { journal.push_back("sold " + s.Item->Id + " " + std::to_string(s.Amount) + " " + std::to_string(s.TotalPrice)); }));
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantDeliveryCompletedSignal>(
-            [this](const auto& s) { journal.push_back("delivered day " + std::to_string(s.DayIndex()) + " items " + std::to_string(s.DeliveredStacks())); }));
+            [this](const auto& s) { journal.push_back("delivered day " + std::to_string(s.DayIndex) + " items " + std::to_string(s.DeliveredStacks)); }));
         shop = std::make_unique<Runtime::Shop::MerchantShopService>(catalog.get(), &player, &wallet, &signals, &policy,
                                                                      &saves, &roller, &calendar, &schedule, chest);
         subscriptions.push_back(shop->Changed.Add([this] { journal.push_back("changed"); }));

@@ -74,7 +74,7 @@ public:
         window->Construct(input, cursor, *player, controls, *controller, signals, saves);
         windows.SetActive(true);
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantDeliveryItemCollectedSignal>(
-            [this](const auto& s) { journal.push_back("collected " + s.Item()->Id + " " + std::to_string(s.Amount())); }));
+            [this](const auto& s) { journal.push_back("collected " + s.Item->Id + " " + std::to_string(s.Amount)); }));
         subscriptions.push_back(saves.Requested().Add([this](Infrastructure::Services::Save::SaveRequestKind kind) {
             journal.push_back(kind == Infrastructure::Services::Save::SaveRequestKind::Immediate ? "saved now" : "saved");
         }));

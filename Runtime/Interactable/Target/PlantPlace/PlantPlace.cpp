@@ -159,7 +159,7 @@ bool PlantPlace::TryUseItem(Player::Interactor& interactor, const Inventory::Inv
         ClearPlant();
         return false;
     }
-    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PlantPlacedSignal(this, item, &interactor));
+    if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::PlantPlacedSignal{this, item, &interactor});
     ResetHoverVisual();
     if (saveRequests_ != nullptr) saveRequests_->RequestSave();
     return true;

@@ -14,18 +14,27 @@
 namespace {
 
 using Infrastructure::Services::GameSignals::GameSignalBus;
-using Infrastructure::Services::GameSignals::IGameSignal;
+using Infrastructure::Services::GameSignals::GameSignalRecord;
 using Runtime::GameSignals::MerchantItemBoughtSignal;
 using Runtime::GameSignals::SeedSpeciesDiscoveredSignal;
 
-struct BaseSignal : IGameSignal {
-    explicit BaseSignal(int value = 0) : Value(value) {}
+struct BaseSignal {
+    int Value = 0;
+};
+struct DerivedSignal final : BaseSignal {};
+struct OtherSignal final {};
+
+// Records are plain aggregates; anything with virtual members or its own constructors is refused.
+struct VirtualSignal {
+    virtual ~VirtualSignal() = default;
+};
+struct ConstructedSignal {
+    explicit ConstructedSignal(int value) : Value(value) {}
     int Value;
 };
-struct DerivedSignal final : BaseSignal {
-    using BaseSignal::BaseSignal;
-};
-struct OtherSignal final : IGameSignal {};
+static_assert(GameSignalRecord<BaseSignal> && GameSignalRecord<DerivedSignal> && GameSignalRecord<OtherSignal>);
+static_assert(!GameSignalRecord<VirtualSignal> && !GameSignalRecord<ConstructedSignal> && !GameSignalRecord<int>);
+static_assert(GameSignalRecord<MerchantItemBoughtSignal> && GameSignalRecord<SeedSpeciesDiscoveredSignal>);
 
 class GameSignalBusTest : public ::testing::Test {
 protected:
@@ -45,12 +54,11 @@ protected:
 TEST_F(GameSignalBusTest, DeliversOnlyToSubscribersOfTheExactPublishedType) {
     Record("base");
     Keep(bus.Subscribe<DerivedSignal>([this](const DerivedSignal& s) { calls.push_back("derived:" + std::to_string(s.Value)); }));
-    Keep(bus.Subscribe<IGameSignal>([this](const IGameSignal&) { calls.push_back("marker"); }));
 
-    bus.Publish(DerivedSignal(1));
-    bus.Publish(BaseSignal(2));
-    // The key is the type named at the call, not the object's dynamic type.
-    bus.Publish<BaseSignal>(std::make_shared<DerivedSignal>(3));
+    bus.Publish(DerivedSignal{{1}});
+    bus.Publish(BaseSignal{2});
+    // The key is the type named at the call, not the object's own type.
+    bus.Publish<BaseSignal>(std::make_shared<DerivedSignal>(DerivedSignal{{3}}));
 
     EXPECT_EQ(calls, (std::vector<std::string>{"derived:1", "base:2", "base:3"}));
 }
@@ -59,7 +67,7 @@ TEST_F(GameSignalBusTest, SameHandlerSubscribedTwiceIsCalledTwiceInSubscriptionO
     Record("a");
     Record("b");
     Record("a");
-    bus.Publish(BaseSignal(7));
+    bus.Publish(BaseSignal{7});
     EXPECT_EQ(calls, (std::vector<std::string>{"a:7", "b:7", "a:7"}));
 }
 
@@ -69,7 +77,7 @@ TEST_F(GameSignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Keep(bus.Subscribe<BaseSignal>([](const BaseSignal&) -> void { throw std::runtime_error("handler broke"); }));
     Record("last");
 
-    EXPECT_NO_THROW(bus.Publish(BaseSignal(5)));
+    EXPECT_NO_THROW(bus.Publish(BaseSignal{5}));
 
     EXPECT_EQ(calls, (std::vector<std::string>{"first:5", "last:5"}));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "handler broke"));
@@ -81,11 +89,11 @@ TEST_F(GameSignalBusTest, SubscriptionAddedDuringDeliveryWaitsForTheNextPublish)
         calls.push_back("outer");
         late.push_back(Recorder("late"));
     }));
-    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal{1});
     EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
 
     calls.clear();
-    bus.Publish(BaseSignal(2));
+    bus.Publish(BaseSignal{2});
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "late:2"}));
 }
 
@@ -96,7 +104,7 @@ TEST_F(GameSignalBusTest, SubscriptionResetByAnEarlierHandlerIsSkipped) {
         victim.Reset();
     }));
     victim = Recorder("victim");
-    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal{1});
     EXPECT_EQ(calls, (std::vector<std::string>{"killer"}));
 }
 
@@ -107,20 +115,20 @@ TEST_F(GameSignalBusTest, HandlerMayResetItsOwnSubscriptionWhileBeingDelivered) 
         self.Reset();
     });
     Record("next");
-    bus.Publish(BaseSignal(1));
-    bus.Publish(BaseSignal(2));
+    bus.Publish(BaseSignal{1});
+    bus.Publish(BaseSignal{2});
     EXPECT_EQ(calls, (std::vector<std::string>{"once", "next:1", "next:2"}));
 }
 
 TEST_F(GameSignalBusTest, InnerPublishIsDeliveredAndRecordedBeforeTheOuterLoopGoesOn) {
     Keep(bus.Subscribe<BaseSignal>([&](const BaseSignal& s) {
         calls.push_back("base:" + std::to_string(s.Value));
-        bus.Publish(OtherSignal());
+        bus.Publish(OtherSignal{});
     }));
     Keep(bus.Subscribe<OtherSignal>([&](const OtherSignal&) { calls.push_back("other"); }));
     Record("second");
 
-    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal{1});
 
     EXPECT_EQ(calls, (std::vector<std::string>{"base:1", "other", "second:1"}));
     const auto history = bus.Entries();
@@ -130,26 +138,28 @@ TEST_F(GameSignalBusTest, InnerPublishIsDeliveredAndRecordedBeforeTheOuterLoopGo
 }
 
 TEST_F(GameSignalBusTest, HistoryKeepsTheLastSixtyFourPublishesIncludingUnheardOnes) {
-    for (int i = 0; i < 65; ++i) bus.Publish(BaseSignal(i));
+    for (int i = 0; i < 65; ++i) bus.Publish(BaseSignal{i});
     const auto history = bus.Entries();
     ASSERT_EQ(history.size(), GameSignalBus::MaxHistoryEntries);
-    EXPECT_EQ(dynamic_cast<const BaseSignal&>(*history.front().Signal).Value, 1);
-    EXPECT_EQ(dynamic_cast<const BaseSignal&>(*history.back().Signal).Value, 64);
+    ASSERT_NE(history.front().As<BaseSignal>(), nullptr);
+    EXPECT_EQ(history.front().As<BaseSignal>()->Value, 1);
+    EXPECT_EQ(history.back().As<BaseSignal>()->Value, 64);
+    EXPECT_EQ(history.back().As<OtherSignal>(), nullptr);
 }
 
 TEST_F(GameSignalBusTest, SharedRecordIsTheSameObjectForHistoryAndListeners) {
-    const auto bought = std::make_shared<const MerchantItemBoughtSignal>(nullptr, 3, 45);
+    const auto bought = std::make_shared<const MerchantItemBoughtSignal>(MerchantItemBoughtSignal{nullptr, 3, 45});
     const MerchantItemBoughtSignal* heard = nullptr;
     Keep(bus.Subscribe<MerchantItemBoughtSignal>([&](const MerchantItemBoughtSignal& s) { heard = &s; }));
     bus.Publish(bought);
     EXPECT_EQ(heard, bought.get());
     EXPECT_EQ(bus.Entries().back().Signal.get(), bought.get());
-    EXPECT_EQ(heard->TotalPrice(), 45);
+    EXPECT_EQ(heard->TotalPrice, 45);
 }
 
 TEST_F(GameSignalBusTest, ValueRecordIsKeptAsACopy) {
-    const SeedSpeciesDiscoveredSignal discovered(nullptr);
-    const IGameSignal* heard = nullptr;
+    const SeedSpeciesDiscoveredSignal discovered{nullptr};
+    const SeedSpeciesDiscoveredSignal* heard = nullptr;
     Keep(bus.Subscribe<SeedSpeciesDiscoveredSignal>([&](const SeedSpeciesDiscoveredSignal& s) { heard = &s; }));
     bus.Publish(discovered);
     EXPECT_NE(heard, &discovered);
@@ -174,11 +184,11 @@ TEST_F(GameSignalBusTest, NullHandlerAndNullSignalAreArgumentErrors) {
 
 TEST_F(GameSignalBusTest, DisposedBusIgnoresPublishesAndRefusesSubscriptions) {
     auto subscription = Recorder("gone");
-    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal{1});
     bus.Dispose();
     bus.Dispose();
 
-    bus.Publish(BaseSignal(2));
+    bus.Publish(BaseSignal{2});
     EXPECT_EQ(calls, (std::vector<std::string>{"gone:1"}));
     EXPECT_TRUE(bus.Entries().empty());
     try {
@@ -208,9 +218,9 @@ TEST_F(GameSignalBusTest, ASubscriptionResetOrDestroyedIsNotCalledAgain) {
     { auto scoped = Recorder("scoped"); }
     auto moved = Recorder("moved");
     Engine::Subscription target = std::move(moved);
-    bus.Publish(BaseSignal(1));
+    bus.Publish(BaseSignal{1});
     target = Recorder("replaced");
-    bus.Publish(BaseSignal(2));
+    bus.Publish(BaseSignal{2});
     EXPECT_EQ(calls, (std::vector<std::string>{"moved:1", "replaced:2"}));
 }
 

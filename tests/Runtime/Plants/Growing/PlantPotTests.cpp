@@ -154,8 +154,8 @@ TEST_F(PlantPotTest, PlantingTakesTheSeedsQualityAndRecipeAndAnnouncesItBeforeTh
     PlantPot& pot = InState(State::Soiled);
     auto planted = bus.Subscribe<Runtime::GameSignals::PlantPotSeedPlantedSignal>(
         [&](const Runtime::GameSignals::PlantPotSeedPlantedSignal& signal) {
-            EXPECT_EQ(signal.Pot(), &pot);
-            EXPECT_EQ(signal.SeedItem(), melonSeed.get());
+            EXPECT_EQ(signal.Pot, &pot);
+            EXPECT_EQ(signal.SeedItem, melonSeed.get());
             log.push_back("planted");
         });
     log.clear();
