@@ -166,9 +166,10 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     pass_.Stats = &stats;
     current_ = nullptr;
 
-    // Distance to the box, so a large ground under the camera counts as near.
+    // By the box's centre: the wide ground under everything comes after what stands on it,
+    // and shades only what they left uncovered.
     const auto distance = [&](const Bounds& box) {
-        const glm::vec3 gap = eye - box.ClosestPoint(eye);
+        const glm::vec3 gap = eye - box.Center;
         return glm::dot(gap, gap);
     };
     // Round shapes shown smaller than this (radius in pixels) are drawn with fewer facets,
@@ -204,7 +205,10 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const std::shared_ptr<const Mesh>* mesh = &record.Owner->SharedMesh();
         if (record.Coarse) {
             float pixels = glm::length(record.World.Extents) * pixelsPerUnit;
-            if (!camera.Orthographic()) pixels /= std::max(std::sqrt(near), 0.01f);
+            if (!camera.Orthographic()) {
+                const glm::vec3 gap = eye - record.World.ClosestPoint(eye);
+                pixels /= std::max(glm::length(gap), 0.01f);
+            }
             if (pixels < CoarseBelowPixels) mesh = &record.Coarse;
         }
         const auto& gpu = meshes.Get(*mesh);

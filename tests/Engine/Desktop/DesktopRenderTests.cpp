@@ -404,29 +404,36 @@ TEST_F(DesktopRender, AMovingCastersShadowMovesOverAKeptStaticMap) {
     });
     const Engine::Camera& camera = *MainCamera();
     Engine::Transform& walker = host_->Scenes().ActiveScene()->Find("Walker")->GetTransform();
-    const float lit = Luma(image.AtWorld(camera, GardenScene::BesideShadow));
-    const auto expectShadowAt = [&](const Image& shot, const glm::vec3& dark, const glm::vec3& light) {
-        EXPECT_LT(Luma(shot.AtWorld(camera, shadowOf(dark))), lit * 0.75f) << "no shadow under the walker";
-        EXPECT_GT(Luma(shot.AtWorld(camera, shadowOf(light))), lit * 0.9f) << "a shadow where the walker was";
-        EXPECT_LT(Luma(shot.AtWorld(camera, GardenScene::InShadow)), lit * 0.75f) << "the static pillar lost its shadow";
+    const auto luma = [&](const Image& shot, const glm::vec3& at) { return Luma(shot.AtWorld(camera, at)); };
+    const auto staticShadowStays = [&](const Image& shot) {
+        EXPECT_LT(luma(shot, GardenScene::InShadow), luma(shot, GardenScene::BesideShadow) * 0.75f)
+            << "the static pillar lost its shadow";
     };
-    expectShadowAt(image, here, there);
+    staticShadowStays(image);
     EXPECT_TRUE(renderer_->LastStats().StaticShadowDrawn);
+    const Image first = image;
 
     image = Frame("walker-still");
     EXPECT_TRUE(renderer_->LastStats().ShadowMapKept);
     EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
 
-    const int mapTexels = Engine::QualitySettings::AppliedShadowResolution() * Engine::QualitySettings::AppliedShadowResolution();
-    for (const auto& [name, from, to] : {std::tuple{"walker-there", here, there}, std::tuple{"walker-back", there, here}}) {
-        SCOPED_TRACE(name);
+    const int side = Engine::QualitySettings::AppliedShadowResolution();
+    const auto walk = [&](const char* name, const glm::vec3& to) {
         walker.SetPosition(to);
-        image = Frame(name);
-        expectShadowAt(image, to, from);
-        EXPECT_FALSE(renderer_->LastStats().ShadowMapKept);
-        EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
-        EXPECT_GT(renderer_->LastStats().ShadowTexelsRestored, 0);
-        EXPECT_LT(renderer_->LastStats().ShadowTexelsRestored, mapTexels / 4);
+        Image shot = Frame(name);
+        EXPECT_FALSE(renderer_->LastStats().ShadowMapKept) << name;
+        EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn) << name;
+        EXPECT_GT(renderer_->LastStats().ShadowTexelsRestored, 0) << name;
+        EXPECT_LT(renderer_->LastStats().ShadowTexelsRestored, side * side / 4) << name << ": more than the walker's patch";
+        staticShadowStays(shot);
+        return shot;
+    };
+    const Image moved = walk("walker-there", there);
+    const Image back = walk("walker-back", here);
+    // Each spot is dark with the walker beside it and lit without, both ways.
+    for (const auto& [spot, dark, light] : {std::tuple{shadowOf(here), &first, &moved}, std::tuple{shadowOf(there), &moved, &first},
+                                            std::tuple{shadowOf(here), &back, &moved}, std::tuple{shadowOf(there), &moved, &back}}) {
+        EXPECT_LT(luma(*dark, spot), luma(*light, spot) * 0.75f) << "at " << spot.x << ", " << spot.z;
     }
 }
 
