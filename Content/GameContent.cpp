@@ -125,7 +125,8 @@ void RegisterGameContent(Engine::Host& host) {
     Engine::IResources& resources = ProvideResources(host);
     RegisterAllLoadHooks(ProvideUiArtLookups(host));
 
-    const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates());
+    const Engine::UI::SpriteRegistry* art = host.Find<Engine::UI::SpriteRegistry>();
+    const Engine::Template& curtain = RegisterLoadingCurtain(host.Templates(), art);
     RegisterUiControlTemplates(host.Templates(), resources);
     RegisterBioRootTemplates(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
@@ -133,7 +134,7 @@ void RegisterGameContent(Engine::Host& host) {
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
-    scenes.Register("Init", [&curtain](Engine::Scene& scene) { BuildInitScene(scene, curtain); });
+    scenes.Register("Init", [&curtain, art](Engine::Scene& scene) { BuildInitScene(scene, curtain, art); });
     // The zombies' templates load their drop items, whose icons are painted before the first
     // scene: they are registered when the garden is first built, after that painting.
     auto zombies = std::make_shared<std::optional<ZombieTemplates>>();

@@ -1,7 +1,9 @@
 // One frame of the Gameplay scene's game clock at ten times speed while the breeding window
 // is open on five running crosses: the workbench counts each slot down, the processing
-// panel follows every advance and the cards redraw at most ten times a second. The time per
-// frame over 16.7 ms is its share of a frame; the goal is under 0.3 ms.
+// panel follows every advance and the cards redraw at most ten times a second. With the
+// argument 1 the frame also runs the canvas update (layout, text meshes, draw lists of every
+// canvas), so the redrawn texts are paid for too. The time per frame over 16.7 ms is its
+// share of a frame; the goal is under 0.3 ms.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Time/Time.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Environment/IGameClock.h"
@@ -70,11 +73,13 @@ void BM_OpenBreedingWindowWithFiveCrossesAtTenTimesSpeed(benchmark::State& state
         workbench->TryStart(8, 9, -1, failure);
     }
     window->Show(*workbench);
+    const bool canvases = state.range(0) != 0;
     int frames = 0;
     for (auto _ : state) {
         Engine::Time::BeginFrame(Frame);
         // Ten times speed: ten frames of game time in one frame.
         clock->AdvanceRealTime(Frame * 10.0f);
+        if (canvases) Engine::UI::Canvas::ForceUpdateCanvases();
         // A cross that finished is started again, so five always run.
         if (++frames % 600 == 0) {
             state.PauseTiming();
@@ -97,6 +102,6 @@ void BM_OpenBreedingWindowWithFiveCrossesAtTenTimesSpeed(benchmark::State& state
     Engine::Host::ResetLoadHooksForTests();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_OpenBreedingWindowWithFiveCrossesAtTenTimesSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenBreedingWindowWithFiveCrossesAtTenTimesSpeed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

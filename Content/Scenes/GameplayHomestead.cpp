@@ -84,6 +84,30 @@ void Walls(GameObject& room, const std::string& prefix, const MaterialPtr& mater
     Solid(room, prefix + " Lintel", material, {0, doorHeight + lintel * 0.5f, front}, {doorWidth, lintel, thickness});
 }
 
+// Scenery that never moves: merged with its like by the renderer.
+GameObject& Still(GameObject& parent, const std::string& name, const MaterialPtr& material, const glm::vec3& position,
+                  const glm::vec3& scale) {
+    GameObject& shape = Shape(parent, PrimitiveType::Cube, name, material, position, scale);
+    shape.GetComponent<Engine::MeshRenderer>()->SetStatic(true);
+    return shape;
+}
+
+// The front of the house: white trim round the doorway and two windows either side.
+void HouseFront(GameObject& house, float frontZ, float doorWidth, float doorHeight) {
+    const auto trim = Lit("House Trim", {0.95f, 0.94f, 0.9f, 1.0f});
+    const auto glass = Lit("House Window Glass", {0.55f, 0.75f, 0.9f, 1.0f});
+    const float z = frontZ + 0.03f;
+    for (const float side : {-1.0f, 1.0f})
+        Still(house, "Door Trim", trim, {side * (doorWidth * 0.5f + 0.06f), doorHeight * 0.5f, z}, {0.12f, doorHeight, 0.06f});
+    Still(house, "Door Trim", trim, {0, doorHeight + 0.06f, z}, {doorWidth + 0.24f, 0.12f, 0.06f});
+    for (const float x : {-3.0f, 3.0f}) {
+        Still(house, "Window Frame", trim, {x, 1.65f, z}, {1.3f, 1.1f, 0.06f});
+        Still(house, "Window Glass", glass, {x, 1.65f, z + 0.02f}, {1.1f, 0.9f, 0.04f});
+        Still(house, "Window Bar", trim, {x, 1.65f, z + 0.045f}, {0.06f, 0.9f, 0.02f});
+        Still(house, "Window Sill", trim, {x, 1.08f, z + 0.05f}, {1.45f, 0.08f, 0.16f});
+    }
+}
+
 GameObject& DoorLeaf(GameObject& hinge, const std::string& name, const MaterialPtr& material, float width, float height,
                      float thickness) {
     GameObject& visual = hinge.CreateChild("Visual");
@@ -123,7 +147,14 @@ Runtime::Doors::Door& BuildHouse(Engine::Scene& scene, Runtime::Installers::Game
     // The house door turns on its hinge at the doorway's left edge; it opens inwards.
     GameObject& hinge = house.CreateChild("House Door");
     hinge.GetTransform().SetLocalPosition({-0.6f, 0.1f, size.z * 0.5f - 0.1f});
-    DoorLeaf(hinge, "Door Leaf Wood", Lit("Door", {0.42f, 0.27f, 0.15f, 1.0f}), 1.2f, 2.1f, 0.08f);
+    GameObject& leaf = DoorLeaf(hinge, "Door Leaf Wood", Lit("Door", {0.42f, 0.27f, 0.15f, 1.0f}), 1.2f, 2.1f, 0.08f);
+    // Two raised panels and a brass knob on its outer face, so it reads as the front door.
+    const auto panel = Lit("Door Panel", {0.52f, 0.34f, 0.19f, 1.0f});
+    Shape(leaf, PrimitiveType::Cube, "Door Panel", panel, {0.6f, 1.55f, 0.05f}, {0.8f, 0.6f, 0.02f});
+    Shape(leaf, PrimitiveType::Cube, "Door Panel", panel, {0.6f, 0.5f, 0.05f}, {0.8f, 0.6f, 0.02f});
+    Shape(leaf, PrimitiveType::Sphere, "Door Knob", Lit("Door Knob Brass", {0.92f, 0.76f, 0.32f, 1.0f}),
+          {1.02f, 1.0f, 0.07f}, {0.09f, 0.09f, 0.07f});
+    HouseFront(house, size.z * 0.5f, 1.2f, 2.2f);
     auto& door = hinge.AddComponent<Runtime::Doors::Door>();
     door.openLocalEulerAngles = {0, 95.0f, 0};
     installer.Door = &door;

@@ -114,18 +114,22 @@ public:
     }
 
     void Quest(GameObject& area) {
+        // Insets clear the panel art's shadow margin and rim, so no text touches the edge.
         GameObject& root = Place(Panel(area, "Quest Panel"), {0, 1}, {0, 1}, {24, -24}, {400, 140});
         root.AddComponent<Engine::UI::CanvasGroup>();
         root.AddComponent<Runtime::UI::Mobile::WorldTapPassThroughArea>();
         auto& title = Label(root, "Title", "", Theme::UiTextVariant::Heading, Engine::UI::TextAlignment::TopLeft);
-        Place(title.GetGameObject(), {0.5f, 1}, {0.5f, 1}, {0, -10}, {376, 28});
+        Place(title.GetGameObject(), {0.5f, 1}, {0.5f, 1}, {0, -14}, {348, 28});
         auto& description = Label(root, "Description", "", Theme::UiTextVariant::Body, Engine::UI::TextAlignment::TopLeft);
-        Place(description.GetGameObject(), {0.5f, 1}, {0.5f, 1}, {0, -42}, {376, 50});
+        Place(description.GetGameObject(), {0.5f, 1}, {0.5f, 1}, {0, -44}, {348, 48});
         auto& progress = Label(root, "Progress", "", Theme::UiTextVariant::Number, Engine::UI::TextAlignment::Left);
-        Place(progress.GetGameObject(), {0, 1}, {0, 1}, {12, -100}, {72, 30});
-        GameObject& bar = Place(Bar(root, "Bar"), {0, 1}, {0, 1}, {92, -107}, {296, 16});
+        Place(progress.GetGameObject(), {0, 1}, {0, 1}, {26, -92}, {66, 30});
+        GameObject& bar = Place(Bar(root, "Bar"), {0, 1}, {0, 1}, {96, -99}, {278, 16});
 
         auto& panel = root.AddComponent<Panels::QuestProgressPanel>();
+        panel.horizontalPadding = 26.0f;
+        panel.topPadding = 14.0f;
+        panel.bottomPadding = 18.0f;
         panel.titleText = &title;
         panel.descriptionText = &description;
         panel.progressText = &progress;
@@ -153,10 +157,10 @@ public:
         GameObject& root = Place(Panel(area, "Door Health"), {0.5f, 1}, {0.5f, 1}, {0, -132}, {380, 44});
         root.AddComponent<Runtime::UI::Mobile::WorldTapPassThroughArea>();
         auto& caption = Label(root, "Caption", "Дверь", Theme::UiTextVariant::Label, Engine::UI::TextAlignment::Left);
-        Place(caption.GetGameObject(), {0, 0.5f}, {0, 0.5f}, {14, 0}, {86, 30});
-        GameObject& bar = Place(Bar(root, "Bar"), {0, 0.5f}, {0, 0.5f}, {104, 0}, {180, 16});
+        Place(caption.GetGameObject(), {0, 0.5f}, {0, 0.5f}, {24, 0}, {86, 30});
+        GameObject& bar = Place(Bar(root, "Bar"), {0, 0.5f}, {0, 0.5f}, {112, 0}, {164, 16});
         auto& value = Label(root, "Value", "", Theme::UiTextVariant::Number, Engine::UI::TextAlignment::Right);
-        Place(value.GetGameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0}, {80, 30});
+        Place(value.GetGameObject(), {1, 0.5f}, {1, 0.5f}, {-24, 0}, {80, 30});
         root.SetActive(false);
         window.doorHealthRoot = &root;
         window.doorHealthProgress = bar.GetComponent<Theme::UiProgressBarThemeComponent>();

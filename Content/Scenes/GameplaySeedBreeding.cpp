@@ -147,6 +147,12 @@ public:
         view.Track = bar.GetComponent<Engine::UI::Image>();
         view.Fill = bar.GetTransform().Find("Fill")->GetGameObject().GetComponent<Engine::UI::Image>();
         view.ValueText = bar.GetComponentInChildren<Engine::UI::TextLabel>(true);
+        // The bar takes back these colours at each value (the theme comes later and would
+        // otherwise leave the artwork untinted): the value is written across the fill and
+        // the track, so both stay dark under the light text.
+        view.Track->SetColor(Theme::FlatNavyUiTheme::Backdrop());
+        view.Fill->SetColor(Theme::FlatNavyUiTheme::AccentSelected());
+        view.ValueText->SetColor(Theme::FlatNavyUiTheme::Text());
         view.ValueText->GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
         return view;
     }
@@ -160,13 +166,14 @@ public:
         card.Select = &root.AddComponent<Engine::UI::Button>();
         card.Select->SetTargetGraphic(&background);
         auto& icon = Picture(root, "Icon");
-        At(icon.GetGameObject(), {0, 1}, {40, -40}, {56, 56});
+        At(icon.GetGameObject(), {0, 1}, {40, -38}, {56, 56});
         card.Icon = &icon;
         card.Title = &Label(root, "Title", "", Theme::UiTextVariant::Label, TextAlignment::Left);
-        At(card.Title->GetGameObject(), {0, 1}, {170, -24}, {196, 30});
+        At(card.Title->GetGameObject(), {0, 1}, {170, -22}, {196, 30});
         card.Status = &Label(root, "Status", "", Theme::UiTextVariant::Caption, TextAlignment::Left);
-        At(card.Status->GetGameObject(), {0, 1}, {170, -54}, {196, 26});
-        auto& track = At(Child(root, "Bar"), {0, 0}, {76, 22}, {132, 10}).AddComponent<Engine::UI::Image>();
+        At(card.Status->GetGameObject(), {0, 1}, {170, -50}, {196, 26});
+        // The bar runs the card's width between the texts and the action.
+        auto& track = At(Child(root, "Bar"), {0, 0}, {140, 54}, {256, 8}).AddComponent<Engine::UI::Image>();
         track.SetColor(Theme::FlatNavyUiTheme::Backdrop());
         track.SetRaycastTarget(false);
         auto& fill = Stretch(Child(track.GetGameObject(), "Fill")).AddComponent<Engine::UI::Image>();
@@ -175,11 +182,16 @@ public:
         fill.SetColor(Theme::FlatNavyUiTheme::Success());
         fill.SetRaycastTarget(false);
         card.Fill = &fill;
+        // Wide enough for "Открыть  3500" beside its coin; the label leaves the coin's room on
+        // both sides, so the shorter actions stay centred.
         card.Action = &Button(root, PrimaryButtonTemplateName, "Action", "");
-        At(card.Action->GetGameObject(), {1, 0}, {-68, 26}, {124, 40});
+        At(card.Action->GetGameObject(), {1, 0}, {-117, 26}, {210, 40});
         card.ActionText = card.Action->GetGameObject().GetComponentInChildren<Engine::UI::TextLabel>(true);
+        RectTransform& label = Rect(card.ActionText->GetGameObject());
+        label.SetOffsetMin({30, 0});
+        label.SetOffsetMax({-30, 0});
         auto& coin = Picture(card.Action->GetGameObject(), "Coin");
-        At(coin.GetGameObject(), {0, 0.5f}, {-14, 0}, {24, 24});
+        At(coin.GetGameObject(), {0, 0.5f}, {20, 0}, {22, 22});
         coin.SetSprite(Sprite("Icons/Coin"));
         coin.SetEnabled(coin.GetSprite() != nullptr);
         card.Coin = &coin.GetGameObject();

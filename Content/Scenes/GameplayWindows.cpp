@@ -8,6 +8,7 @@
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -19,7 +20,10 @@
 #include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Graphics/Image.h"
+#include "Engine/UI/Graphics/Outline.h"
+#include "Engine/UI/Graphics/Shadow.h"
 #include "Engine/UI/Graphics/RawImage.h"
+#include "Engine/UI/Layout/ContentSizeFitter.h"
 #include "Engine/UI/Layout/VerticalLayoutGroup.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Sprite.h"
@@ -97,21 +101,47 @@ public:
         }
     }
 
+    // A generated sprite on its own child, sliced when it has a border; nothing without the art.
+    Engine::UI::Image* Art(GameObject& parent, const std::string& name, const char* sprite, glm::vec2 anchor,
+                           glm::vec2 offset, glm::vec2 size) {
+        std::shared_ptr<const Engine::UI::Sprite> art = sprites_ ? sprites_->Find(sprite) : nullptr;
+        if (!art) return nullptr;
+        auto& image = At(Child(parent, name), anchor, offset, size).AddComponent<Engine::UI::Image>();
+        image.SetSprite(std::move(art));
+        if (image.HasBorder()) image.SetType(Engine::UI::Image::Type::Sliced);
+        image.SetRaycastTarget(false);
+        return &image;
+    }
+
+    // The title card: the garden's wooden name sign with leaves at its corners.
+    void TitleSign(GameObject& root, glm::vec2 offset, glm::vec2 size) {
+        Engine::UI::Image* sign = Art(root, "Title Sign", UiArt::TitleSign, {0.5f, 0.5f}, offset, size);
+        if (!sign) return;
+        Art(sign->GetGameObject(), "Sprig West", UiArt::TitleSprig, {0, 1}, {8, -6}, {96, 77});
+        if (Engine::UI::Image* east = Art(sign->GetGameObject(), "Sprig East", UiArt::TitleSprig, {1, 1}, {-8, -6}, {96, 77}))
+            Rect(east->GetGameObject()).SetLocalScale({-1, 1, 1});
+    }
+
     Windows::GardenMainMenu& Menu(GameObject& canvas) {
         GameObject& root = Stretch(Child(canvas, "Main Menu"));
         auto& fit = root.AddComponent<Runtime::UI::Common::GardenWindowFit>();
         Backdrop(root, fit, 0.82f);
         auto& menu = root.AddComponent<Windows::GardenMainMenu>();
 
-        GameObject& column = At(Child(root, "Column"), {0.5f, 0.5f}, {0, -20}, {420, 420});
-        auto& layout = column.AddComponent<Engine::UI::VerticalLayoutGroup>();
+        // The name sign, and under it the buttons on a board that fits however many show.
+        TitleSign(root, {0, 292}, {680, 136});
+        GameObject& column = FromTemplate(PrimaryPanelTemplateName, root);
+        column.SetName("Column");
+        At(column, {0.5f, 0.5f}, {0, 206}, {440, 420}, {0.5f, 1.0f});
+        auto& layout = *column.GetComponent<Engine::UI::VerticalLayoutGroup>();
         layout.SetSpacing(16);
         layout.SetChildAlignment(Engine::UI::TextAnchor::UpperCenter);
         layout.SetChildControlWidth(false);
         layout.SetChildControlHeight(false);
         layout.SetChildForceExpandHeight(false);
+        column.AddComponent<Engine::UI::ContentSizeFitter>().SetVerticalFit(Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
 
-        GameObject& title = At(Child(root, "Title"), {0.5f, 0.5f}, {0, 230}, {900, 110});
+        GameObject& title = At(Child(root, "Title"), {0.5f, 0.5f}, {0, 288}, {900, 110});
         auto& titleLabel = title.AddComponent<Engine::UI::TextLabel>();
         titleLabel.SetText("Сад ждёт тебя");
         titleLabel.SetAlignment(Engine::UI::TextAlignment::Center);
@@ -119,6 +149,13 @@ public:
         titleLabel.SetRaycastTarget(false);
         title.AddComponent<Theme::UiTextThemeComponent>().Bind(&titleLabel, Theme::UiTextVariant::Title);
         title.AddComponent<Runtime::Localization::LocalizedText>();
+        // Painted letters: a dark rim and a dropped shadow over the wood.
+        auto& rim = title.AddComponent<Engine::UI::Outline>();
+        rim.SetEffectColor(Engine::UI::Color::Hex(0x3A1E0AFF));
+        rim.SetEffectDistance({2.5f, -2.5f});
+        auto& drop = title.AddComponent<Engine::UI::Shadow>();
+        drop.SetEffectColor({0.1f, 0.05f, 0.0f, 0.6f});
+        drop.SetEffectDistance({4, -5});
         menu.ProgressText = &titleLabel;
 
         const glm::vec2 size{360, 64};

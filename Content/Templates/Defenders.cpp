@@ -100,6 +100,8 @@ std::shared_ptr<const Engine::AnimatorController> HeadController(const std::stri
 
 struct Palette {
     MaterialPtr Stem, Leaf, Head, Muzzle;
+    // Ice crystals on the frost pea shooter's crown; none on the green one.
+    MaterialPtr Crystal = nullptr;
 };
 
 void BuildPeaShooter(GameObject& root, const Palette& colors, const Engine::Template* pea,
@@ -122,6 +124,14 @@ void BuildPeaShooter(GameObject& root, const Palette& colors, const Engine::Temp
     GameObject& head = Shape(root, PrimitiveType::Sphere, "Head", colors.Head, rest, {0.45f, 0.45f, 0.45f});
     GameObject& muzzle = Shape(head, PrimitiveType::Cylinder, "Muzzle", colors.Muzzle, {0, 0, 0.55f},
                                {0.45f, 0.35f, 0.45f}, {90.0f, 0, 0});
+    // The leaf crest at the back of the head: the pea shooter's outline from behind and the side.
+    Shape(head, PrimitiveType::Sphere, "Crest", colors.Leaf, {0, 0.3f, -0.55f}, {0.3f, 0.1f, 0.62f}, {-35.0f, 0, 0});
+    if (colors.Crystal) {
+        for (const float x : {-0.2f, 0.22f}) {
+            Shape(head, PrimitiveType::Cube, "Frost Crystal", colors.Crystal, {x, 0.5f, 0.05f}, {0.16f, 0.34f, 0.16f},
+                  {0, 45.0f, x * 60.0f});
+        }
+    }
     GameObject& shootPoint = root.CreateChild("ShootPoint");
     shootPoint.GetTransform().SetLocalPosition({0, 1.0f, 0.55f});
 
@@ -189,6 +199,8 @@ void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine:
         pivot.GetTransform().SetLocalEulerAngles({0, angle, 0});
         Shape(pivot, PrimitiveType::Sphere, "Blade", colors.Leaf, {0, 0.06f, 0.38f}, {0.42f, 0.05f, 0.6f});
     }
+    // The leafy head the catapult arm grows from.
+    Shape(root, PrimitiveType::Sphere, "Body", colors.Leaf, {0, 0.28f, 0}, {0.56f, 0.46f, 0.56f});
     GameObject& arm = root.CreateChild("Arm");
     arm.GetTransform().SetLocalPosition({0, 0.35f, -0.1f});
     Shape(arm, PrimitiveType::Cube, "Beam", colors.Arm, {0, 0.25f, -0.15f}, {0.1f, 0.1f, 0.7f}, {-30.0f, 0, 0});
@@ -197,6 +209,11 @@ void BuildWatermelon(GameObject& root, const MelonPalette& colors, const Engine:
     GameObject& loaded = arm.CreateChild("LoadedWatermelon");
     loaded.GetTransform().SetLocalPosition({0, 0.6f, -0.45f});
     Shape(loaded, PrimitiveType::Sphere, "Rind", colors.Rind, {0, 0, 0}, {0.27f, 0.27f, 0.27f});
+    // Striped like the shell it becomes.
+    for (int i = 0; i < 2; ++i) {
+        Shape(loaded, PrimitiveType::Cylinder, "Stripe", colors.Stripe, {0, 0, 0}, {0.275f, 0.004f, 0.275f},
+              {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
+    }
     loaded.SetActive(false);
     GameObject& shootPoint = root.CreateChild("ShootPoint");
     shootPoint.GetTransform().SetLocalPosition({0, 0.9f, -0.5f});
@@ -283,11 +300,12 @@ void RegisterDefenderTemplates(Engine::TemplateLibrary& templates, Engine::IReso
     const Palette green{Lit("Pea Shooter Stem", {0.2f, 0.55f, 0.18f, 1.0f}),
                         Lit("Pea Shooter Leaves", {0.16f, 0.48f, 0.14f, 1.0f}),
                         Lit("Pea Shooter Head", {0.3f, 0.78f, 0.22f, 1.0f}),
-                        Lit("Pea Shooter Muzzle", {0.18f, 0.5f, 0.14f, 1.0f})};
+                        Lit("Pea Shooter Muzzle", {0.18f, 0.5f, 0.14f, 1.0f}), nullptr};
     const Palette ice{Lit("Frost Pea Shooter Stem", {0.3f, 0.6f, 0.75f, 1.0f}),
                       Lit("Frost Pea Shooter Leaves", {0.35f, 0.65f, 0.8f, 1.0f}),
                       Lit("Frost Pea Shooter Head", {0.55f, 0.85f, 1.0f, 1.0f}),
-                      Lit("Frost Pea Shooter Muzzle", {0.35f, 0.62f, 0.85f, 1.0f})};
+                      Lit("Frost Pea Shooter Muzzle", {0.35f, 0.62f, 0.85f, 1.0f}),
+                      Lit("Frost Pea Shooter Crystal", {0.88f, 0.97f, 1.0f, 1.0f})};
 
     const Engine::Template& pea = templates.Register(PeaTemplateName, [peaGreen](GameObject& root) {
         BuildPea(root, peaGreen, false);

@@ -44,6 +44,9 @@ constexpr glm::vec4 Shirt{0.32f, 0.36f, 0.5f, 1};
 constexpr glm::vec4 ConeOrange{1.0f, 0.45f, 0.05f, 1};
 constexpr glm::vec4 BucketGrey{0.72f, 0.74f, 0.8f, 1};
 constexpr glm::vec4 DoorBrown{0.5f, 0.3f, 0.14f, 1};
+constexpr glm::vec4 Trousers{0.42f, 0.3f, 0.2f, 1};
+constexpr glm::vec4 TieRed{0.78f, 0.12f, 0.1f, 1};
+constexpr glm::vec4 EyeWhite{0.95f, 0.93f, 0.75f, 1};
 
 using Looks::Lit;
 
@@ -55,6 +58,42 @@ GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& nam
     shape.GetTransform().SetLocalScale(scale);
     shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
     return shape;
+}
+
+// The looks every zombie copy shares, made once per registration.
+struct ZombieLooks {
+    MaterialPtr Skin = Lit("Zombie Skin", Content::Skin);
+    MaterialPtr CrawlerSkin = Lit("Crawler Skin", Content::CrawlerSkin);
+    MaterialPtr Shirt = Lit("Zombie Shirt", Content::Shirt);
+    MaterialPtr Trousers = Lit("Zombie Trousers", Content::Trousers);
+    MaterialPtr Tie = Lit("Zombie Tie", TieRed);
+    MaterialPtr Eyes = Lit("Zombie Eyes", EyeWhite);
+    MaterialPtr Cone = Lit("Cone", ConeOrange);
+    MaterialPtr ConeStripe = Lit("Cone Stripe", {0.96f, 0.96f, 0.92f, 1});
+    MaterialPtr Bucket = Lit("Bucket", BucketGrey);
+    MaterialPtr Door = Lit("Carried Door", DoorBrown);
+    MaterialPtr DoorPanel = Lit("Carried Door Panel", {0.38f, 0.22f, 0.1f, 1});
+    MaterialPtr Brass = Lit("Carried Door Knob", {0.9f, 0.75f, 0.3f, 1});
+};
+
+// A traffic cone: a 12-sided cone from a base of radius 0.5 at y 0 to its tip at y 1.
+std::shared_ptr<const Engine::Mesh> ConeMesh() {
+    static const std::shared_ptr<const Engine::Mesh> mesh = [] {
+        constexpr int Sides = 12;
+        std::vector<glm::vec3> points{{0, 1, 0}, {0, 0, 0}};
+        std::vector<std::uint32_t> triangles;
+        for (int i = 0; i < Sides; ++i) {
+            const float a = 6.28318f * static_cast<float>(i) / Sides;
+            points.push_back({0.5f * std::sin(a), 0, 0.5f * std::cos(a)});
+        }
+        for (std::uint32_t i = 0; i < Sides; ++i) {
+            const std::uint32_t a = 2 + i, b = 2 + (i + 1) % Sides;
+            // Clockwise seen from outside: the side, then the base seen from below.
+            triangles.insert(triangles.end(), {0, b, a, 1, a, b});
+        }
+        return std::shared_ptr<const Engine::Mesh>(Engine::Mesh::FromTriangles("Traffic Cone", points, triangles));
+    }();
+    return mesh;
 }
 
 // Arms swing while walking and reach forward while eating.
@@ -105,10 +144,17 @@ struct Body {
     GameObject* Head = nullptr;
 };
 
-// Capsule body on a root collider, a head with its tip, two arms; all on the "Enemy" layer.
-Body BuildBody(GameObject& root, const glm::vec4& skin, bool low) {
-    const auto skinMaterial = Lit("Zombie Skin", skin);
-    const auto shirt = Lit("Zombie Shirt", Shirt);
+// Two pale eyes on the front (+z) of a head of radius 0.5 in its own space.
+void Eyes(GameObject& head, const ZombieLooks& looks) {
+    for (const float x : {-0.2f, 0.2f})
+        Shape(head, PrimitiveType::Sphere, "Eye", looks.Eyes, {x, 0.18f, 0.4f}, {0.22f, 0.26f, 0.2f});
+}
+
+// A shirt and tie on trousers, a head with pale eyes and its tip, two arms, on a root
+// collider; all on the "Enemy" layer. The crawler goes on all fours.
+Body BuildBody(GameObject& root, const ZombieLooks& looks, bool low) {
+    const MaterialPtr& skinMaterial = low ? looks.CrawlerSkin : looks.Skin;
+    const MaterialPtr& shirt = looks.Shirt;
     auto& collider = low ? root.AddComponent<Engine::CapsuleCollider>(0.35f, 0.9f, 2, glm::vec3(0, 0.35f, 0))
                          : root.AddComponent<Engine::CapsuleCollider>(0.35f, 1.8f, 1, glm::vec3(0, 0.9f, 0));
     (void)collider;
@@ -117,16 +163,24 @@ Body BuildBody(GameObject& root, const glm::vec4& skin, bool low) {
     body.Model = &model;
     if (low) {
         Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, 0.32f, 0}, {0.6f, 0.45f, 0.6f}, {90, 0, 0});
+        // The legs drag behind it.
+        Shape(model, PrimitiveType::Cube, "Legs", looks.Trousers, {0, 0.18f, -0.62f}, {0.44f, 0.22f, 0.5f});
         body.Head = &Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, 0.35f, 0.55f}, glm::vec3(0.36f));
+        Eyes(*body.Head, looks);
         Shape(model, PrimitiveType::Cube, "Arm L", skinMaterial, {-0.3f, 0.2f, 0.5f}, {0.12f, 0.12f, 0.6f});
         Shape(model, PrimitiveType::Cube, "Arm R", skinMaterial, {0.3f, 0.2f, 0.5f}, {0.12f, 0.12f, 0.6f});
     } else {
-        Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, 0.9f, 0}, {0.6f, 0.9f, 0.45f});
-        body.Head = &Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, 1.98f, 0.05f}, glm::vec3(0.4f));
+        // A shirt over two trouser legs, the tie down its front.
+        Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, 1.22f, 0}, {0.62f, 0.5f, 0.45f});
+        for (const float x : {-0.15f, 0.15f})
+            Shape(model, PrimitiveType::Cube, "Leg", looks.Trousers, {x, 0.42f, 0}, {0.22f, 0.84f, 0.24f});
+        Shape(model, PrimitiveType::Cube, "Tie", looks.Tie, {0, 1.3f, 0.22f}, {0.1f, 0.42f, 0.04f});
+        body.Head = &Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, 1.98f, 0.05f}, glm::vec3(0.42f));
+        Eyes(*body.Head, looks);
         for (const char* side : {"Arm L", "Arm R"}) {
             const float x = std::string(side) == "Arm L" ? -0.38f : 0.38f;
             GameObject& pivot = model.CreateChild(side);
-            pivot.GetTransform().SetLocalPosition({x, 1.35f, 0});
+            pivot.GetTransform().SetLocalPosition({x, 1.52f, 0});
             Shape(pivot, PrimitiveType::Cube, "Sleeve", skinMaterial, {0, -0.3f, 0}, {0.13f, 0.6f, 0.13f});
         }
     }
@@ -198,17 +252,23 @@ std::shared_ptr<LazyItem> Item(Engine::IResources& resources, const std::string&
 }
 
 const Engine::Template& Corpse(Engine::TemplateLibrary& library, Engine::IResources& resources, const std::string& name,
-                               const std::string& itemName, const glm::vec4& skin, bool low) {
+                               const std::string& itemName, const std::shared_ptr<const ZombieLooks>& looks, bool low) {
     auto item = Item(resources, itemName);
-    return library.Register(name, [item, skin, low](GameObject& root) {
+    return library.Register(name, [item, looks, low](GameObject& root) {
         auto& world = root.AddComponent<Runtime::Interactable::Items::WorldItem>();
         world.Item = item->Get();
         root.AddComponent<Engine::BoxCollider>(glm::vec3(0.8f, 0.4f, 1.8f), glm::vec3(0, 0.2f, -0.8f)).SetIsTrigger(false);
         GameObject& model = root.CreateChild("Model");
-        const auto skinMaterial = Lit("Corpse Skin", skin);
-        const auto shirt = Lit("Corpse Shirt", Shirt);
-        Shape(model, PrimitiveType::Capsule, "Torso", shirt, {0, low ? 0.32f : 0.9f, 0}, {0.6f, low ? 0.45f : 0.9f, 0.45f});
-        Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, low ? 0.4f : 1.98f, 0.05f}, glm::vec3(0.4f));
+        // The zombie it was, fallen: shirt, trousers and head in the same colours.
+        const MaterialPtr& skinMaterial = low ? looks->CrawlerSkin : looks->Skin;
+        if (low) {
+            Shape(model, PrimitiveType::Capsule, "Torso", looks->Shirt, {0, 0.32f, 0}, {0.6f, 0.45f, 0.45f});
+            Shape(model, PrimitiveType::Cube, "Legs", looks->Trousers, {0, 0.12f, -0.5f}, {0.44f, 0.22f, 0.5f});
+        } else {
+            Shape(model, PrimitiveType::Capsule, "Torso", looks->Shirt, {0, 1.22f, 0}, {0.62f, 0.5f, 0.45f});
+            Shape(model, PrimitiveType::Cube, "Legs", looks->Trousers, {0, 0.42f, 0}, {0.44f, 0.84f, 0.24f});
+        }
+        Shape(model, PrimitiveType::Sphere, "Head", skinMaterial, {0, low ? 0.4f : 1.98f, 0.05f}, glm::vec3(0.42f));
         auto& animator = model.AddComponent<Engine::Animator>(CorpseController());
         auto& corpse = root.AddComponent<Runtime::Enemy::Drops::CorpseAnimator>();
         corpse.animator = &animator;
@@ -232,15 +292,21 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
         t.PeaShooterPickup = library.Find("Drops/PeaShooterPickup");
         return t;
     }
-    t.ZombieCorpse = &Corpse(library, resources, "Drops/ZombieCorpse", "Items/Corpses/ZombieCorpse", Skin, false);
-    t.CrawlerCorpse = &Corpse(library, resources, "Drops/CrawlerCorpse", "Items/Corpses/CrawlerCorpse", CrawlerSkin, true);
+    const auto looks = std::make_shared<const ZombieLooks>();
+    t.ZombieCorpse = &Corpse(library, resources, "Drops/ZombieCorpse", "Items/Corpses/ZombieCorpse", looks, false);
+    t.CrawlerCorpse = &Corpse(library, resources, "Drops/CrawlerCorpse", "Items/Corpses/CrawlerCorpse", looks, true);
     auto peaShooter = Item(resources, "Items/Plants/PeaShooter");
-    t.PeaShooterPickup = &library.Register("Drops/PeaShooterPickup", [peaShooter](GameObject& root) {
+    const auto pot = Lit("Pickup Pot", {0.6f, 0.32f, 0.2f, 1});
+    const auto leaf = Lit("Pickup Leaf", {0.3f, 0.8f, 0.25f, 1});
+    const auto snout = Lit("Pickup Snout", {0.18f, 0.5f, 0.14f, 1});
+    t.PeaShooterPickup = &library.Register("Drops/PeaShooterPickup", [peaShooter, pot, leaf, snout](GameObject& root) {
         auto& world = root.AddComponent<Runtime::Interactable::Items::WorldItem>();
         world.Item = peaShooter->Get();
         root.AddComponent<Engine::BoxCollider>(glm::vec3(0.4f));
-        Shape(root, PrimitiveType::Cylinder, "Pot", Lit("Pickup Pot", {0.6f, 0.32f, 0.2f, 1}), {0, 0.1f, 0}, {0.3f, 0.1f, 0.3f});
-        Shape(root, PrimitiveType::Sphere, "Pea Head", Lit("Pickup Leaf", {0.3f, 0.8f, 0.25f, 1}), {0, 0.35f, 0}, glm::vec3(0.25f));
+        // A little pea shooter in its pot: the head with its snout.
+        Shape(root, PrimitiveType::Cylinder, "Pot", pot, {0, 0.1f, 0}, {0.3f, 0.1f, 0.3f});
+        GameObject& head = Shape(root, PrimitiveType::Sphere, "Pea Head", leaf, {0, 0.35f, 0}, glm::vec3(0.25f));
+        Shape(head, PrimitiveType::Cylinder, "Snout", snout, {0, 0, 0.55f}, {0.45f, 0.35f, 0.45f}, {90, 0, 0});
     });
     const Engine::Template* corpse = t.ZombieCorpse;
     const Engine::Template* pickup = t.PeaShooterPickup;
@@ -248,39 +314,48 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
     const Engine::Template& bucketDebris = Debris(library, "Debris/Bucket", PrimitiveType::Cylinder, BucketGrey, {0.36f, 0.2f, 0.36f});
     const Engine::Template& doorDebris = Debris(library, "Debris/Door", PrimitiveType::Cube, DoorBrown, {0.9f, 1.6f, 0.08f});
 
-    t.Basic = &library.Register("Zombies/Basic", [corpse, pickup](GameObject& root) {
-        BuildBody(root, Skin, false);
+    t.Basic = &library.Register("Zombies/Basic", [corpse, pickup, looks](GameObject& root) {
+        BuildBody(root, *looks, false);
         AddZombie(root, "basic", 10);
         AddDrops(root, corpse, pickup, false);
         Finish(root);
     });
-    t.Cone = &library.Register("Zombies/Cone", [corpse, pickup, &coneDebris](GameObject& root) {
-        Body body = BuildBody(root, Skin, false);
+    t.Cone = &library.Register("Zombies/Cone", [corpse, pickup, looks, &coneDebris](GameObject& root) {
+        Body body = BuildBody(root, *looks, false);
         AddZombie(root, "cone", 18);
-        GameObject& cone = Shape(*body.Head, PrimitiveType::Cylinder, "Cone", Lit("Cone", ConeOrange), {0, 0.75f, 0},
-                                 {0.9f, 0.6f, 0.9f});
+        // A traffic cone: its square foot on the crown, the tapering cone with a white band.
+        GameObject& cone = Shape(*body.Head, PrimitiveType::Cube, "Cone", looks->Cone, {0, 0.42f, 0}, {1.0f, 0.08f, 1.0f});
+        GameObject& tip = cone.CreateChild("Cone Body");
+        tip.GetTransform().SetLocalScale({0.85f, 16.0f, 0.85f});
+        tip.AddComponent<Engine::MeshRenderer>(ConeMesh(), looks->Cone);
+        Shape(cone, PrimitiveType::Cylinder, "Cone Band", looks->ConeStripe, {0, 9.6f, 0}, {0.37f, 1.0f, 0.37f});
         auto& accessory = root.AddComponent<Runtime::Enemy::Simple::BreakableEnemyAccessory>();
         accessory.attachedVisual = &cone;
         accessory.brokenTemplate = &coneDebris;
         AddDrops(root, corpse, pickup, true);
         Finish(root);
     });
-    t.Bucket = &library.Register("Zombies/Bucket", [corpse, pickup, &bucketDebris](GameObject& root) {
-        Body body = BuildBody(root, Skin, false);
+    t.Bucket = &library.Register("Zombies/Bucket", [corpse, pickup, looks, &bucketDebris](GameObject& root) {
+        Body body = BuildBody(root, *looks, false);
         AddZombie(root, "bucket", 30);
-        GameObject& bucket = Shape(*body.Head, PrimitiveType::Cylinder, "Bucket", Lit("Bucket", BucketGrey), {0, 0.45f, 0},
+        GameObject& bucket = Shape(*body.Head, PrimitiveType::Cylinder, "Bucket", looks->Bucket, {0, 0.45f, 0},
                                    {1.1f, 0.5f, 1.1f});
+        // Its rim, so it reads as a pail pulled down over the head.
+        Shape(bucket, PrimitiveType::Cylinder, "Bucket Rim", looks->Bucket, {0, -0.95f, 0}, {1.08f, 0.1f, 1.08f});
         auto& accessory = root.AddComponent<Runtime::Enemy::Simple::BreakableEnemyAccessory>();
         accessory.attachedVisual = &bucket;
         accessory.brokenTemplate = &bucketDebris;
         AddDrops(root, corpse, pickup, true);
         Finish(root);
     });
-    t.DoorCarrier = &library.Register("Zombies/DoorCarrier", [corpse, pickup, &doorDebris](GameObject& root) {
-        Body body = BuildBody(root, Skin, false);
+    t.DoorCarrier = &library.Register("Zombies/DoorCarrier", [corpse, pickup, looks, &doorDebris](GameObject& root) {
+        Body body = BuildBody(root, *looks, false);
         AddZombie(root, "door_carrier", 18);
-        GameObject& door = Shape(*body.Model, PrimitiveType::Cube, "Carried Door", Lit("Carried Door", DoorBrown),
-                                 {0, 0.95f, 0.45f}, {0.9f, 1.6f, 0.08f});
+        GameObject& door = Shape(*body.Model, PrimitiveType::Cube, "Carried Door", looks->Door, {0, 0.95f, 0.45f},
+                                 {0.9f, 1.6f, 0.08f});
+        // A screen door's panel and knob on the side facing the garden.
+        Shape(door, PrimitiveType::Cube, "Door Panel", looks->DoorPanel, {0, 0.22f, 0.6f}, {0.7f, 0.3f, 0.3f});
+        Shape(door, PrimitiveType::Sphere, "Door Knob", looks->Brass, {0.36f, -0.05f, 0.9f}, {0.09f, 0.05f, 0.9f});
         auto& shield = root.AddComponent<Runtime::Enemy::Simple::EnemyDoorShield>();
         shield.maxDurability = 8;
         shield.attachedVisual = &door;
@@ -292,8 +367,8 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
         root.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
     });
     const Engine::Template* crawlerCorpse = t.CrawlerCorpse;
-    t.Crawler = &library.Register("Zombies/Crawler", [crawlerCorpse, pickup](GameObject& root) {
-        BuildBody(root, CrawlerSkin, true);
+    t.Crawler = &library.Register("Zombies/Crawler", [crawlerCorpse, pickup, looks](GameObject& root) {
+        BuildBody(root, *looks, true);
         SimpleEnemy& zombie = AddZombie(root, "crawler", 12);
         zombie.RequiresLobbedProjectiles = true;
         zombie.MoveSpeed = 0.7f;

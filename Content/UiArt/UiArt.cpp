@@ -9,6 +9,7 @@ void GenerateUiArt(Engine::UI::SpriteRegistry& registry) {
     AddStyleArt(registry);
     AddIconArt(registry);
     AddNotePageArt(registry);
+    AddTitleArt(registry);
 }
 
 void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry) {

@@ -22,6 +22,21 @@ inline constexpr const char* NotePageRussian = "UiArt/NotePage.ru";
 inline constexpr const char* NotePageEnglish = "UiArt/NotePage.en";
 inline constexpr const char* NotePageChinese = "UiArt/NotePage.zh";
 
+// The title and loading screen's scenery.
+inline constexpr const char* TitleSky = "UiArt/Title/Sky";
+inline constexpr const char* TitleMeadow = "UiArt/Title/Meadow";
+inline constexpr const char* TitleSun = "UiArt/Title/Sun";
+inline constexpr const char* TitleCloud = "UiArt/Title/Cloud";
+inline constexpr const char* TitleHills = "UiArt/Title/Hills";
+inline constexpr const char* TitleFence = "UiArt/Title/Fence";
+inline constexpr const char* TitleSprout = "UiArt/Title/Sprout";
+inline constexpr const char* TitleBed = "UiArt/Title/Bed";
+inline constexpr const char* TitleZombieHand = "UiArt/Title/ZombieHand";
+inline constexpr const char* TitleSign = "UiArt/Title/Sign";
+inline constexpr const char* TitleSprig = "UiArt/Title/Sprig";
+inline constexpr const char* TitleBarFrame = "UiArt/Title/BarFrame";
+inline constexpr const char* TitleNight = "UiArt/Title/Night";
+
 // The names of the item icons and UI glyphs, for checks over all of them.
 std::vector<std::string> IconNames();
 std::vector<std::string> GlyphNames();

@@ -41,21 +41,7 @@ Shape Circle(float x, float y, float r) { return Shape::Disc({x, y}, r); }
 Shape Box(float x, float y, float w, float h, float r) { return Shape::RoundedRect({x, y, w, h}, CornerRadii::All(r)); }
 Shape Poly(std::vector<glm::vec2> points) { return Shape::Polygon(std::move(points)); }
 
-// A leaf: a polygon rounded out from a base point towards a tip.
-Shape Leaf(glm::vec2 base, glm::vec2 tip, float width) {
-    const glm::vec2 axis = tip - base;
-    const glm::vec2 side = glm::vec2(-axis.y, axis.x) / std::max(1e-3f, std::sqrt(axis.x * axis.x + axis.y * axis.y));
-    std::vector<glm::vec2> points;
-    for (int i = 0; i <= 8; ++i) {
-        const float t = static_cast<float>(i) / 8.0f;
-        points.push_back(base + axis * t + side * (width * std::sin(t * 3.14159f)));
-    }
-    for (int i = 7; i >= 1; --i) {
-        const float t = static_cast<float>(i) / 8.0f;
-        points.push_back(base + axis * t - side * (width * std::sin(t * 3.14159f)));
-    }
-    return Poly(points);
-}
+Shape Leaf(glm::vec2 base, glm::vec2 tip, float width) { return LeafShape(base, tip, width); }
 
 std::shared_ptr<Sprite> Shooter(const std::string& name, const Color& head, const Color& headDark, const Color& leaf,
                                 bool frost) {

@@ -7,6 +7,7 @@
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/AsyncOperationQueue/SimpleProgressOperation.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Runtime::Curtain {
 
@@ -30,6 +31,7 @@ Engine::Routine SceneLoadCurtain::Fade(std::shared_ptr<SimpleProgressOperation> 
             const float progress = std::clamp(elapsed / Duration, 0.0f, 1.0f);
             operation->SetProgress(progress);
             SetOpacity(1.0f - progress);
+            ShowProgress(progress);
             co_await Engine::Async::NextFrame(cancellation);
         }
     } catch (const Engine::OperationCanceledError&) {
@@ -48,11 +50,16 @@ void SceneLoadCurtain::Finish(SimpleProgressOperation& operation, const Engine::
     // A ready action may have destroyed the curtain.
     if (cancellation.IsCancellationRequested()) return;
     SetOpacity(0.0f);
+    ShowProgress(1.0f);
     if (ParentObject) ParentObject->SetActive(false);
 }
 
 void SceneLoadCurtain::SetOpacity(float alpha) const {
     if (CurtainCanvas) CurtainCanvas->SetAlpha(alpha);
+}
+
+void SceneLoadCurtain::ShowProgress(float progress) const {
+    if (ProgressFill) ProgressFill->SetAnchorMax({progress, ProgressFill->AnchorMax().y});
 }
 
 } // namespace Runtime::Curtain

@@ -7,7 +7,10 @@
 
 namespace Infrastructure::Services::AsyncOperationQueue { class SimpleProgressOperation; }
 
-namespace Engine::UI { class CanvasGroup; }
+namespace Engine::UI {
+class CanvasGroup;
+class RectTransform;
+} // namespace Engine::UI
 
 namespace Runtime::Curtain {
 
@@ -19,6 +22,8 @@ public:
     // Set on the template.
     Engine::UI::CanvasGroup* CurtainCanvas = nullptr;
     Engine::GameObject* ParentObject = nullptr;
+    // The loading bar's fill, stretched from the left to the fade's progress; optional.
+    Engine::UI::RectTransform* ProgressFill = nullptr;
     float Duration = 3.0f;
 
     // Starts the fade without waiting for it; the operation is ready when it ends.
@@ -31,6 +36,7 @@ private:
     Engine::Routine Fade(std::shared_ptr<Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation> operation,
                          Engine::CancellationToken cancellation);
     void SetOpacity(float alpha) const;
+    void ShowProgress(float progress) const;
     void Finish(Infrastructure::Services::AsyncOperationQueue::SimpleProgressOperation& operation,
                 const Engine::CancellationToken& cancellation);
 

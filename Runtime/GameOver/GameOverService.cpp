@@ -64,6 +64,9 @@ int GameOverService::DefeatDayIndex() const {
 }
 
 void GameOverService::TriggerGameOver() {
+    // The run this service belonged to was thrown away for a new one, and the scene is
+    // about to reload: a late door contact of the old scene must not end the fresh run.
+    if (runRestarted_) return;
     if (!IsGameOver()) {
         Audio::GameAudio::Play("game_lose", glm::vec3(0.0f), 1.0f);
         PlayerSaves::PlayerSaveData& tree = playerSaveService_.Data();
@@ -123,6 +126,7 @@ bool GameOverService::TryGiveSecondChance() {
 void GameOverService::RestartRun() {
     // Stays set: no autosave until the reload builds a new service.
     isSaveBlocked_ = true;
+    runRestarted_ = true;
     // Old checkpoints left behind must not keep the lost save from being reset.
     Guarded("GameOverService: clearing the morning checkpoints", [&] { deathRecovery_.Clear(); });
     playerSaveService_.ResetSave();

@@ -70,6 +70,8 @@ private:
     Shop::WalletService* wallet_;
     Engine::WeakRef<Doors::Door> door_;
     bool isSaveBlocked_ = false;
+    // Set by RestartRun for good: this service's run is over and gone.
+    bool runRestarted_ = false;
 };
 
 } // namespace Runtime::GameOver

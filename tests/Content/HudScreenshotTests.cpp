@@ -161,6 +161,16 @@ protected:
         EXPECT_FALSE(label->DisplayedText().empty());
         EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*label), 3.0f));
     }
+    // A label keeps clear of its panel's edge: the panel art's shadow margin and rim, and some air.
+    void ExpectClearOfTheRim(const Engine::UI::TextLabel* label, const Engine::Component& panel) {
+        ASSERT_NE(label, nullptr);
+        const PixelBox text = Box(*label), box = Box(panel);
+        const int margin = static_cast<int>(0.02f * static_cast<float>(screen_.Height));
+        EXPECT_GE(text.Left - box.Left, margin) << label->GetGameObject().Name();
+        EXPECT_GE(box.Right() - text.Right(), margin) << label->GetGameObject().Name();
+        EXPECT_GE(text.Top - box.Top, margin / 4) << label->GetGameObject().Name();
+        EXPECT_GE(box.Bottom() - text.Bottom(), margin / 4) << label->GetGameObject().Name();
+    }
     void ExpectInsideTheSafeArea(const PixelBox& box, const std::string& what) {
         const int left = screen_.Notch ? NotchInset : 0;
         EXPECT_GE(box.Left, left) << what;
@@ -219,6 +229,8 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     ExpectText(countdown, quest_->titleText);
     ExpectText(countdown, quest_->descriptionText);
     ExpectText(countdown, clock_->label);
+    for (const Engine::UI::TextLabel* label : {quest_->titleText, quest_->descriptionText, quest_->progressText})
+        ExpectClearOfTheRim(label, *quest_);
     const auto* waveTransition = wave_->GetComponent<Runtime::UI::Panels::ProgressPanelTransition>();
     for (const Engine::Component* panel : {static_cast<const Engine::Component*>(wave_), static_cast<const Engine::Component*>(quest_),
                                            static_cast<const Engine::Component*>(clock_)}) {
@@ -256,6 +268,7 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     ExpectBar(wave, *doorFill->GetGameObject().GetComponent<Engine::UI::Image>(), 0.4f);
     ExpectText(wave, wave_->progressText);
     ExpectText(wave, hud_->doorHealthText);
+    ExpectClearOfTheRim(hud_->doorHealthText, *hud_->doorHealthRoot->GetComponent<RectTransform>());
     ExpectText(wave, toast_->MessageText);
     ExpectInsideTheSafeArea(Box(*hud_->doorHealthRoot), "door bar");
     ExpectInsideTheSafeArea(Box(*toast_), "toast");

@@ -15,6 +15,7 @@
 #include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Windows/GardenMainMenu.h"
 #include "Support/GameplayScreen.h"
+#include "Support/UiScreenshotChecks.h"
 
 // The driver leak suppressions of this test area live beside the garden screenshots.
 
@@ -84,6 +85,18 @@ TEST_P(MainMenuScreenshots, EveryButtonOfTheMenuAndTheConfirmationReads) {
     Step(2);
     const auto menu = Shoot("menu");
     ExpectReadable(menu, {menu_->ContinueButton, menu_->SettingsButton, menu_->CommunityButton});
+    // The title card: the menu's line painted on the wooden name sign.
+    const TestSupport::Screenshot card{Width, Height, menu};
+    ASSERT_NE(menu_->ProgressText, nullptr);
+    Engine::Transform* sign = menu_->GetGameObject().GetTransform().Find("Title Sign");
+    ASSERT_NE(sign, nullptr);
+    const TestSupport::PixelBox signBox = TestSupport::ScreenBox(*sign->GetGameObject().GetComponent<Engine::UI::RectTransform>(), Height);
+    const glm::vec3 wood = TestSupport::MeanColor(card, signBox, 0.15f, 0.3f, 0.1f);
+    EXPECT_GT(wood.r, wood.g + 0.08f) << "warm wood";
+    EXPECT_GT(wood.g, wood.b);
+    const TestSupport::PixelBox textBox{signBox.Left + signBox.Width / 8, signBox.Top + signBox.Height / 5,
+                                        signBox.Width * 3 / 4, signBox.Height * 3 / 5};
+    EXPECT_TRUE(TestSupport::TextContrastAtLeast(card, textBox, 3.0f)) << menu_->ProgressText->DisplayedText();
 
     menu_->Confirmation->SetActive(true);
     Step(2);

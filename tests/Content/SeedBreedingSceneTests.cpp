@@ -9,17 +9,19 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
 #include "Content/GameContent.h"
-#include "Content/Scenes/GameplayScene.h"
 #include "Engine/DI/Container.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Controls/Button.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Events/PointerEventData.h"
-#include "Engine/UI/SpriteRegistry.h"
+#include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Installers/GameplayInstaller.h"
@@ -45,6 +47,7 @@
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/EnterGameplay.h"
 #include "Support/TestBackends.h"
+#include "Support/WaitForSaveRestore.h"
 
 namespace {
 
@@ -79,11 +82,8 @@ protected:
         host = std::make_unique<TestSupport::PhysicsHost>(options);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
-        host->Scenes().Register("Gameplay Under Test", [this](Engine::Scene& scene) {
-            Content::BuildGameplayScene(scene, host->Get<Engine::IResources>(), host->Templates(),
-                                        host->Find<Engine::UI::SpriteRegistry>());
-        });
-        host->Scenes().LoadScene("Gameplay Under Test");
+        host->Scenes().LoadScene("Gameplay");
+        TestSupport::WaitForSaveRestore(*host);
         Engine::Scene& scene = *host->Scenes().ActiveScene();
         TestSupport::EnterGameplay(scene);
         host->Step(1.0f / 60.0f);
@@ -99,6 +99,7 @@ protected:
         inventory->Clear();
     }
     void TearDown() override {
+        Engine::Time::SetTimeScale(1.0f);
         host.reset();
         Engine::Host::ResetLoadHooksForTests();
         Engine::RenderSettings::Reset();
@@ -195,33 +196,55 @@ TEST_F(SeedBreedingSceneTest, InputsReserveTheirItemsAndPredictTheCross) {
     EXPECT_EQ(Text(window->FeedbackText), "");
 }
 
-TEST_F(SeedBreedingSceneTest, ACrossRunsShowsItsProgressAndIsCollectedAndDiscovered) {
+TEST_F(SeedBreedingSceneTest, UnderASpedUpClockThePanelFollowsEveryAdvanceAndTheCardsRedrawTenTimesASecond) {
     const auto* pea = Item("Items/Seeds/PeaShooterSeed");
-    const auto* frost = Item("Items/Seeds/FrostPeaShooterSeed");
     const auto* culture = Known("frost_gene_culture");
-    if (culture == nullptr) GTEST_SKIP() << "the catalogue has no frost culture recipe yet";
-    inventory->RestoreSlot(8, pea, 2, ItemQuality::Common);
+    ASSERT_NE(culture, nullptr);
+    inventory->RestoreSlot(8, pea, 1, ItemQuality::Common);
     inventory->RestoreSlot(9, culture, 1, ItemQuality::Common);
     window->Show(*workbench);
     window->AssignInput(SeedBreedingInputType::BaseSeed, 8);
     window->AssignInput(SeedBreedingInputType::GeneticMaterial, 9);
-    EXPECT_EQ(Text(window->PredictionNameText), "РЕЗУЛЬТАТ НЕИЗВЕСТЕН");
-    EXPECT_TRUE(window->StartButton->IsInteractable());
     window->StartBreeding();
-    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Processing);
-    EXPECT_TRUE(window->ProcessingRoot->ActiveSelf());
+    ASSERT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Processing);
     EXPECT_EQ(Text(window->ProcessingNameText), "Неизвестное скрещивание");
     EXPECT_EQ(Text(window->ProcessCards[0].ActionText), "В работе");
 
-    ASSERT_TRUE(clock->TrySkipHours(24.0f));
-    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Ready);
+    // Ten times speed: a frame of 1/60 s runs one game minute of the cross's six hours, so
+    // three seconds run three hours.
+    Engine::Time::SetTimeScale(10.0f);
+    constexpr int Frames = 180; // three seconds of real time
+    const int refreshesBefore = window->CardRefreshCount();
+    std::string remaining = Text(window->RemainingText);
+    std::string cardStatus = Text(window->ProcessCards[0].Status);
+    int panelChanges = 0, cardChanges = 0;
+    for (int i = 0; i < Frames; ++i) {
+        host->Step(1.0f / 60.0f);
+        if (Text(window->RemainingText) != remaining) ++panelChanges;
+        if (Text(window->ProcessCards[0].Status) != cardStatus) ++cardChanges;
+        remaining = Text(window->RemainingText);
+        cardStatus = Text(window->ProcessCards[0].Status);
+    }
+    ASSERT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Processing);
+    EXPECT_EQ(panelChanges, Frames) << "the processing panel follows every advance";
+    const int refreshes = window->CardRefreshCount() - refreshesBefore;
+    EXPECT_LE(refreshes, 31) << "at most ten card redraws a second of real time";
+    EXPECT_GE(refreshes, 20) << "the cards still count down";
+    EXPECT_LE(cardChanges, refreshes);
+    EXPECT_GE(cardChanges, 20);
+    // The card's bar shows the share done: three hours of six, give or take a redraw.
+    const auto* bar = window->ProcessCards[0].Fill->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+    EXPECT_NEAR(bar->AnchorMax().x, 0.5f, 0.02f);
+
+    // The finish switches the panel to Ready in the frame it happens.
+    ASSERT_TRUE(clock->TrySkipHours(clock->ToGameHours(workbench->RemainingTime()) - 0.05f));
+    for (int i = 0; i < 60 && workbench->Phase() == SeedBreedingProcessPhase::Processing; ++i) {
+        host->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Ready);
     EXPECT_TRUE(window->ReadyRoot->ActiveSelf());
-    EXPECT_TRUE(service->IsSeedDiscovered(frost));
+    EXPECT_FALSE(window->ProcessingRoot->ActiveSelf());
     EXPECT_EQ(Text(window->ProcessCards[0].ActionText), "Забрать");
-    window->ActOnProcess(0);
-    EXPECT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Idle);
-    EXPECT_EQ(inventory->CountItem(frost), 2);
-    EXPECT_EQ(inventory->CountItem(culture), 0);
 }
 
 TEST_F(SeedBreedingSceneTest, TheCatalogueListsTheSpeciesAndShowsTheSelectedPlantsFigures) {
@@ -250,6 +273,16 @@ TEST_F(SeedBreedingSceneTest, TheCatalogueListsTheSpeciesAndShowsTheSelectedPlan
     EXPECT_EQ(Text(window->CatalogProgressText), "2 / 8 изучено");
 }
 
+TEST_F(SeedBreedingSceneTest, CatalogueSeedsBeyondThePagesCellsAreLoggedOnceWithBothCounts) {
+    Engine::CaptureLogScope log;
+    window->CatalogViews.resize(2);
+    window->Show(*workbench);
+    window->RefreshAll();
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "lists 4 seeds but the page has only 2 cells"));
+    EXPECT_EQ(Text(window->CatalogProgressText), "1 / 4 изучено");
+}
+
 TEST_F(SeedBreedingSceneTest, TheCardShowsTheAimedDefenderAndNeverTakesAClick) {
     auto& card = *host->Scenes().ActiveScene()->FindFirst<Runtime::UI::PlantInspection::PlantInspectionView>(true);
     ASSERT_NE(card.CanvasGroup, nullptr);
@@ -271,6 +304,15 @@ TEST_F(SeedBreedingSceneTest, TheCardShowsTheAimedDefenderAndNeverTakesAClick) {
     EXPECT_EQ(Text(card.HealthStat->ValueText), "12.5 / 20 HP");
     card.Hide();
     EXPECT_FLOAT_EQ(card.CanvasGroup->Alpha(), 0.0f);
+
+    // A card built without a canvas group hides by deactivating its root.
+    card.CanvasGroup = nullptr;
+    card.Show(plant.get(), ItemQuality::Common, &live);
+    EXPECT_TRUE(card.Root->ActiveSelf());
+    EXPECT_TRUE(card.IsShown());
+    card.Hide();
+    EXPECT_FALSE(card.Root->ActiveSelf());
+    EXPECT_FALSE(card.IsShown());
 }
 
 } // namespace

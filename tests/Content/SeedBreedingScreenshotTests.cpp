@@ -21,7 +21,10 @@
 #include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/PlantInspection/PlantInspectionView.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogDetailsView.h"
 #include "Runtime/UI/SeedBreeding/SeedCatalogItemView.h"
+#include "Runtime/UI/SeedBreeding/SeedCatalogStatView.h"
+#include "Engine/UI/Controls/Button.h"
 #include "Support/GameplayScreen.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -53,6 +56,11 @@ protected:
     TestSupport::PixelBox Box(Engine::GameObject& go) const {
         return TestSupport::ScreenBox(*go.GetComponent<Engine::UI::RectTransform>(), Height);
     }
+    // The middle of a stat bar's value, so the box shows the text on one colour of the bar.
+    TestSupport::PixelBox Middle(const Runtime::UI::SeedBreeding::SeedCatalogStatView& stat) const {
+        const TestSupport::PixelBox box = Box(stat.ValueText->GetGameObject());
+        return {box.Left + box.Width / 3, box.Top, box.Width / 3, box.Height};
+    }
 };
 
 TEST_P(SeedBreedingScreenshots, TheWindowsThreePhasesAndTheCatalogueRead) {
@@ -76,11 +84,34 @@ TEST_P(SeedBreedingScreenshots, TheWindowsThreePhasesAndTheCatalogueRead) {
         TestSupport::TextContrastAtLeast(configuration, Box(window->PredictionNameText->GetGameObject()), 3.0f));
     EXPECT_TRUE(TestSupport::IconReads(configuration, Box(window->CatalogViews[0]->GetGameObject())))
         << "the pea shooter is found";
+    // The figures read on the track (the damage bar is nearly empty) and on the fill (the
+    // range bar is full).
+    const auto& details = *window->CatalogDetailsView;
+    for (auto* stat : {details.DamageStat, details.RangeStat}) {
+        SCOPED_TRACE(stat->ValueText->Text());
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(configuration, Middle(*stat), 4.5f));
+    }
+    // A locked card's price fits its button beside the coin.
+    for (std::size_t i = 1; i < window->ProcessCards.size(); ++i) {
+        const auto& card = window->ProcessCards[i];
+        SCOPED_TRACE(card.ActionText->Text());
+        ASSERT_TRUE(card.Coin->ActiveInHierarchy());
+        const TestSupport::PixelBox coin = Box(*card.Coin);
+        const TestSupport::PixelBox button = Box(card.Action->GetGameObject());
+        const TestSupport::PixelBox label = Box(card.ActionText->GetGameObject());
+        const float scale = static_cast<float>(label.Width) / 
+            card.ActionText->GetComponent<Engine::UI::RectTransform>()->Size().x;
+        const float inked = card.ActionText->GetPreferredValues().x * scale;
+        const float left = static_cast<float>(label.Left) + (static_cast<float>(label.Width) - inked) * 0.5f;
+        EXPECT_GE(left, static_cast<float>(coin.Right())) << "the text clears the coin";
+        EXPECT_LE(left + inked, static_cast<float>(button.Right()));
+        EXPECT_GE(coin.Left, button.Left);
+    }
 
     window->StartBreeding();
     ASSERT_EQ(workbench->Phase(), SeedBreedingProcessPhase::Processing);
     ASSERT_TRUE(c.Resolve<Runtime::Environment::IGameClock>().TrySkipHours(3.0f));
-    Step(3);
+    Step(8); // past the cards' tenth of a second
     const auto processing = Shot("processing");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(processing, Box(window->RemainingText->GetGameObject()), 3.0f));
 
@@ -90,6 +121,8 @@ TEST_P(SeedBreedingScreenshots, TheWindowsThreePhasesAndTheCatalogueRead) {
     const auto ready = Shot("ready");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(ready, Box(window->ResultNameText->GetGameObject()), 3.0f));
     EXPECT_TRUE(TestSupport::IconReads(ready, Box(window->ResultIcon->GetGameObject())));
+    EXPECT_TRUE(TestSupport::TextContrastAtLeast(ready, Box(window->ProcessCards[0].ActionText->GetGameObject()), 3.0f))
+        << "the card's collect reads on its button";
 }
 
 TEST_P(SeedBreedingScreenshots, TheCardShowsOverTheGarden) {
@@ -106,6 +139,10 @@ TEST_P(SeedBreedingScreenshots, TheCardShowsOverTheGarden) {
     const auto shot = Shot("card");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(card->NameText->GetGameObject()), 3.0f));
     EXPECT_TRUE(TestSupport::IconReads(shot, Box(card->Icon->GetGameObject())));
+    for (auto* stat : {card->DamageStat, card->RangeStat}) {
+        SCOPED_TRACE(stat->ValueText->Text());
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Middle(*stat), 4.5f));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SeedBreedingScreenshots, ::testing::Values("ru", "en"));

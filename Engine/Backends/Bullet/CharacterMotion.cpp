@@ -183,6 +183,18 @@ CharacterMoveResult CharacterMotion::Move(const glm::vec3& displacement) {
         // The lift carried us onto something we may not stand on: move without it.
         flags = CollisionFlags::None;
         end = attempt(0.0f, flags, ground);
+    } else if (movesSideways && stepOffset_ > 0.0f && HasFlag(flags, CollisionFlags::Sides)) {
+        // A low ceiling may stop the lifted body where the body on its feet still fits, as
+        // a lintel over a threshold does: then the move without the lift wins.
+        CollisionFlags lowFlags = CollisionFlags::None;
+        Contact lowGround;
+        const glm::vec3 low = attempt(0.0f, lowFlags, lowGround);
+        const auto across = [&](const glm::vec3& to) { return glm::length(glm::vec2(to.x - origin.x, to.z - origin.z)); };
+        if (across(low) > across(end) + 1e-4f) {
+            end = low;
+            flags = lowFlags;
+            ground = lowGround;
+        }
     }
     if (ground.Hit && ground.Normal.y > 1e-3f) flags |= CollisionFlags::Below;
     return {end - offset, flags};

@@ -35,6 +35,7 @@
 #include "Runtime/UI/SeedBreeding/SeedCatalogDetailsView.h"
 #include "Runtime/UI/SeedBreeding/SeedCatalogItemView.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/MainWindow.h"
@@ -89,6 +90,13 @@ void SetBar(Engine::UI::Image* fill, float progress, Engine::GameObject** bar) {
     }
     fill->SetFillAmount(progress);
     if (bar != nullptr) *bar = fill->GetGameObject().Parent();
+    if (fill->GetType() == Engine::UI::Image::Type::Filled && fill->GetSprite() != nullptr) return;
+    // Without a sprite to cut, the fill is its rectangle, stretched from the left to the progress.
+    if (auto* rect = fill->GetGameObject().GetComponent<Engine::UI::RectTransform>()) {
+        rect->SetAnchors({0, 0}, {progress, 1});
+        rect->SetOffsetMin({0, 0});
+        rect->SetOffsetMax({0, 0});
+    }
 }
 
 } // namespace
@@ -221,7 +229,11 @@ void SeedBreedingWindow::Subscribe() {
         });
     if (calendar_ != nullptr) calendarChanged_ = calendar_->Changed.Add([this] { OnCalendarChanged(); });
     if (gameClock_ != nullptr) {
-        clockAdvanced_ = gameClock_->Advanced().Add([this](const Environment::GameTimeAdvance&) { OnClockAdvanced(); });
+        // After every handler of the advance: the calendar's Changed comes while the clock is
+        // still advancing, before the workbench has counted down, so it alone would show each
+        // advance one frame late.
+        clockAdvanced_ =
+            gameClock_->AdvanceCompleted().Add([this](const Environment::GameTimeAdvance&) { OnClockAdvanced(); });
     }
 }
 
@@ -253,10 +265,11 @@ void SeedBreedingWindow::OnCalendarChanged() {
 
 void SeedBreedingWindow::OnClockAdvanced() {
     if (!IsOpen() || workbench_ == nullptr) return;
+    const bool processing = workbench_->Phase() == SeedBreedingProcessPhase::Processing;
+    if (processing) RefreshProcessingPanel();
     const double now = Engine::Time::UnscaledTime();
     if (now < nextProgressRefreshTime_) return;
     nextProgressRefreshTime_ = now + ProgressRefreshInterval;
-    if (workbench_->Phase() == SeedBreedingProcessPhase::Processing) RefreshProcessingPanel();
     RefreshProcessCards();
 }
 
@@ -367,7 +380,13 @@ void SeedBreedingWindow::RefreshProcessCards() {
             actionColor = {1.0f, 0.72f, 0.07f, 1.0f};
         SetButtonColor(card.Action, actionColor);
         if (card.ActionText != nullptr) {
-            const bool ready = !locked && !failed && process.Phase == SeedBreedingProcessPhase::Ready;
+            // The dark text is for the flat amber button; a themed button keeps the theme's
+            // colours, and the light text reads on them.
+            const auto* themed = card.Action != nullptr
+                                     ? card.Action->GetGameObject().GetComponent<Theme::UiButtonThemeComponent>()
+                                     : nullptr;
+            const bool ready = !locked && !failed && process.Phase == SeedBreedingProcessPhase::Ready &&
+                               (themed == nullptr || !themed->Enabled());
             card.ActionText->SetColor(ready ? Color(0.23f, 0.13f, 0.03f, 1.0f) : Color(1.0f, 0.95f, 0.79f, 1.0f));
         }
     }

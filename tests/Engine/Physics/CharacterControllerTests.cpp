@@ -94,6 +94,21 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToItsStepOffsetAndStopsAtHigherOnes
     }
 }
 
+// A doorway over a threshold: room for the body standing on it, but not for the body lifted
+// by its whole step offset. The lifted move hits the lintel; the body still walks through.
+TEST_F(CharacterControllerTest, WalksOverAThresholdUnderALowLintel) {
+    // The threshold's face is at z = 1; the lintel's underside is 2.2 up, the head 2.1 on the threshold.
+    Box("Threshold", {0, 0.05f, 3}, {4, 0.1f, 4});
+    Box("Lintel", {0, 2.5f, 1.05f}, {4, 0.6f, 0.1f});
+    controller->Move({0, -0.1f, 0});
+    ASSERT_TRUE(controller->IsGrounded());
+
+    Walk({0, 0, 1}, 2.5f);
+    EXPECT_GT(Position().z, 1.5f) << "walked through the doorway";
+    EXPECT_NEAR(Position().y, 0.1f, 0.05f) << "standing on the threshold";
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
 TEST_F(CharacterControllerTest, SlopesSteeperThanTheLimitAreWalls) {
     struct Case {
         float Degrees;

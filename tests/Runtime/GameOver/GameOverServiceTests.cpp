@@ -296,6 +296,26 @@ TEST_F(GameOverServiceTest, RestartLeavesAFreshTreeNoCheckpointsAndSavesBlocked)
     EXPECT_FALSE(service->CanGiveSecondChance());
 }
 
+// A lost run loaded from its save: its zombie still stands at the door. When the restart
+// lifts the lose window's pause, that zombie may touch the old scene's door once more
+// before the reload; the fresh run must not start lost.
+TEST_F(GameOverServiceTest, AfterARestartTheOldRunsDoorCannotEndTheFreshRun) {
+    saves.data.RunState->IsGameOver = true;
+    saves.data.RunState->DefeatDayIndex = 7;
+    auto service = Make();
+    service->Initialize();
+    service->RestartRun();
+    const int savesBefore = saves.saves;
+    const std::size_t windowsBefore = windows.opened.size();
+
+    door->EnemyEntered();
+    EXPECT_FALSE(service->IsGameOver());
+    EXPECT_EQ(saves.data, PlayerSaves::PlayerSaveData()) << "the reset tree is left fresh";
+    EXPECT_EQ(saves.saves, savesBefore) << "nothing is written over the reset save";
+    EXPECT_EQ(windows.opened.size(), windowsBefore) << "the reload is on its way: no lose window";
+    EXPECT_EQ(events.Count("game_over"), 0);
+}
+
 TEST_F(GameOverServiceTest, RecoveryRollsBackFromTheDefeatDay) {
     auto service = Make();
     EXPECT_EQ(service->RecoverOrStartNew(), PlayerSaves::DeathRecoveryOutcome::RestoredCheckpoint);
