@@ -25,6 +25,8 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Platform/LocalFileSystem.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -54,12 +56,20 @@
 namespace {
 
 std::atomic<long long> allocations{0};
+std::atomic<bool> counting{false};
+
+// Every allocation made while counting passes here: `break CountedAllocation` in a
+// debugger shows who allocates in a frame after warm-up.
+[[gnu::noinline]] void CountedAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
 
 } // namespace
 
-// Every heap allocation of the process passes here.
+// Every heap allocation of the process passes here. (GCC takes malloc paired with these
+// replacements for a mismatch.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) CountedAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -68,6 +78,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,6 +97,12 @@ std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> Balance
         config->Tiers->push_back(tier);
     }
     return config;
+}
+
+std::shared_ptr<Engine::Material> Skin() {
+    auto skin = Engine::Material::Create("Bench Zombie Skin");
+    skin->SetColor("_BaseColor", {0.45f, 0.62f, 0.38f, 1.0f});
+    return skin;
 }
 
 class Battle {
@@ -201,6 +218,8 @@ private:
         go.SetLayer(Engine::Layers::NameToLayer("Enemy"));
         go.GetTransform().SetPosition({x, 0, z});
         go.AddComponent<Engine::CapsuleCollider>();
+        // A coloured body, so the frost tint has a surface to tint and thaw.
+        go.CreateChild("Body").AddComponent<Engine::MeshRenderer>().SetSharedMaterial(skin_);
         auto& zombie = go.AddComponent<Runtime::Enemy::Simple::SimpleEnemy>();
         // As the zombie templates have it; a shell would add one at its first lob.
         go.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
@@ -225,32 +244,46 @@ private:
         std::make_shared<Runtime::Enemy::Core::PlantFieldService>();
     std::shared_ptr<Runtime::Enemy::Spawning::EnemiesService> enemies_ =
         std::make_shared<Runtime::Enemy::Spawning::EnemiesService>();
+    std::shared_ptr<Engine::Material> skin_ = Skin();
     Engine::Scene* scene_ = nullptr;
     std::vector<std::vector<Engine::Transform*>> path_;
     std::vector<Runtime::Enemy::Simple::SimpleEnemy*> zombies_;
     std::vector<Runtime::Plants::Core::BasePlant*> plants_;
 };
 
-// A place for a debugger to stop once the warm-up is over.
+// A debugger stops here once the warm-up is over, then at `CountedAllocation`.
 [[gnu::noinline]] void WarmedUp() { benchmark::ClobberMemory(); }
 
 void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
-    // Warm-up: pools filled, buffers grown, every power through its cycles.
-    for (int i = 0; i < 1200; ++i) battle.Frame();
+    // Warm-up: pools grown to the battle's peak, buffers grown, every power through its
+    // cycles, zombies frosted and thawed.
+    // The pools grow on demand, each time the battle reaches a new peak of shots in the air,
+    // so the warm-up lasts until five minutes of play (ten laps of the zombies) pass without
+    // a heap allocation, at most an hour; the frames after it are the same battle going on.
+    allocations = 0;
+    counting = true;
+    int warmUp = 0;
+    for (int quiet = 0; warmUp < 60 * 3600 && quiet < 60 * 300; ++warmUp) {
+        const long long before = allocations.load();
+        battle.Frame();
+        quiet = allocations.load() == before ? quiet + 1 : 0;
+    }
     WarmedUp();
-    const long long before = allocations.load();
     const long long shotsBefore = battle.Shots();
     long long frames = 0;
+    allocations = 0;
     for (auto _ : state) {
         battle.Frame();
         ++frames;
     }
+    counting = false;
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(allocations.load()) / static_cast<double>(frames));
+    state.counters["warmup_s"] = benchmark::Counter(static_cast<double>(warmUp) * Dt);
     state.counters["shots_per_second"] =
         benchmark::Counter(static_cast<double>(battle.Shots() - shotsBefore) / (static_cast<double>(frames) * Dt));
 }
-BENCHMARK(BM_DefendersInBattle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DefendersInBattle)->Iterations(36000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

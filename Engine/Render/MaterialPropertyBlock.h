@@ -1,8 +1,9 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -10,9 +11,14 @@ namespace Engine {
 
 // Per-renderer (or per-slot) overrides of material properties by name, e.g.
 // "_BaseColor" or "_EmissionColor". Renderers copy the block when it is set, so one
-// block can be reused for many renderers.
+// block can be reused for many renderers. A block holds a few properties, in small lists
+// sorted by name: a block copied over another (or over an emptied one) reuses its storage,
+// so setting the same properties again allocates nothing.
 class MaterialPropertyBlock {
 public:
+    using ColorList = std::vector<std::pair<std::string, glm::vec4>>;
+    using FloatList = std::vector<std::pair<std::string, float>>;
+
     void SetColor(std::string_view name, const glm::vec4& value);
     void SetFloat(std::string_view name, float value);
     // Zero when the block does not hold it.
@@ -27,14 +33,14 @@ public:
     void Clear();
     bool IsEmpty() const { return colors_.empty() && floats_.empty(); }
 
-    const std::map<std::string, glm::vec4, std::less<>>& Colors() const { return colors_; }
-    const std::map<std::string, float, std::less<>>& Floats() const { return floats_; }
+    const ColorList& Colors() const { return colors_; }
+    const FloatList& Floats() const { return floats_; }
 
     bool operator==(const MaterialPropertyBlock&) const = default;
 
 private:
-    std::map<std::string, glm::vec4, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    ColorList colors_;
+    FloatList floats_;
 };
 
 } // namespace Engine

@@ -25,8 +25,14 @@ EnemyFrostVisual::EnemyFrostVisual(Engine::GameObject& root) {
             surface.Index = slot;
             surface.Property = property;
             renderer->GetPropertyBlock(surface.Original, slot);
-            surface.Current = surface.Original;
             surface.Color = surface.Original.FindColor(property).value_or(material->GetColor(property));
+            // The working block holds the property from the start, and the slot is tinted
+            // and given back at once: both have their storage before the first frost hit,
+            // which then allocates nothing. The look is unchanged.
+            surface.Current = surface.Original;
+            surface.Current.SetColor(property, surface.Color);
+            renderer->SetPropertyBlock(surface.Current, slot);
+            renderer->SetPropertyBlock(surface.Original, slot);
             surfaces_.push_back(std::move(surface));
         }
     }

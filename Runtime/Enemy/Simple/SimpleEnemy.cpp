@@ -105,6 +105,13 @@ void SimpleEnemy::Awake() {
     nextMoanTime_ = Now() + RandomRange(3.0f, 10.0f);
 }
 
+// The frost tint gathers its surfaces here, once the whole body (accessories included) is
+// built, so that a first frost hit in battle allocates nothing. A zombie slowed before its
+// first frame gathers them at that hit instead.
+void SimpleEnemy::Start() {
+    if (!frostVisual_) frostVisual_ = std::make_unique<EnemyFrostVisual>(GetGameObject());
+}
+
 void SimpleEnemy::OnDisable() {
     if (frostVisual_) frostVisual_->SetAmount(0.0f);
     movementSpeedMultiplier_ = 1.0f;

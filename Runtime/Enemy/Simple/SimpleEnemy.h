@@ -131,6 +131,7 @@ public:
     void TickAttackCooldown(float deltaTime);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 

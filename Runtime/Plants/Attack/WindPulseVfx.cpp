@@ -88,6 +88,12 @@ void WindPulseVfx::Draw() {
     }
 }
 
+// The ribbons are made here, hidden, rather than at the first gust, so that a gust in
+// battle allocates nothing.
+void WindPulseVfx::Start() {
+    if (!made_ && EnsureRibbons()) Stop();
+}
+
 void WindPulseVfx::Update() {
     if (!playing_) return;
     if (!(Engine::Time::TimeScale() > 0.0f)) return;

@@ -36,6 +36,7 @@ public:
     bool IsPlaying() const { return playing_; }
     Engine::LineRenderer* Ribbon(int index) const { return ribbons_[static_cast<std::size_t>(index)].Get(); }
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

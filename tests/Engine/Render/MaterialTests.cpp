@@ -93,4 +93,24 @@ TEST(MaterialPropertyBlock, SetsRemovesAndClears) {
     EXPECT_TRUE(block.IsEmpty());
 }
 
+TEST(MaterialPropertyBlock, BlocksWithTheSamePropertiesAreEqualWhateverTheOrderTheyWereSet) {
+    Engine::MaterialPropertyBlock a, b;
+    a.SetColor("_BaseColor", {1, 0, 0, 1});
+    a.SetColor("_EmissionColor", {0, 1, 0, 1});
+    a.SetColor("_Color", {0, 0, 1, 1});
+    b.SetColor("_EmissionColor", {0, 1, 0, 1});
+    b.SetColor("_Color", {0, 0, 1, 1});
+    b.SetColor("_BaseColor", {1, 0, 0, 1});
+    EXPECT_EQ(a, b);
+    b.SetColor("_Color", {0, 0, 0.5f, 1});
+    EXPECT_NE(a, b) << "a value set again replaces the old one";
+    EXPECT_EQ(b.Colors().size(), 3u);
+    EXPECT_EQ(b.GetColor("_Color"), glm::vec4(0, 0, 0.5f, 1));
+    EXPECT_EQ(b.GetColor("_Missing"), glm::vec4(0.0f));
+    // A copy over an emptied block brings every property back.
+    b.Clear();
+    b = a;
+    EXPECT_EQ(b, a);
+}
+
 } // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Support/TestBackends.h"
+#include "Content/Templates/Zombies.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Animation/AnimatorController.h"
 #include "Engine/Render/Material.h"
+#include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
+#include "Engine/Resources/ContentResources.h"
 #include "Runtime/Enemy/EnemyRig.h"
 #include "Runtime/Enemy/Simple/BreakableEnemyAccessory.h"
 #include "Runtime/Enemy/Simple/EnemyDoorShield.h"
@@ -145,6 +149,66 @@ TEST_F(AccessoryTest, HeadCentreAndRadiusFromBonesOrBody) {
     Engine::GameObject& bare = scene->CreateGameObject("Bare");
     bare.AddComponent<SimpleEnemy>();
     EXPECT_FLOAT_EQ(EnemyHeadTarget::Resolve(bare.GetComponent<SimpleEnemy>())->Radius(), 0.2f);
+}
+
+// The tint's surfaces are gathered before the first hit now; it must still reach every
+// coloured slot of every part of each game zombie, accessories broken off (inactive) included,
+// whether the zombie is slowed after its first frame or before it.
+TEST_F(AccessoryTest, FrostTintsEveryPartOfEachGameZombie) {
+    Engine::LocalFileSystem files;
+    Engine::AssetTypeRegistry types;
+    Engine::ContentResources resources(files, Engine::ContentResources::DefaultRoot(), types,
+                                       [this](const std::string& name) { return host.Templates().Find(name); });
+    const Content::ZombieTemplates zombies = Content::RegisterZombieTemplates(host.Templates(), resources);
+    for (const bool slowedBeforeFirstFrame : {false, true}) {
+        for (const Engine::Template* shape : zombies.All()) {
+            ASSERT_NE(shape, nullptr);
+            const std::string name = shape->Name() + (slowedBeforeFirstFrame ? " slowed at once" : " slowed later");
+            Engine::GameObject& root = shape->Instantiate(*scene, nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+            auto* enemy = root.GetComponent<SimpleEnemy>();
+            ASSERT_NE(enemy, nullptr) << name;
+            enemy->DestroyOnDeath = false;
+            enemy->ResetForSpawn();
+            if (!slowedBeforeFirstFrame) {
+                Frames(1);
+                EXPECT_NE(enemy->FrostVisual(), nullptr) << name << ": gathered before any hit";
+                // Doors and hats fall off before the frost comes.
+                while (enemy->CurrentHealth() > 1.5f) enemy->ApplyDamage(1.0f);
+            }
+            enemy->ApplySlow(0.5f, 2.0f);
+            // What gathering at this first frost hit finds.
+            const EnemyFrostVisual atTheHit(root);
+            ASSERT_NE(enemy->FrostVisual(), nullptr) << name;
+            EXPECT_EQ(enemy->FrostVisual()->Surfaces().size(), atTheHit.Surfaces().size()) << name;
+            int tinted = 0, inactive = 0;
+            for (auto* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+                const auto& materials = renderer->SharedMaterials();
+                for (int slot = 0; slot < static_cast<int>(materials.size()); ++slot) {
+                    const auto& material = materials[static_cast<std::size_t>(slot)];
+                    if (!material || !material->HasProperty("_BaseColor")) continue;
+                    Engine::MaterialPropertyBlock block;
+                    renderer->GetPropertyBlock(block, slot);
+                    const glm::vec4 want = material->GetColor("_BaseColor") * EnemyFrostVisual::IceTint;
+                    const glm::vec4 got = block.FindColor("_BaseColor").value_or(glm::vec4(-1));
+                    for (int i = 0; i < 4; ++i)
+                        EXPECT_NEAR(got[i], want[i], 1e-5f) << name << ": " << renderer->GetGameObject().Name();
+                    ++tinted;
+                    if (!renderer->GetGameObject().ActiveInHierarchy()) ++inactive;
+                }
+            }
+            EXPECT_EQ(static_cast<std::size_t>(tinted), atTheHit.Surfaces().size()) << name;
+            EXPECT_GE(tinted, 4) << name << ": torso, head and arms at least";
+            if (!slowedBeforeFirstFrame && (shape == zombies.Cone || shape == zombies.Bucket || shape == zombies.DoorCarrier)) {
+                EXPECT_EQ(inactive, 1) << name << ": the broken-off piece keeps its tint";
+            }
+            enemy->ResetForSpawn();
+            for (auto* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+                Engine::MaterialPropertyBlock block;
+                renderer->GetPropertyBlock(block, 0);
+                EXPECT_TRUE(block.IsEmpty()) << name << ": " << renderer->GetGameObject().Name();
+            }
+        }
+    }
 }
 
 } // namespace

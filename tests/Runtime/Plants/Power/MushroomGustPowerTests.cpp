@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Support/TestBackends.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Enemy/Spawning/EnemiesService.h"
+#include "Engine/Render/LineRenderer.h"
+#include "Runtime/Plants/Attack/WindPulseVfx.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Power/MushroomGustPower.h"
 #include "Support/DefenderWorld.h"
@@ -113,6 +117,36 @@ TEST_F(MushroomGustPowerTest, TheGustPushesAWalkingZombieBackAndItWalksOnAfter) 
     // Then it walks on toward the house.
     Seconds(1.0f);
     EXPECT_LT(zombie.GetTransform().Position().z, pushedTo);
+}
+
+TEST_F(MushroomGustPowerTest, TheWindRibbonsWaitHiddenForTheFirstGustAndHideAfterIt) {
+    MushroomGustPower& power = Mushroom();
+    ASSERT_NE(power.PulseVfx.Get(), nullptr);
+    Runtime::Plants::Attack::WindPulseVfx& vfx = *power.PulseVfx.Get();
+    const auto shown = [&vfx] {
+        int count = 0;
+        for (int i = 0; i < Runtime::Plants::Attack::WindPulseVfx::RibbonCount; ++i) {
+            Engine::LineRenderer* ribbon = vfx.Ribbon(i);
+            if (ribbon == nullptr) return -1;
+            EXPECT_EQ(ribbon->GetGameObject().Name(), "Wind ribbon " + std::to_string(i));
+            EXPECT_EQ(ribbon->PositionCount(), Runtime::Plants::Attack::WindPulseVfx::RibbonPoints);
+            if (ribbon->GetGameObject().ActiveInHierarchy()) ++count;
+        }
+        return count;
+    };
+    Frames(1);
+    EXPECT_EQ(shown(), 0) << "made before the first gust, so a gust in battle allocates nothing, and hidden";
+    int gusts = 0;
+    auto keep = power.GustReleased.Add([&] { ++gusts; });
+    (void)keep;
+    Walker({0, 0, 8.0f}, 0);
+    for (int i = 0; i < 60 * 5 && gusts == 0; ++i) Frames(1);
+    ASSERT_EQ(gusts, 1);
+    EXPECT_TRUE(vfx.IsPlaying());
+    EXPECT_EQ(shown(), 4);
+    Seconds(vfx.duration + 0.05f);
+    EXPECT_FALSE(vfx.IsPlaying());
+    EXPECT_EQ(shown(), 0);
 }
 
 TEST_F(MushroomGustPowerTest, MultipliersIgnoreDamageAndKeepTheirFloors) {
