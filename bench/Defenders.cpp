@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,40 +44,20 @@
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlacementPolicy.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Runtime/Plants/Attack/PeaProjectile.h"
 #include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/Plants/Attack/PooledWatermelonImpact.h"
+#include "Runtime/Plants/Attack/WatermelonProjectile.h"
 #include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Power/MushroomGustPower.h"
 #include "Runtime/Plants/Power/PeaShootPower.h"
 #include "Runtime/Plants/Power/WatermelonLobPower.h"
 #include "Runtime/UI/PlantInspection/PlantInspectionView.h"
+#include "bench/Support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-std::atomic<bool> counting{false};
-
-// Every allocation made while counting passes here: `break CountedAllocation` in a
-// debugger shows who allocates in a frame after warm-up.
-[[gnu::noinline]] void CountedAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
-
-} // namespace
-
-// Every heap allocation of the process passes here. (GCC takes malloc paired with these
-// replacements for a mismatch.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) CountedAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using BenchSupport::allocations;
+using BenchSupport::counting;
 
 namespace {
 
@@ -138,6 +117,7 @@ public:
             }
         }
         for (int i = 0; i < 40; ++i) Zombie(i % 5, 17.0f + 1.5f * static_cast<float>(i / 5));
+        PrimePools();
     }
 
     void Frame() {
@@ -165,6 +145,37 @@ public:
     }
 
 private:
+    // The pools grow whenever the battle reaches a new peak of shots in the air, which can
+    // come after many minutes of play; filled to their caps up front, they never grow.
+    void PrimePools() {
+        using namespace Runtime::Plants;
+        auto& peas = scene_->Container()->Resolve<Attack::PeaProjectilePool>();
+        auto& shells = scene_->Container()->Resolve<Attack::WatermelonProjectilePool>();
+        std::set<const Engine::Template*> peaTemplates, shellTemplates;
+        for (auto* plant : plants_) {
+            if (plant == nullptr) continue;
+            if (auto* p = plant->GetComponent<Power::PeaShootPower>()) peaTemplates.insert(p->ProjectileTemplate);
+            if (auto* w = plant->GetComponent<Power::WatermelonLobPower>()) shellTemplates.insert(w->ProjectileTemplate);
+        }
+        const glm::vec3 away(0.0f, -50.0f, 0.0f);
+        for (const auto* shot : peaTemplates) {
+            std::vector<Attack::PeaProjectile*> spawned;
+            for (int i = 0; i < Attack::PeaProjectilePool::MaximumCachedPerTemplate; ++i)
+                spawned.push_back(peas.Spawn(shot, away, glm::quat(1, 0, 0, 0)));
+            for (auto* pea : spawned) peas.Release(shot, pea);
+        }
+        for (const auto* shot : shellTemplates) {
+            std::vector<Attack::WatermelonProjectile*> spawned;
+            std::vector<Attack::PooledWatermelonImpact*> impacts;
+            for (int i = 0; i < Attack::WatermelonProjectilePool::MaximumCachedPerTemplate; ++i) {
+                spawned.push_back(shells.Spawn(shot, away, glm::quat(1, 0, 0, 0)));
+                impacts.push_back(shells.PlayImpact(shot, away));
+            }
+            for (auto* shell : spawned) shells.Release(shell);
+            for (auto* impact : impacts) shells.Release(impact, shot);
+        }
+    }
+
     void Bind(Engine::DI::Container& c) {
         using namespace Runtime;
         c.Bind<Infrastructure::Services::GameSignals::IGameSignalBus>()
@@ -256,11 +267,10 @@ private:
 
 void BM_DefendersInBattle(benchmark::State& state) {
     Battle battle;
-    // Warm-up: pools grown to the battle's peak, buffers grown, every power through its
-    // cycles, zombies frosted and thawed.
-    // The pools grow on demand, each time the battle reaches a new peak of shots in the air,
-    // so the warm-up lasts until five minutes of play (ten laps of the zombies) pass without
-    // a heap allocation, at most an hour; the frames after it are the same battle going on.
+    // Warm-up: pools filled (see PrimePools), buffers grown, every power through its cycles,
+    // zombies frosted and thawed. It lasts until five minutes of play (ten laps of the
+    // zombies) pass without a heap allocation, at most an hour; the frames after it are the
+    // same battle going on.
     allocations = 0;
     counting = true;
     int warmUp = 0;

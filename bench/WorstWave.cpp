@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -46,33 +44,10 @@
 #include "Runtime/Plants/Power/WatermelonLobPower.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
+#include "bench/Support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-std::atomic<bool> counting{false};
-
-// Every allocation made while counting passes here: `break CountedAllocation` in a
-// debugger shows who allocates in a frame after warm-up.
-[[gnu::noinline]] void CountedAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
-
-} // namespace
-
-// Every heap allocation of the process passes here. (GCC takes malloc paired with these
-// replacements for a mismatch.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) CountedAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using BenchSupport::allocations;
+using BenchSupport::counting;
 
 namespace {
 
