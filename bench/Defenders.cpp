@@ -55,6 +55,7 @@
 #include "Runtime/Plants/Power/WatermelonLobPower.h"
 #include "Runtime/UI/PlantInspection/PlantInspectionView.h"
 #include "bench/Support/AllocationCounter.h"
+#include "bench/Support/Shots.h"
 
 using BenchSupport::allocations;
 using BenchSupport::counting;
@@ -136,10 +137,7 @@ public:
     long long Shots() const {
         long long shots = 0;
         for (auto* plant : plants_) {
-            if (plant == nullptr) continue;
-            if (auto* p = plant->GetComponent<Runtime::Plants::Power::PeaShootPower>()) shots += p->ShotsFired();
-            if (auto* w = plant->GetComponent<Runtime::Plants::Power::WatermelonLobPower>()) shots += w->ReleasedCount();
-            if (auto* m = plant->GetComponent<Runtime::Plants::Power::MushroomGustPower>()) shots += m->ReleasedCount();
+            if (plant != nullptr) shots += BenchSupport::ShotsOf(*plant);
         }
         return shots;
     }

@@ -1,11 +1,17 @@
 // Frame time at 1280x720 drawn by the GL renderer under a private Xvfb (Mesa's software
-// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, bare
-// and with a stand-in wave (zombies walking the lanes, plants in the beds), beside a
-// synthetic garden-like scene of 500 renderers at each quality level.
+// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, seen
+// from the doorstep with the HUD up: bare, with a stand-in wave (zombies of primitives
+// walking beside the field, plants in the beds), and with the worst authored wave in battle
+// (real templates, spawner and pools); beside them a synthetic garden-like scene of 500
+// renderers at each quality level. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 
 #include "Content/GameContent.h"
 #include "Engine/Backends/GL/GlRenderer.h"
+#include "Engine/Backends/GL/PngFile.h"
 #include "Engine/Backends/GL/XvfbDisplay.h"
 #include "Engine/Backends/SDL/SdlWindow.h"
 #include "Engine/Backends/Bullet/BulletPhysicsServer.h"
@@ -32,6 +39,20 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
+#include "Engine/Resources/IResources.h"
+#include "Config/Inventory/Item/PlantItemConfig.h"
+#include "Infrastructure/Services/Save/SaveGameController.h"
+#include "Runtime/Enemy/Simple/SimpleEnemy.h"
+#include "Runtime/Enemy/Spawning/EnemySpawner.h"
+#include "Runtime/Enemy/Spawning/EnemyWaveConfig.h"
+#include "Runtime/Enemy/Spawning/WaveDirector.h"
+#include "Runtime/Enemy/Spawning/WaveScheduleConfig.h"
+#include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/Installers/GameplayInstaller.h"
+#include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
+#include "Runtime/Player/PlayerMove.h"
+#include "Runtime/UI/Windows/MainWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
 
 namespace {
 
@@ -199,6 +220,15 @@ public:
     }
 
     Engine::Host& Host() { return *host_; }
+    // Engine frames without drawing.
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            window_->PumpEvents();
+            host_->Step(1.0f / 60.0f);
+        }
+    }
+    // What the case's shot is called (see GARDEN_BENCH_SHOTS).
+    void Name(std::string name) { shotName_ = std::move(name); }
 
     static double ProcessCpuMs() {
         timespec t{};
@@ -253,12 +283,22 @@ public:
         // Share of frames that drew with the shadow map of an earlier one.
         state.counters["shadow_kept"] = static_cast<double>(kept) / static_cast<double>(times.Frames.size());
         state.counters["rebuilds"] = static_cast<double>(rebuilds) / static_cast<double>(times.Frames.size());
+        // GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame, to see what was measured.
+        if (const char* folder = std::getenv("GARDEN_BENCH_SHOTS")) {
+            std::string name = shotName_;
+            std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+            std::filesystem::create_directories(folder);
+            renderer_->Render(); // the back buffer is undefined after a swap
+            Engine::PngFile::Write((std::filesystem::path(folder) / (name + ".png")).string(), 1280, 720,
+                                   renderer_->ReadPixels(1280, 720));
+        }
     }
 
 private:
     std::unique_ptr<Engine::SdlWindow> window_;
     std::unique_ptr<Engine::Host> host_;
     std::unique_ptr<Engine::GlRenderer> renderer_;
+    std::string shotName_ = "frame";
 };
 
 void BM_RenderFrame1280x720(benchmark::State& state) {
@@ -267,14 +307,75 @@ void BM_RenderFrame1280x720(benchmark::State& state) {
     Engine::QualitySettings::Reset();
     Engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     state.SetLabel(Engine::QualitySettings::Current().Name);
+    stage.Name(std::string("synthetic-") + Engine::QualitySettings::Current().Name);
     stage.Host().Scenes().Register("Bench", BuildSyntheticScene);
     stage.Host().Scenes().LoadScene("Bench");
     stage.Run(state, [] {});
     Engine::QualitySettings::Reset();
 }
 
-// The game's own Gameplay scene at its default quality, in the morning of day 1 as a new
-// run starts; with wave 1 the stand-in wave walks through it.
+// The worst wave the schedule authors (the most zombies), fought in earnest: every plant place
+// holds a defender planted through the place itself, the game's spawner sends the wave's
+// zombies down their lanes from the real templates a moment apart, and the defenders' pools
+// fire at them. The zombies are made to outlast the fire, so the whole wave stays alive.
+struct WorstWave {
+    std::vector<Runtime::Enemy::Simple::SimpleEnemy*> Zombies;
+    int Plants = 0;
+
+    void Build(Engine::Host& host, Engine::Scene& scene, Runtime::Installers::GameplayInstaller& installer,
+               const std::function<void(int)>& step) {
+        using namespace Runtime::Enemy::Spawning;
+        auto* director = scene.FindFirst<WaveDirector>(true);
+        auto* spawner = installer.EnemySpawner;
+        if (!director || !spawner || !director->Schedule) throw std::runtime_error("the Gameplay scene has no waves");
+        // The schedule's own loop stays out of it: this wave runs now, whatever the hour.
+        director->SetEnabled(false);
+        int worst = -1;
+        for (int i = 0; i < director->Schedule->Count(); ++i) {
+            const EnemyWaveConfig* wave = director->GetWaveAt(i);
+            if (wave && (worst < 0 || wave->TotalEnemies() > director->GetWaveAt(worst)->TotalEnemies())) worst = i;
+        }
+        if (worst < 0) throw std::runtime_error("the wave schedule has no waves");
+
+        auto& resources = host.Get<Engine::IResources>();
+        const char* species[] = {"PeaShooter", "FrostPeaShooter", "Watermelon", "GustMushroom"};
+        std::vector<std::shared_ptr<const Config::Inventory::Item::PlantItemConfig>> items;
+        for (const char* name : species)
+            items.push_back(resources.Load<Config::Inventory::Item::PlantItemConfig>(std::string("Items/Plants/") + name));
+        for (auto* place : installer.ScenePlantPlaces) {
+            const auto& item = items[static_cast<std::size_t>(place->LaneIndex() + place->ColumnIndex()) % items.size()];
+            if (place->TryPlant(item.get(), Config::Inventory::Item::ItemQuality::Common)) ++Plants;
+        }
+
+        const EnemyWaveConfig& wave = *director->GetWaveAt(worst);
+        spawner->BeginDirectedWave(&wave, worst);
+        for (const auto& entry : wave.Entries) {
+            if (!entry) continue;
+            for (int n = 0; n < entry->Count(); ++n) {
+                if (!spawner->SpawnDirectedEntry(&wave, &*entry)) throw std::runtime_error("a zombie did not spawn");
+                Outlast(*spawner);
+                step(20); // a third of a second apart: the wave strung out along the lanes
+            }
+        }
+        Outlast(*spawner);
+        for (auto* zombie : spawner->AliveEnemies()) {
+            if (zombie) Zombies.push_back(zombie);
+        }
+    }
+
+    static void Outlast(Runtime::Enemy::Spawning::EnemySpawner& spawner) {
+        for (auto* zombie : spawner.AliveEnemies()) {
+            if (!zombie || zombie->MaxHealth >= 1e9f) continue;
+            zombie->MaxHealth = 1e9f;
+            zombie->RestoreHealth(1e9f);
+        }
+    }
+};
+
+// The game's own Gameplay scene at its default quality at noon of day 1, played: past the
+// menu with the HUD up, the player on the doorstep looking down the field. Bare, with the
+// stand-in wave walking beside the field (the figure the renderer work started from), or
+// with the worst authored wave in battle.
 void BM_RenderGameplay1280x720(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / ("garden-bench-render-" + std::to_string(getpid()));
     {
@@ -288,11 +389,51 @@ void BM_RenderGameplay1280x720(benchmark::State& state) {
         Content::RegisterGameContent(stage.Host());
         Engine::Host::RunLoadHooks();
         stage.Host().Scenes().LoadScene("Gameplay");
-        Wave wave;
-        const bool withWave = state.range(0) != 0;
-        if (withWave) wave.Build(*stage.Host().Scenes().ActiveScene());
-        state.SetLabel(std::string(withWave ? "wave, " : "bare, ") + Engine::QualitySettings::Current().Name);
-        stage.Run(state, [&] { wave.Walk(1.0f / 60.0f); });
+        Engine::Scene& scene = *stage.Host().Scenes().ActiveScene();
+        // The save restores a frame after the scene starts, calendar included.
+        for (int i = 0; i < 10; ++i) {
+            auto* saves = scene.FindFirst<Infrastructure::Services::Save::SaveGameController>(true);
+            if (!saves || saves->HasRestored()) break;
+            stage.Step(1);
+        }
+        auto* installer = scene.FindFirst<Runtime::Installers::GameplayInstaller>(true);
+        auto* move = scene.FindFirst<Runtime::Player::PlayerMove>();
+        auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+        if (!installer || !installer->WindowsController || !move || !calendar) {
+            state.SkipWithError("the Gameplay scene lacks its installer, windows, player or calendar");
+            return;
+        }
+        installer->WindowsController->Open<Runtime::UI::Windows::MainWindow>();
+        calendar->Restore(1, 12.0f);
+        move->SetEnabled(false);
+        move->GetTransform().SetPositionAndRotation({0, 0.1f, -2.5f}, glm::quat(1, 0, 0, 0));
+        move->CameraRoot->SetLocalRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0)));
+
+        const auto scenario = state.range(0);
+        Wave standIn;
+        WorstWave worst;
+        if (scenario == 1) standIn.Build(scene);
+        if (scenario == 2) {
+            try {
+                worst.Build(stage.Host(), scene, *installer, [&](int frames) { stage.Step(frames); });
+            } catch (const std::exception& e) {
+                state.SkipWithError((std::string("no worst wave: ") + e.what()).c_str());
+                return;
+            }
+        }
+        const char* names[] = {"bare", "stand-in wave", "worst wave"};
+        const char* shots[] = {"gameplay-bare", "gameplay-stand-in-wave", "gameplay-worst-wave"};
+        state.SetLabel(std::string(names[scenario]) + ", " + Engine::QualitySettings::Current().Name);
+        stage.Name(shots[scenario]);
+        stage.Run(state, [&] {
+            if (scenario == 1) standIn.Walk(1.0f / 60.0f);
+        });
+        if (scenario == 2) {
+            int alive = 0;
+            for (auto* zombie : installer->EnemySpawner->AliveEnemies()) alive += zombie && zombie->IsAlive() ? 1 : 0;
+            state.counters["zombies"] = alive;
+            state.counters["plants"] = worst.Plants;
+        }
     }
     Engine::Host::ResetLoadHooksForTests();
     Engine::QualitySettings::Reset();
@@ -301,7 +442,7 @@ void BM_RenderGameplay1280x720(benchmark::State& state) {
 
 BENCHMARK(BM_RenderGameplay1280x720)
     ->ArgName("wave")
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);

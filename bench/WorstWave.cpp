@@ -45,6 +45,7 @@
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "bench/Support/AllocationCounter.h"
+#include "bench/Support/Shots.h"
 
 using BenchSupport::allocations;
 using BenchSupport::counting;
@@ -163,11 +164,7 @@ public:
     long long Shots() const {
         long long shots = 0;
         for (const PlantPlace* place : scene_->FindAll<PlantPlace>(true)) {
-            const auto* plant = place->CurrentPlant();
-            if (plant == nullptr) continue;
-            if (auto* p = plant->GetComponent<Runtime::Plants::Power::PeaShootPower>()) shots += p->ShotsFired();
-            if (auto* w = plant->GetComponent<Runtime::Plants::Power::WatermelonLobPower>()) shots += w->ReleasedCount();
-            if (auto* m = plant->GetComponent<Runtime::Plants::Power::MushroomGustPower>()) shots += m->ReleasedCount();
+            if (const auto* plant = place->CurrentPlant()) shots += BenchSupport::ShotsOf(*plant);
         }
         return shots;
     }

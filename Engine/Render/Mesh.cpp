@@ -94,10 +94,8 @@ glm::vec3 SpherePoint(float radius, int ring, int rings, int segment, int segmen
             radius * std::sin(theta) * std::sin(phi)};
 }
 
-std::shared_ptr<Mesh> BuildSphere() {
+std::shared_ptr<Mesh> BuildSphere(int rings = 10, int segments = 16) {
     FlatBuilder b;
-    const int rings = 10;
-    const int segments = 16;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             const glm::vec3 a = SpherePoint(0.5f, r, rings, s, segments, 0);
@@ -111,13 +109,12 @@ std::shared_ptr<Mesh> BuildSphere() {
     return b.Finish("Sphere");
 }
 
-std::shared_ptr<Mesh> BuildCylinder() {
+std::shared_ptr<Mesh> BuildCylinder(int segments = 16) {
     FlatBuilder b;
-    const int segments = 16;
     const float r = 0.5f;
     for (int s = 0; s < segments; ++s) {
-        const float a0 = 2.0f * Pi * static_cast<float>(s) / segments;
-        const float a1 = 2.0f * Pi * static_cast<float>(s + 1) / segments;
+        const float a0 = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = 2.0f * Pi * static_cast<float>(s + 1) / static_cast<float>(segments);
         const glm::vec3 p0(r * std::cos(a0), 0, r * std::sin(a0));
         const glm::vec3 p1(r * std::cos(a1), 0, r * std::sin(a1));
         const glm::vec3 up(0, 1, 0);
@@ -128,10 +125,8 @@ std::shared_ptr<Mesh> BuildCylinder() {
     return b.Finish("Cylinder");
 }
 
-std::shared_ptr<Mesh> BuildCapsule() {
+std::shared_ptr<Mesh> BuildCapsule(int halfRings = 4, int segments = 16) {
     FlatBuilder b;
-    const int segments = 16;
-    const int halfRings = 4;
     const float r = 0.5f;
     // Upper cap centred at +0.5, lower at -0.5, joined by a straight band.
     for (int cap = 0; cap < 2; ++cap) {
@@ -193,12 +188,32 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
                                   std::to_string(static_cast<int>(type)));
 }
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+namespace {
+
+std::array<std::shared_ptr<const Mesh>, 6>& SharedPrimitives() {
     static std::array<std::shared_ptr<const Mesh>, 6> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+    auto& cache = SharedPrimitives();
     const auto index = static_cast<std::size_t>(type);
     if (index >= cache.size()) return CreatePrimitive(type); // throws
     if (!cache[index]) cache[index] = CreatePrimitive(type);
     return cache[index];
+}
+
+const std::shared_ptr<const Mesh>& Mesh::CoarseForm(const Mesh& mesh) {
+    static const std::shared_ptr<const Mesh> none;
+    static const std::array<std::shared_ptr<const Mesh>, 3> coarse{BuildSphere(6, 8), BuildCapsule(2, 8), BuildCylinder(8)};
+    const auto& shared = SharedPrimitives();
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        const auto index = static_cast<std::size_t>(type);
+        if (shared[index].get() == &mesh) return coarse[index];
+    }
+    return none;
 }
 
 std::shared_ptr<Mesh> Mesh::FromTriangles(std::string name, const std::vector<glm::vec3>& positions,

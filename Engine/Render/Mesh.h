@@ -25,6 +25,9 @@ public:
 
     // A shared, read-only instance of a built-in shape.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // The same shape with fewer facets, for a shared round built-in shape (sphere, capsule,
+    // cylinder) drawn small: far away, or into a shadow map; null for any other mesh.
+    static const std::shared_ptr<const Mesh>& CoarseForm(const Mesh& mesh);
     // A new, editable instance of a built-in shape.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
     // A mesh from positions and triangle indices, with optional per-vertex colours.

@@ -58,137 +58,30 @@
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
 #include "Runtime/UI/SeedBreeding/SeedCatalogItemView.h"
 #include "Runtime/UI/SeedBreeding/SeedCatalogStatView.h"
-#include "Support/EnterGameplay.h"
+#include "Support/ScriptedGameplay.h"
 #include "Support/TestBackends.h"
 
 namespace {
-
-constexpr float Frame = 1.0f / 60.0f;
 
 using Config::Inventory::Item::InventoryItemConfig;
 using Config::Inventory::Item::ItemQuality;
 using Runtime::SeedBreeding::SeedBreedingProcessPhase;
 using Runtime::UI::SeedBreeding::SeedBreedingWindow;
 
-// The game as the app starts it at 1280 x 720, past the main menu, on scripted input. The
-// body is set down in front of each thing and the view turned onto it with mouse motion.
-class SeedBreedingPlayTest : public ::testing::Test {
+class SeedBreedingPlayTest : public TestSupport::ScriptedGameplayTest {
 protected:
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("garden-breeding-play-" + std::to_string(getpid()));
-    std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
-    std::unique_ptr<Engine::Host> host;
-    std::shared_ptr<Engine::ScriptedInputBackend> script = std::make_shared<Engine::ScriptedInputBackend>();
-    Engine::Scene* scene = nullptr;
-    Runtime::Installers::GameplayInstaller* installer = nullptr;
-    Runtime::Player::PlayerMove* body = nullptr;
-    Runtime::Player::Interactor* player = nullptr;
-    Runtime::Inventory::Inventory* inventory = nullptr;
     SeedBreedingWindow* window = nullptr;
 
     void SetUp() override {
-        Infrastructure::Services::Inputs::DesktopPointer::Shutdown();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::Screen::SetSize(1280, 720);
-        Engine::HostOptions options;
-        options.DataDirectory = data.string();
-        host = std::make_unique<TestSupport::PhysicsHost>(options);
-        Engine::InputSystem::Install(*host, script);
-        Content::RegisterGameContent(*host);
-        Engine::Host::RunLoadHooks();
-        host->Scenes().LoadScene("Gameplay");
-        scene = host->Scenes().ActiveScene();
-        ASSERT_NE(scene, nullptr);
-        TestSupport::EnterGameplay(*scene);
-        Frames(30);
-        installer = scene->FindFirst<Runtime::Installers::GameplayInstaller>(true);
-        body = scene->FindFirst<Runtime::Player::PlayerMove>();
-        player = scene->FindFirst<Runtime::Player::Interactor>();
+        Start(false);
         window = scene->FindFirst<SeedBreedingWindow>(true);
-        ASSERT_NE(installer, nullptr);
-        ASSERT_NE(body, nullptr);
-        ASSERT_NE(player, nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_NE(installer->SeedBreedingWorkbench, nullptr);
-        inventory = player->Inventory();
-        ASSERT_NE(inventory, nullptr);
         inventory->Clear();
     }
-    void TearDown() override {
-        host.reset();
-        Infrastructure::Services::Inputs::DesktopPointer::Shutdown();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::Screen::Reset();
-        std::filesystem::remove_all(data);
-    }
 
-    void Frames(int count) { host->RunFrames(count, Frame); }
-    int Next() const { return script->NextFrame(); }
     const InventoryItemConfig* Known(const std::string& id) const {
         return scene->Container()->Resolve<Runtime::SeedBreeding::SeedBreedingService>().Catalog().FindKnownItem(id);
-    }
-    std::vector<std::string> Problems() const {
-        std::vector<std::string> found;
-        for (const auto& entry : log->Sink().Entries()) {
-            if (entry.Level == Engine::LogLevel::Error || entry.Level == Engine::LogLevel::Exception) {
-                found.push_back(entry.Message);
-            }
-        }
-        return found;
-    }
-
-    // ---- In the world ----
-
-    void StandAt(const glm::vec3& feet) {
-        body->GetTransform().SetPosition(feet);
-        Frames(10);
-    }
-    // How far the view is off a point: yaw and pitch in degrees.
-    glm::vec2 AimError(const glm::vec3& point) const {
-        const glm::vec3 to = point - player->PlayerCamera()->GetTransform().Position();
-        const glm::vec3 forward = body->GetTransform().Forward();
-        const float yaw = std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z)), 360.0f);
-        const float pitch = glm::degrees(std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z))) - body->Pitch();
-        return {yaw, pitch};
-    }
-    void LookAt(const glm::vec3& point) {
-        ASSERT_NE(player->PlayerCamera(), nullptr);
-        const float degreesPerCount = 0.1f * body->MouseSensitivity;
-        for (int i = 0; i < 240; ++i) {
-            const glm::vec2 error = AimError(point);
-            if (std::fabs(error.x) < 0.15f && std::fabs(error.y) < 0.15f) return;
-            script->MoveMouseBy(Next(), glm::vec2(error.x, -error.y) * (0.6f / degreesPerCount));
-            Frames(1);
-        }
-        FAIL() << "the view did not settle on the point: is the pointer captured?";
-    }
-    void LookAt(const Engine::GameObject& object) {
-        const auto* collider = object.GetComponent<Engine::Collider>();
-        ASSERT_NE(collider, nullptr) << object.Name();
-        LookAt(collider->GetBounds().Center);
-        Frames(12); // the hover refresh
-    }
-    void Press(Engine::KeyCode key) {
-        script->PressKey(Next(), key);
-        Frames(3);
-    }
-    void Click() {
-        script->Click(Next());
-        Frames(3);
-    }
-    // The hotbar key of the slot holding the item.
-    void Select(const std::string& itemId) {
-        for (int slot = 0; slot < inventory->SelectableSlotsCount(); ++slot) {
-            Runtime::Inventory::InventorySlot held;
-            if (inventory->TryGetSlot(slot, held) && !held.IsEmpty() && held.Stack().Item()->Id == itemId) {
-                Press(static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + slot));
-                ASSERT_EQ(inventory->SelectedSlotIndex(), slot);
-                return;
-            }
-        }
-        FAIL() << "no hotbar slot holds " << itemId;
     }
 
     // ---- On the window, with the mouse ----

@@ -1,7 +1,10 @@
 #include "Engine/Backends/GL/GlLitPass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -16,6 +19,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/Screen.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Transform.h"
 
@@ -88,60 +92,63 @@ int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*
     return count;
 }
 
-// Picks the program for one draw and sets what is per draw: matrices, lights, look.
-void GlLitPass::BeginDraw(const Bounds& bounds, bool receive, const GlLook& look, const glm::mat4& model,
-                          const glm::mat3& normal) {
+GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, bool unlit,
+                                 std::array<const PointLightData*, MaxPointLights>& lights, int& lightCount) {
     const Environment& env = *pass_.Env;
     const GlShadowPass& shadow = *pass_.Shadow;
-    std::array<const PointLightData*, MaxPointLights> lights{};
     GlLitVariant variant;
-    variant.Unlit = look.Unlit;
+    variant.Unlit = unlit;
     variant.Fog = env.FogMode;
-    if (!look.Unlit) {
-        variant.Lights = PickLights(bounds, lights);
+    lightCount = 0;
+    if (!unlit) {
+        lightCount = PickLights(bounds, lights);
+        // The same lights in the same order, so draws that share them can be one.
+        std::sort(lights.begin(), lights.begin() + lightCount);
+        variant.Lights = lightCount;
         // Shadows fade out at the shadow distance: a box wholly beyond it needs none.
         const glm::vec3 gap = pass_.CameraPos - bounds.ClosestPoint(pass_.CameraPos);
         if (shadow.Ready() && receive && glm::dot(gap, gap) < shadow.Distance() * shadow.Distance()) {
             variant.Shadow = env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 2 : 1;
         }
     }
-    GlLitProgram& program = programs_.Get(variant);
+    return programs_.Get(variant);
+}
+
+// Makes the program current and sets what differs between draws of it.
+void GlLitPass::Use(GlLitProgram& program, bool doubleSided, int lightCount,
+                    const std::array<const PointLightData*, MaxPointLights>& lights) {
     if (&program != current_) {
         program.Program.Use();
         current_ = &program;
     }
     if (program.Pass != pass_.Id) ApplyPassUniforms(program);
     const GlLitUniforms& u = program.U;
-    glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    if (variant.Lights > 0) {
+    if (lightCount > 0) {
         std::array<glm::vec4, MaxPointLights> positions{};
         std::array<glm::vec3, MaxPointLights> radiance{};
-        for (int i = 0; i < variant.Lights; ++i) {
+        for (int i = 0; i < lightCount; ++i) {
             const auto& light = *lights[static_cast<std::size_t>(i)];
             positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
             radiance[static_cast<std::size_t>(i)] = light.Radiance;
         }
-        glUniform4fv(u.LightPosRange, variant.Lights, glm::value_ptr(positions[0]));
-        glUniform3fv(u.LightRadiance, variant.Lights, glm::value_ptr(radiance[0]));
+        glUniform4fv(u.LightPosRange, lightCount, glm::value_ptr(positions[0]));
+        glUniform3fv(u.LightRadiance, lightCount, glm::value_ptr(radiance[0]));
     }
-    glUniform4fv(u.BaseColor, 1, glm::value_ptr(look.Base));
-    glUniform3fv(u.Emission, 1, glm::value_ptr(look.Emission));
-    if (look.DoubleSided) {
+    if (doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
     }
 }
 
-void GlLitPass::DrawRecordSub(const GlDrawRecord& record, int subMesh, const GlMeshCache::Entry& gpu) {
-    if (static_cast<std::size_t>(subMesh) >= gpu.SubMeshes.size()) return;
-    const auto& sub = gpu.SubMeshes[static_cast<std::size_t>(subMesh)];
-    if (sub.IndexCount == 0) return;
-    BeginDraw(record.World, record.Receive, record.Subs[static_cast<std::size_t>(subMesh)].Look, record.Model,
-              record.Normal);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
+void GlLitPass::DrawInstances(const LooseDraw& kind, std::uint32_t first, std::uint32_t count) {
+    const auto& sub = kind.Gpu->SubMeshes[static_cast<std::size_t>(kind.SubMesh)];
+    Use(*kind.Program, kind.DoubleSided, kind.LightCount, kind.Lights);
+    glBindVertexArray(kind.Gpu->Vao);
+    instances_.Point(first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(count));
     ++pass_.Stats->DrawCalls;
 }
 
@@ -159,13 +166,21 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     pass_.Stats = &stats;
     current_ = nullptr;
 
-    // Distance to the box, so a large ground under the camera counts as near.
+    // By the box's centre: the wide ground under everything comes after what stands on it,
+    // and shades only what they left uncovered.
     const auto distance = [&](const Bounds& box) {
-        const glm::vec3 gap = eye - box.ClosestPoint(eye);
+        const glm::vec3 gap = eye - box.Center;
         return glm::dot(gap, gap);
     };
+    // Round shapes shown smaller than this (radius in pixels) are drawn with fewer facets,
+    // which nobody can tell apart at that size.
+    constexpr float CoarseBelowPixels = 10.0f;
+    const float pixelsPerUnit = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(Screen::Height()) *
+                                camera.ViewportRect().Height;
     opaque_.clear();
     transparent_.clear();
+    loose_.clear();
+    looseInstances_.clear();
     for (const GlStaticBatch& batch : scene.Batches()) {
         if (!batch.Live || batch.IndexCount == 0) continue;
         if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::ShadowsOnly)) continue;
@@ -174,7 +189,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             stats.CulledRenderers += static_cast<int>(batch.Members.size());
             continue;
         }
-        opaque_.push_back({distance(batch.World), &batch, nullptr});
+        opaque_.push_back({distance(batch.World), &batch, nullptr, 0, 0});
         stats.DrawnRenderers += static_cast<int>(batch.Members.size());
         ++stats.StaticBatches;
     }
@@ -186,20 +201,61 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             ++stats.CulledRenderers;
             continue;
         }
-        bool anyOpaque = false;
-        for (std::size_t s = 0; s < record.Subs.size(); ++s) {
-            if (record.Subs[s].IndexCount == 0) continue;
-            if (record.Subs[s].Look.Transparent) {
-                transparent_.push_back({glm::length(record.World.Center - eye), &record, static_cast<int>(s)});
+        const float near = distance(record.World);
+        const std::shared_ptr<const Mesh>* mesh = &record.Owner->SharedMesh();
+        if (record.Coarse) {
+            float pixels = glm::length(record.World.Extents) * pixelsPerUnit;
+            if (!camera.Orthographic()) {
+                const glm::vec3 gap = eye - record.World.ClosestPoint(eye);
+                pixels /= std::max(glm::length(gap), 0.01f);
+            }
+            if (pixels < CoarseBelowPixels) mesh = &record.Coarse;
+        }
+        const auto& gpu = meshes.Get(*mesh);
+        for (std::size_t s = 0; s < record.Subs.size() && s < gpu.SubMeshes.size(); ++s) {
+            const GlLook& look = record.Subs[s].Look;
+            if (record.Subs[s].IndexCount == 0 || gpu.SubMeshes[s].IndexCount == 0) continue;
+            LooseDraw draw{&gpu, static_cast<int>(s), nullptr, look.DoubleSided, 0, {}, near,
+                           static_cast<std::uint32_t>(looseInstances_.size())};
+            draw.Program = &Variant(record.World, record.Receive, look.Unlit, draw.Lights, draw.LightCount);
+            GlInstance& instance = looseInstances_.emplace_back();
+            instance.Model = record.Model;
+            for (int c = 0; c < 3; ++c) instance.Normal[c] = record.Normal[c];
+            instance.Base = look.Base;
+            instance.Emission = look.Emission;
+            if (look.Transparent) {
+                transparent_.push_back({glm::length(record.World.Center - eye), draw});
             } else {
-                anyOpaque = true;
+                loose_.push_back(draw);
             }
         }
-        if (anyOpaque) opaque_.push_back({distance(record.World), nullptr, &record});
         ++stats.DrawnRenderers;
+    }
+
+    // Loose sub-meshes of one kind side by side; their instances uploaded in that order,
+    // the transparent ones after them back to front.
+    const auto kind = [](const LooseDraw& d) {
+        return std::tie(d.Gpu, d.SubMesh, d.Program, d.DoubleSided, d.LightCount, d.Lights);
+    };
+    std::sort(loose_.begin(), loose_.end(), [&](const LooseDraw& a, const LooseDraw& b) { return kind(a) < kind(b); });
+    std::vector<GlInstance>& upload = instances_.Data();
+    upload.clear();
+    for (std::size_t i = 0; i < loose_.size();) {
+        std::size_t end = i + 1;
+        float nearest = loose_[i].Distance;
+        while (end < loose_.size() && kind(loose_[end]) == kind(loose_[i])) nearest = std::min(nearest, loose_[end++].Distance);
+        opaque_.push_back({nearest, nullptr, &loose_[i], static_cast<std::uint32_t>(upload.size()),
+                           static_cast<std::uint32_t>(end - i)});
+        for (std::size_t j = i; j < end; ++j) upload.push_back(looseInstances_[loose_[j].Instance]);
+        i = end;
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const OpaqueItem& a, const OpaqueItem& b) { return a.Distance < b.Distance; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
+    const auto firstTransparent = static_cast<std::uint32_t>(upload.size());
+    for (const TransparentItem& item : transparent_) upload.push_back(looseInstances_[item.Draw.Instance]);
+    if (!upload.empty()) instances_.Upload();
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow.Ready() ? shadow.SampledTexture() : 0);
@@ -207,23 +263,23 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 identityNormal(1.0f);
     for (const OpaqueItem& item : opaque_) {
-        if (item.Batch) {
-            const GlStaticBatch& batch = *item.Batch;
-            BeginDraw(batch.World, batch.Look.Receive, batch.Look.Look, identity, identityNormal);
-            glBindVertexArray(batch.Vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
-            ++stats.DrawCalls;
+        if (item.Kind) {
+            DrawInstances(*item.Kind, item.First, item.Count);
             continue;
         }
-        const GlDrawRecord& record = *item.Record;
-        const auto& gpu = meshes.Get(record.Owner->SharedMesh());
-        glBindVertexArray(gpu.Vao);
-        for (std::size_t s = 0; s < record.Subs.size(); ++s) {
-            if (!record.Subs[s].Look.Transparent) DrawRecordSub(record, static_cast<int>(s), gpu);
-        }
+        const GlStaticBatch& batch = *item.Batch;
+        std::array<const PointLightData*, MaxPointLights> lights{};
+        int lightCount = 0;
+        GlLitProgram& program = Variant(batch.World, batch.Look.Receive, batch.Look.Look.Unlit, lights, lightCount);
+        Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
+        GlInstance constant;
+        constant.Base = batch.Look.Look.Base;
+        constant.Emission = batch.Look.Look.Emission;
+        glBindVertexArray(batch.Vao);
+        GlInstanceBuffer::SetConstant(constant);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+        ++stats.DrawCalls;
     }
     // The sky fills only what no opaque surface covered.
     if (drawSky) {
@@ -232,16 +288,11 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     }
 
     if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const auto& item : transparent_) {
-            const auto& gpu = meshes.Get(item.Record->Owner->SharedMesh());
-            glBindVertexArray(gpu.Vao);
-            DrawRecordSub(*item.Record, item.SubMesh, gpu);
-        }
+        for (std::size_t i = 0; i < transparent_.size(); ++i)
+            DrawInstances(transparent_[i].Draw, firstTransparent + static_cast<std::uint32_t>(i), 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "Engine/Backends/GL/GlFrame.h"
+#include "Engine/Backends/GL/GlInstances.h"
 #include "Engine/Backends/GL/GlLitPrograms.h"
 #include "Engine/Backends/GL/GlMeshCache.h"
 #include "Engine/Backends/GL/GlProgram.h"
@@ -22,8 +23,9 @@ class GlShadowPass;
 
 // One camera's meshes: opaque geometry front to back (hidden fragments fail the depth test
 // before shading), the sky in what no opaque surface covered, then transparent sub-meshes
-// back to front, each draw with the lit program variant it needs. Needs the GL context for
-// its whole life.
+// back to front, each draw with the lit program variant it needs. Renderers on their own
+// that share a mesh, a program and their lights are one instanced draw, placed by its
+// nearest member. Needs the GL context for its whole life.
 class GlLitPass {
 public:
     GlLitPass();
@@ -45,21 +47,38 @@ private:
         const GlShadowPass* Shadow = nullptr;
         GlRenderStats* Stats = nullptr;
     };
+    // A sub-mesh of a renderer on its own, and what decides which draw it joins.
+    struct LooseDraw {
+        const GlMeshCache::Entry* Gpu;
+        int SubMesh;
+        GlLitProgram* Program;
+        bool DoubleSided;
+        int LightCount;
+        std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights> Lights;
+        float Distance;
+        std::uint32_t Instance; // into instances_
+    };
+    // One draw: a merged batch, or instances [First, First + Count) of one loose draw's kind.
     struct OpaqueItem {
         float Distance;
         const GlStaticBatch* Batch;
-        const GlDrawRecord* Record;
+        const LooseDraw* Kind;
+        std::uint32_t First;
+        std::uint32_t Count;
     };
     struct TransparentItem {
         float Distance;
-        const GlDrawRecord* Record;
-        int SubMesh;
+        LooseDraw Draw;
     };
 
     void ApplyPassUniforms(GlLitProgram& program);
     int PickLights(const Bounds& bounds, std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& out) const;
-    void BeginDraw(const Bounds& bounds, bool receive, const GlLook& look, const glm::mat4& model, const glm::mat3& normal);
-    void DrawRecordSub(const GlDrawRecord& record, int subMesh, const GlMeshCache::Entry& gpu);
+    // The program a draw needs and the lights it takes.
+    GlLitProgram& Variant(const Bounds& bounds, bool receive, bool unlit,
+                          std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount);
+    void Use(GlLitProgram& program, bool doubleSided, int lightCount,
+             const std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights);
+    void DrawInstances(const LooseDraw& kind, std::uint32_t first, std::uint32_t count);
     void RenderSky();
 
     GlLitPrograms programs_;
@@ -70,6 +89,9 @@ private:
     // Kept between frames so a frame does not allocate.
     std::vector<OpaqueItem> opaque_;
     std::vector<TransparentItem> transparent_;
+    std::vector<LooseDraw> loose_;
+    std::vector<GlInstance> looseInstances_;
+    GlInstanceBuffer instances_;
 };
 
 } // namespace Engine

@@ -25,8 +25,7 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
                              std::to_string(fog) + (v.Unlit ? ", unlit)" : ")");
     std::unique_ptr<GlLitProgram> program(new GlLitProgram{GlProgram(GlShaders::LitVertex, fragment.c_str(), name)});
     const auto at = [&](const char* uniform) { return program->Program.Location(uniform); };
-    program->U = {at("uModel"), at("uNormalMatrix"), at("uViewProj"), at("uBaseColor"), at("uEmission"),
-                  at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
+    program->U = {at("uViewProj"), at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),
                   at("uSunRadiance"), at("uShadowMap"), at("uLightViewProj"), at("uShadowTexel"),
                   at("uShadowNormalOffset"), at("uShadowStrength"), at("uShadowDistance"), at("uLightPosRange"),
                   at("uLightRadiance"), at("uFogColor"), at("uFogParams"), at("uCameraPos")};

@@ -16,7 +16,7 @@ struct GlLitVariant {
 };
 
 struct GlLitUniforms {
-    int Model, NormalMatrix, ViewProj, BaseColor, Emission, AmbientSky, AmbientEquator, AmbientGround, SunOn,
+    int ViewProj, AmbientSky, AmbientEquator, AmbientGround, SunOn,
         SunDirection, SunRadiance, ShadowMap, LightViewProj, ShadowTexel, ShadowNormalOffset, ShadowStrength,
         ShadowDistance, LightPosRange, LightRadiance, FogColor, FogParams, CameraPos;
 };

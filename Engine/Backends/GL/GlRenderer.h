@@ -23,6 +23,10 @@ struct GlRenderStats {
     int BatchRebuilds = 0;
     // The sun's shadow map from an earlier frame served again.
     bool ShadowMapKept = false;
+    // The static casters' own shadow map was drawn this frame.
+    bool StaticShadowDrawn = false;
+    // Texels of the static map copied under the moving casters this frame.
+    int ShadowTexelsRestored = 0;
 };
 
 // The forward renderer of the render model. Each frame it takes the renderers' queued

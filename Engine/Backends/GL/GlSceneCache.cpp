@@ -154,6 +154,7 @@ void GlSceneCache::Refresh(int handle) {
     record.Model = owner->GetTransform().LocalToWorldMatrix();
     record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
     record.World = owner->WorldBounds();
+    record.Coarse = Mesh::CoarseForm(*mesh);
     std::uint32_t first = 0;
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         const auto count = static_cast<std::uint32_t>(mesh->Triangles(s).size());

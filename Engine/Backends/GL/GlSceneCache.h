@@ -17,6 +17,7 @@ namespace Engine {
 
 class GlMeshCache;
 class Material;
+class Mesh;
 class MeshRenderer;
 
 // How one sub-mesh is drawn: its index range and the look its renderer resolved.
@@ -53,6 +54,8 @@ struct GlDrawRecord {
     glm::mat3 Normal{1.0f};
     Bounds World;
     std::vector<GlSubDraw> Subs;
+    // The mesh with fewer facets to draw when it shows small, null when it has none.
+    std::shared_ptr<const Mesh> Coarse;
     // Batches holding this renderer's sub-meshes; empty when it is drawn on its own.
     std::vector<int> Batches;
     // Where it sits in the loose or static list, -1 in neither.

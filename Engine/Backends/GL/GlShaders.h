@@ -9,7 +9,15 @@ namespace Engine::GlShaders {
 
 inline constexpr const char* Common = R"(
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToSrgb(vec3 c) { return pow(clamp(c, vec3(0.0), vec3(1.0)), vec3(1.0 / 2.2)); }
+// c^(1/2.2) to within a quarter of an 8-bit step, from square roots: pow costs the software
+// rasteriser a logarithm and an exponential per channel of every pixel.
+vec3 ToSrgb(vec3 c) {
+    vec3 x = clamp(c, vec3(0.0), vec3(1.0));
+    vec3 s = sqrt(x);
+    vec3 q = sqrt(s);
+    vec3 e = sqrt(q);
+    return clamp(0.9037269 * s + 0.1716192 * q - 0.0368876 * e - 0.0388409 * x, vec3(0.0), vec3(1.0));
+}
 uniform int uFogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;    // linear
 uniform vec3 uFogParams;   // start, end, density
@@ -32,21 +40,27 @@ float FogVisibility(float d) {
 }
 )";
 
+// Per instance (attributes 4 to 12, see GlInstance): renderers sharing a mesh are drawn
+// together; merged scenery sets the same attributes as constants.
 inline constexpr const char* LitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aBaseColor;
+layout(location = 12) in vec3 aEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor; // uploaded linear, as the colour uniforms are
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aBaseColor * aColor; // both linear
+    vEmission = aEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -58,10 +72,9 @@ inline constexpr const char* LitFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+flat in vec3 vEmission;
 out vec4 fragColor;
 
-uniform vec4 uBaseColor; // linear
-uniform vec3 uEmission;  // linear
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -103,7 +116,7 @@ float SunShadow(vec3 n, float distanceToCamera) {
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = uBaseColor * vColor;
+    vec4 base = vColor;
     vec3 albedo = base.rgb;
     float distanceToCamera = length(vWorld - uCameraPos);
 
@@ -126,7 +139,7 @@ void main() {
         light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
     }
 #endif
-    vec3 color = albedo * light + uEmission;
+    vec3 color = albedo * light + vEmission;
     color = mix(uFogColor, color, FogVisibility(distanceToCamera));
     fragColor = vec4(ToSrgb(color), clamp(base.a, 0.0, 1.0));
 }
@@ -134,9 +147,9 @@ void main() {
 
 inline constexpr const char* ShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* ShadowFragment = R"(#version 330 core

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/common.hpp>
 
 #include "Engine/Backends/GL/GlMeshCache.h"
 #include "Engine/Backends/GL/GlSceneCache.h"
@@ -69,6 +71,7 @@ void GlShadowPass::EnsureMaps() {
     MakeDepthTarget(texture_, fbo_, size);
     size_ = size;
     key_.Valid = false;
+    workingMatches_ = false;
 }
 
 // The sphere around the part of the camera's view that receives shadows.
@@ -124,6 +127,27 @@ void GlShadowPass::EndDraw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The texels of the map the casters' boxes cover, with a texel to spare on each side.
+GlShadowPass::Patch GlShadowPass::Reach(const std::vector<const GlDrawRecord*>& casters) const {
+    glm::vec2 low(1.0f), high(-1.0f);
+    for (const GlDrawRecord* record : casters) {
+        const Bounds& box = record->World;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec4 p = lightViewProj_ * glm::vec4(box.Center + sign * box.Extents, 1.0f);
+            const glm::vec2 at(p.x / p.w, p.y / p.w);
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    }
+    if (casters.empty()) return {};
+    const auto texel = [&](float ndc, float pad) {
+        const float t = std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size_) + pad);
+        return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(size_)));
+    };
+    return {texel(low.x, -2.0f), texel(low.y, -2.0f), texel(high.x, 3.0f), texel(high.y, 3.0f)};
+}
+
 // Each caster is drawn only when its box reaches into the sun's view of the camera. A map is
 // kept while nothing of its casters changed, the sun turned less than a quarter of a degree
 // and the view's shadowed sphere still lies within the one it was drawn for (drawn a fifth
@@ -148,18 +172,18 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
         key_ = {true, &camera, size_, distance_, env.SunDirection, centre, drawnRadius};
     }
     const auto planes = FrustumPlanes(lightViewProj_);
-    const int modelAt = program_.Location("uModel");
-    const glm::mat4 identity(1.0f);
 
     if (redrawStatic) {
+        stats.StaticShadowDrawn = true;
+        workingMatches_ = false;
         BeginDraw(staticFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(identity));
         for (const GlStaticBatch& batch : scene.Batches()) {
             if (!batch.Live || batch.IndexCount == 0) continue;
             if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
             if (Outside(planes, batch.World)) continue;
             glBindVertexArray(batch.Vao);
+            GlInstanceBuffer::SetConstant({});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
             ++stats.DrawCalls;
             stats.ShadowCasters += static_cast<int>(batch.Members.size());
@@ -183,23 +207,52 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
         stats.ShadowMapKept = true;
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    BeginDraw(fbo_);
-    for (const GlDrawRecord* record : loose_) {
-        const auto& gpu = meshes.Get(record->Owner->SharedMesh());
-        glBindVertexArray(gpu.Vao);
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(record->Model));
-        for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
-            const auto& sub = gpu.SubMeshes[s];
-            if (sub.IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)));
-            ++stats.DrawCalls;
-        }
-        ++stats.ShadowCasters;
+    // The working map differs from the static one only where the moving casters were drawn
+    // last: that patch is copied back, not the whole map.
+    const Patch reach = Reach(loose_);
+    const Patch restore = workingMatches_ ? dirty_ : Patch{0, 0, size_, size_};
+    if (!restore.Empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(restore.X0, restore.Y0, restore.X1, restore.Y1, restore.X0, restore.Y0, restore.X1, restore.Y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        stats.ShadowTexelsRestored = (restore.X1 - restore.X0) * (restore.Y1 - restore.Y0);
     }
+    dirty_ = reach;
+    workingMatches_ = true;
+    // Casters sharing a mesh are one instanced draw; round shapes a few texels across are
+    // drawn with fewer facets, the same shadow at the map's resolution.
+    const float texelsPerUnit = static_cast<float>(size_) / (2.0f * key_.Radius);
+    draws_.clear();
+    for (const GlDrawRecord* record : loose_) {
+        const bool coarse = record->Coarse && glm::length(record->World.Extents) * texelsPerUnit < 16.0f;
+        const auto& gpu = meshes.Get(coarse ? record->Coarse : record->Owner->SharedMesh());
+        for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
+            if (gpu.SubMeshes[s].IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
+            draws_.push_back({&gpu, static_cast<int>(s), record});
+        }
+    }
+    std::sort(draws_.begin(), draws_.end(), [](const CasterDraw& a, const CasterDraw& b) {
+        return std::tie(a.Gpu, a.SubMesh) < std::tie(b.Gpu, b.SubMesh);
+    });
+    auto& upload = instances_.Data();
+    upload.clear();
+    for (const CasterDraw& draw : draws_) upload.emplace_back().Model = draw.Record->Model;
+    instances_.Upload();
+    BeginDraw(fbo_);
+    for (std::size_t i = 0; i < draws_.size();) {
+        std::size_t end = i + 1;
+        while (end < draws_.size() && draws_[end].Gpu == draws_[i].Gpu && draws_[end].SubMesh == draws_[i].SubMesh) ++end;
+        const auto& sub = draws_[i].Gpu->SubMeshes[static_cast<std::size_t>(draws_[i].SubMesh)];
+        glBindVertexArray(draws_[i].Gpu->Vao);
+        instances_.Point(i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(end - i));
+        ++stats.DrawCalls;
+        i = end;
+    }
+    stats.ShadowCasters += static_cast<int>(loose_.size());
     EndDraw();
     sampled_ = texture_;
 }

@@ -5,6 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "Engine/Backends/GL/GlFrame.h"
+#include "Engine/Backends/GL/GlInstances.h"
+#include "Engine/Backends/GL/GlMeshCache.h"
 #include "Engine/Backends/GL/GlProgram.h"
 #include "Engine/Backends/GL/GlRenderer.h"
 
@@ -17,7 +19,9 @@ struct GlDrawRecord;
 
 // The sun's shadow map for one camera: merged static casters in a map of their own, and a
 // copy of it with the renderers drawn on their own on top. Each map is kept while it still
-// serves. Needs the GL context for its whole life.
+// serves; when only the moving casters changed, the copy gets back the static depth of the
+// patch they covered and they are drawn again, the static map untouched. Needs the GL
+// context for its whole life.
 class GlShadowPass {
 public:
     GlShadowPass();
@@ -52,7 +56,14 @@ private:
         float Radius = 0.0f;
     };
 
+    // A rectangle of texels, [X0, X1) x [Y0, Y1).
+    struct Patch {
+        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+        bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+    };
+
     void EnsureMaps();
+    Patch Reach(const std::vector<const GlDrawRecord*>& casters) const;
     std::pair<glm::vec3, float> ShadowedSphere(const Camera& camera) const;
     void FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection);
     void BeginDraw(unsigned int fbo);
@@ -70,8 +81,19 @@ private:
     float normalOffset_ = 0.0f;
     float distance_ = 0.0f;
     bool ready_ = false;
+    // Whether the working map equals the static one outside dirty_, where the moving
+    // casters were drawn.
+    bool workingMatches_ = false;
+    Patch dirty_;
+    struct CasterDraw {
+        const GlMeshCache::Entry* Gpu;
+        int SubMesh;
+        const GlDrawRecord* Record;
+    };
     // Kept between frames so a frame does not allocate.
     std::vector<const GlDrawRecord*> loose_;
+    std::vector<CasterDraw> draws_;
+    GlInstanceBuffer instances_;
 };
 
 } // namespace Engine

@@ -381,6 +381,62 @@ TEST_F(DesktopRender, ChangesReachMergedSceneryAndTheShadowMap) {
         << "the shadow stayed where the moving pillar was";
 }
 
+// A caster drawn on its own walks to and fro over merged static scenery: its shadow goes
+// with it each frame, the static pillar's stays, and the static casters' map is drawn only
+// once; each step copies back just the patch the walker had covered.
+TEST_F(DesktopRender, AMovingCastersShadowMovesOverAKeptStaticMap) {
+    GardenScene garden;
+    garden.Static = true;
+    const glm::vec3 here{4, 1.5f, 6};
+    const glm::vec3 there{-5, 1.5f, 8};
+    // Where the shadow of a pillar like the static one falls, as seen from its foot.
+    const glm::vec3 fall = GardenScene::InShadow - glm::vec3(GardenScene::Caster.x, 0, GardenScene::Caster.z);
+    const auto shadowOf = [&](const glm::vec3& at) { return glm::vec3(at.x, 0, at.z) + fall; };
+    Image image = Render("walker", [&](Engine::Scene& scene) {
+        garden(scene);
+        // Three of one mesh: one walks, two stand far off casting all the while.
+        for (const auto& [name, at] : {std::pair{"Walker", here}, std::pair{"Post", glm::vec3(-14, 1.5f, 30)},
+                                       std::pair{"Other Post", glm::vec3(14, 1.5f, 30)}}) {
+            auto& post = Engine::CreatePrimitive(scene, PrimitiveType::Cube, name);
+            post.GetTransform().SetPosition(at);
+            post.GetTransform().SetLocalScale({1, 3, 1});
+        }
+    });
+    const Engine::Camera& camera = *MainCamera();
+    Engine::Transform& walker = host_->Scenes().ActiveScene()->Find("Walker")->GetTransform();
+    const auto luma = [&](const Image& shot, const glm::vec3& at) { return Luma(shot.AtWorld(camera, at)); };
+    const auto staticShadowStays = [&](const Image& shot) {
+        EXPECT_LT(luma(shot, GardenScene::InShadow), luma(shot, GardenScene::BesideShadow) * 0.75f)
+            << "the static pillar lost its shadow";
+    };
+    staticShadowStays(image);
+    EXPECT_TRUE(renderer_->LastStats().StaticShadowDrawn);
+    const Image first = image;
+
+    image = Frame("walker-still");
+    EXPECT_TRUE(renderer_->LastStats().ShadowMapKept);
+    EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
+
+    const int side = Engine::QualitySettings::AppliedShadowResolution();
+    const auto walk = [&](const char* name, const glm::vec3& to) {
+        walker.SetPosition(to);
+        Image shot = Frame(name);
+        EXPECT_FALSE(renderer_->LastStats().ShadowMapKept) << name;
+        EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn) << name;
+        EXPECT_GT(renderer_->LastStats().ShadowTexelsRestored, 0) << name;
+        EXPECT_LT(renderer_->LastStats().ShadowTexelsRestored, side * side / 4) << name << ": more than the walker's patch";
+        staticShadowStays(shot);
+        return shot;
+    };
+    const Image moved = walk("walker-there", there);
+    const Image back = walk("walker-back", here);
+    // Each spot is dark with the walker beside it and lit without, both ways.
+    for (const auto& [spot, dark, light] : {std::tuple{shadowOf(here), &first, &moved}, std::tuple{shadowOf(there), &moved, &first},
+                                            std::tuple{shadowOf(here), &back, &moved}, std::tuple{shadowOf(there), &moved, &back}}) {
+        EXPECT_LT(luma(*dark, spot), luma(*light, spot) * 0.75f) << "at " << spot.x << ", " << spot.z;
+    }
+}
+
 // A camera drawn over the garden that shows only the UI layer takes no shadow map of its
 // own, so the garden camera's map is kept from frame to frame and still shades the grass.
 TEST_F(DesktopRender, AnOverlayCameraLeavesTheKeptShadowMapAlone) {

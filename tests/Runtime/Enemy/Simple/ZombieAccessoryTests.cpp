@@ -199,7 +199,7 @@ TEST_F(AccessoryTest, FrostTintsEveryPartOfEachGameZombie) {
             EXPECT_EQ(static_cast<std::size_t>(tinted), atTheHit.Surfaces().size()) << name;
             EXPECT_GE(tinted, 4) << name << ": torso, head and arms at least";
             if (!slowedBeforeFirstFrame && (shape == zombies.Cone || shape == zombies.Bucket || shape == zombies.DoorCarrier)) {
-                EXPECT_EQ(inactive, 1) << name << ": the broken-off piece keeps its tint";
+                EXPECT_GE(inactive, 1) << name << ": the broken-off piece keeps its tint, every part of it";
             }
             enemy->ResetForSpawn();
             for (auto* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
