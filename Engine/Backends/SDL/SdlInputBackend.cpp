@@ -24,7 +24,7 @@ KeyCode FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape; // the Android back button
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape; // a phone's back button
     case SDL_SCANCODE_TAB: return KeyCode::Tab;
     case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
     case SDL_SCANCODE_DELETE: return KeyCode::Delete;

@@ -87,7 +87,7 @@ TEST_F(SdlInputTest, KeysGoByScancodeAndRepeatsAreNoPresses) {
     Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_W), Key(SDL_KEYDOWN, SDL_SCANCODE_1), Key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK)});
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha1));
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the Android back button is Escape";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "a phone's back button is Escape";
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
     Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_W, true)});
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::W));
