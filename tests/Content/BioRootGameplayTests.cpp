@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/HeadlessGameplay.h"
 #include "Support/TestBackends.h"
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Content/GameContent.h"
@@ -36,30 +37,16 @@ constexpr float Frame = 1.0f / 60.0f;
 
 // The first day's bioroot loop in the game as it ships: a zombie's corpse into the cellar
 // machine, sped up with a catalyst, and its soil and seed into a pot.
-class BioRootGameplayTest : public ::testing::Test {
+class BioRootGameplayTest : public TestSupport::HeadlessGameplayTest {
 protected:
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-bioroot-" + std::to_string(getpid()));
     std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
-    std::unique_ptr<Engine::Host> host;
 
     void SetUp() override {
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::HostOptions options;
-        options.DataDirectory = data.string();
-        host = std::make_unique<TestSupport::PhysicsHost>(options);
-        Content::RegisterGameContent(*host);
-        Engine::Host::RunLoadHooks();
+        HeadlessGameplayTest::SetUp();
         host->Scenes().LoadScene(0);
         host->RunFrames(200, Frame);
         ASSERT_EQ(host->Scenes().ActiveScene()->Name(), "Gameplay");
         TestSupport::EnterGameplay(*host->Scenes().ActiveScene());
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        std::filesystem::remove_all(data);
     }
     int SlotOf(const Runtime::Inventory::Inventory& inventory, const std::string& id) const {
         for (int i = 0; i < inventory.SlotsLength(); ++i) {
@@ -71,9 +58,9 @@ protected:
 };
 
 TEST_F(BioRootGameplayTest, AZombiesCorpseBecomesSoilAndASeedPlantedInAPot) {
-    Engine::Scene& scene = *host->Scenes().ActiveScene();
-    Engine::DI::Container& c = *scene.Container();
-    auto* interactor = scene.FindFirst<Runtime::Player::Interactor>();
+    Engine::Scene& game = *host->Scenes().ActiveScene();
+    Engine::DI::Container& c = *game.Container();
+    auto* interactor = game.FindFirst<Runtime::Player::Interactor>();
     ASSERT_NE(interactor, nullptr);
     Runtime::Inventory::Inventory& backpack = *interactor->Inventory();
     backpack.Clear();
@@ -81,7 +68,7 @@ TEST_F(BioRootGameplayTest, AZombiesCorpseBecomesSoilAndASeedPlantedInAPot) {
     // The corpse a zombie leaves, picked up.
     const Engine::Template* corpseTemplate = host->Templates().Find("Drops/ZombieCorpse");
     ASSERT_NE(corpseTemplate, nullptr);
-    Engine::GameObject& corpse = corpseTemplate->Instantiate(scene, nullptr);
+    Engine::GameObject& corpse = corpseTemplate->Instantiate(game, nullptr);
     auto* item = corpse.GetComponent<Runtime::Interactable::Items::WorldItem>();
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->TryInteract(*interactor));
@@ -118,7 +105,7 @@ TEST_F(BioRootGameplayTest, AZombiesCorpseBecomesSoilAndASeedPlantedInAPot) {
 
     // Soil poured and the seed planted in an empty pot.
     Runtime::Plants::Growing::PlantPot* pot = nullptr;
-    for (auto* candidate : scene.FindFirst<Runtime::Installers::GameplayInstaller>(true)->ScenePlantPots) {
+    for (auto* candidate : game.FindFirst<Runtime::Installers::GameplayInstaller>(true)->ScenePlantPots) {
         if (candidate != nullptr && !candidate->HasSoil() && !candidate->HasSeed()) pot = candidate;
     }
     ASSERT_NE(pot, nullptr);

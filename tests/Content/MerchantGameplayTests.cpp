@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "Support/HeadlessGameplay.h"
 #include "Support/TestBackends.h"
 #include "Config/Shop/MerchantCatalogConfig.h"
 #include "Content/GameContent.h"
@@ -46,28 +47,14 @@ using Runtime::Shop::MerchantTransactionFailure;
 using Runtime::Shop::MerchantVisitState;
 
 // The game as it starts, played through a merchant week's key moments.
-class MerchantGameplayTest : public ::testing::Test {
+class MerchantGameplayTest : public TestSupport::HeadlessGameplayTest {
 protected:
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-merchant-" + std::to_string(getpid()));
     std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
-    std::unique_ptr<Engine::Host> host;
 
     void SetUp() override {
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::HostOptions options;
-        options.DataDirectory = data.string();
-        host = std::make_unique<TestSupport::PhysicsHost>(options);
-        Content::RegisterGameContent(*host);
-        Engine::Host::RunLoadHooks();
+        HeadlessGameplayTest::SetUp();
         host->Scenes().LoadScene(0);
         host->RunFrames(200, Frame);
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        std::filesystem::remove_all(data);
     }
     std::vector<std::string> Problems() const {
         std::vector<std::string> found;
@@ -79,19 +66,19 @@ protected:
 };
 
 TEST_F(MerchantGameplayTest, SellCorpsesOrderOnDayThreeAndTakeTheDeliveryOfDayFourFromTheChest) {
-    Engine::Scene& scene = *host->Scenes().ActiveScene();
-    ASSERT_EQ(scene.Name(), "Gameplay");
-    TestSupport::EnterGameplay(scene);
-    Engine::DI::Container& c = *scene.Container();
+    Engine::Scene& game = *host->Scenes().ActiveScene();
+    ASSERT_EQ(game.Name(), "Gameplay");
+    TestSupport::EnterGameplay(game);
+    Engine::DI::Container& c = *game.Container();
     auto& shop = c.Resolve<Runtime::Shop::MerchantShopService>();
     auto& truck = c.Resolve<Runtime::Shop::MerchantVisitController>();
     auto& chest = c.Resolve<Runtime::Shop::MerchantDeliveryChest>();
     auto& wallet = c.Resolve<Runtime::Shop::WalletService>();
     auto& player = c.Resolve<Runtime::Inventory::Inventory>();
-    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+    auto* calendar = game.FindFirst<Runtime::Environment::GameCalendar>();
     ASSERT_NE(calendar, nullptr);
     EXPECT_TRUE(shop.IsShopAvailable());
-    EXPECT_EQ(shop.LastRestockDay(), 1);  // rolled on the scene's first evaluation
+    EXPECT_EQ(shop.LastRestockDay(), 1);  // rolled on the game's first evaluation
     EXPECT_EQ(chest.Inventory()->SlotsLength(), 18);
 
     const auto* corpse = shop.ResolveCatalogItem("zombie_corpse");
@@ -131,9 +118,9 @@ TEST_F(MerchantGameplayTest, SellCorpsesOrderOnDayThreeAndTakeTheDeliveryOfDayFo
 
 // The same week through the windows: the computer, the cards and buttons, the chest.
 TEST_F(MerchantGameplayTest, TheWindowsSellOrderAndEmptyTheChest) {
-    Engine::Scene& scene = *host->Scenes().ActiveScene();
-    TestSupport::EnterGameplay(scene);
-    Engine::DI::Container& c = *scene.Container();
+    Engine::Scene& game = *host->Scenes().ActiveScene();
+    TestSupport::EnterGameplay(game);
+    Engine::DI::Container& c = *game.Container();
     auto& shop = c.Resolve<Runtime::Shop::MerchantShopService>();
     auto& truck = c.Resolve<Runtime::Shop::MerchantVisitController>();
     auto& wallet = c.Resolve<Runtime::Shop::WalletService>();
@@ -141,9 +128,9 @@ TEST_F(MerchantGameplayTest, TheWindowsSellOrderAndEmptyTheChest) {
     auto& window = c.Resolve<Runtime::UI::Windows::MerchantShopWindow>();
     auto& chestWindow = c.Resolve<Runtime::UI::Windows::DeliveryChestWindow>();
     auto& windows = c.Resolve<Runtime::UI::Windows::WindowsController>();
-    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
-    auto* computer = scene.FindFirst<Runtime::Shop::MerchantComputerInteractable>();
-    auto* interactor = scene.FindFirst<Runtime::Player::Interactor>(true);
+    auto* calendar = game.FindFirst<Runtime::Environment::GameCalendar>();
+    auto* computer = game.FindFirst<Runtime::Shop::MerchantComputerInteractable>();
+    auto* interactor = game.FindFirst<Runtime::Player::Interactor>(true);
     ASSERT_TRUE(calendar && computer && interactor);
     std::vector<std::string> journal;
     auto& signals = c.Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>();

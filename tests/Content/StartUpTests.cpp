@@ -30,6 +30,7 @@
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Support/HeadlessGameplay.h"
 #include "Support/TestBackends.h"
 
 namespace {
@@ -37,27 +38,13 @@ namespace {
 constexpr float Frame = 1.0f / 60.0f;
 
 // The game as garden --headless starts it: content, load hooks, then the first scene.
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public TestSupport::HeadlessGameplayTest {
 protected:
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-startup-" + std::to_string(getpid()));
     std::unique_ptr<Engine::CaptureLogScope> log = std::make_unique<Engine::CaptureLogScope>();
-    std::unique_ptr<Engine::Host> host;
 
     void SetUp() override {
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        Engine::HostOptions options;
-        options.DataDirectory = data.string();
-        host = std::make_unique<TestSupport::PhysicsHost>(options);
-        Content::RegisterGameContent(*host);
-        Engine::Host::RunLoadHooks();
+        HeadlessGameplayTest::SetUp();
         host->Scenes().LoadScene(0);
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::RenderSettings::Reset();
-        std::filesystem::remove_all(data);
     }
 
     std::vector<std::string> Messages(Engine::LogLevel level) const {
@@ -91,22 +78,22 @@ TEST_F(StartUpTest, InitShowsTheCurtainThenGameplayTakesOver) {
 TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
     host->RunFrames(200, Frame);
     ASSERT_EQ(Active(), "Gameplay");
-    Engine::Scene& scene = *host->Scenes().ActiveScene();
-    auto* calendar = scene.FindFirst<Runtime::Environment::GameCalendar>();
+    Engine::Scene& game = *host->Scenes().ActiveScene();
+    auto* calendar = game.FindFirst<Runtime::Environment::GameCalendar>();
     ASSERT_NE(calendar, nullptr);
-    ASSERT_NE(scene.Container(), nullptr);
-    EXPECT_EQ(calendar->Clock(), &scene.Container()->Resolve<Runtime::Environment::IGameClock>());
-    EXPECT_NE(scene.Container()->TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>(), nullptr);
+    ASSERT_NE(game.Container(), nullptr);
+    EXPECT_EQ(calendar->Clock(), &game.Container()->Resolve<Runtime::Environment::IGameClock>());
+    EXPECT_NE(game.Container()->TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>(), nullptr);
     EXPECT_TRUE(calendar->TimeOfDay->Enabled());
     EXPECT_FLOAT_EQ(calendar->CycleDurationSeconds(), 240.0f);
-    EXPECT_NO_THROW(scene.Container()->Resolve<Runtime::Inventory::ItemQualityService>());
+    EXPECT_NO_THROW(game.Container()->Resolve<Runtime::Inventory::ItemQualityService>());
 
     // The game opens on the main menu over the frozen garden.
     const float atMenu = calendar->Hour();
     host->RunFrames(60, Frame);
     EXPECT_FLOAT_EQ(calendar->Hour(), atMenu);
 
-    TestSupport::EnterGameplay(scene);
+    TestSupport::EnterGameplay(game);
     const float before = calendar->Hour();
     host->RunFrames(300, Frame); // five real seconds: half a game hour
     EXPECT_NEAR(calendar->Hour() - before, 0.5f, 0.01f);
@@ -117,10 +104,10 @@ TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
 TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) {
     host->RunFrames(240, Frame);
     ASSERT_EQ(Active(), "Gameplay");
-    Engine::Scene& scene = *host->Scenes().ActiveScene();
-    Engine::DI::Container& c = *scene.Container();
+    Engine::Scene& game = *host->Scenes().ActiveScene();
+    Engine::DI::Container& c = *game.Container();
 
-    auto* player = scene.FindFirst<Runtime::Inventory::Inventory>();
+    auto* player = game.FindFirst<Runtime::Inventory::Inventory>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetGameObject().Name(), "Player");
     EXPECT_EQ(player->SlotsLength(), 35);
@@ -129,7 +116,7 @@ TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) 
     EXPECT_EQ(dynamic_cast<Runtime::Inventory::Inventory*>(&c.Resolve<Runtime::Inventory::IInventoryTransactionStore>()),
               player);
 
-    auto* quests = scene.FindFirst<Infrastructure::Services::Quests::QuestController>();
+    auto* quests = game.FindFirst<Infrastructure::Services::Quests::QuestController>();
     ASSERT_NE(quests, nullptr);
     EXPECT_EQ(quests->GetGameObject().Name(), "QuestController");
     EXPECT_EQ(&c.Resolve<Infrastructure::Services::Quests::QuestController>(), quests);
