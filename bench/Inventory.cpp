@@ -4,9 +4,7 @@
 // the ghost (goal: under 0.1 ms).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
@@ -33,6 +31,7 @@
 #include "Runtime/UI/Inventory/InventoryGridPanel.h"
 #include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
+#include "bench/Support/EnglishGameText.h"
 
 namespace {
 
@@ -47,25 +46,13 @@ using Runtime::Localization::GameLocalization;
 struct InventoryScreen {
     Runtime::UI::Inventory::InventoryDragService drag;
     Engine::MemoryResources resources;
-    Engine::LocalFileSystem fileSystem;
-    Engine::MemoryStoredSettings settings;
-    std::unique_ptr<Engine::Application> application;
+    BenchSupport::EnglishGameText text{resources};
     Engine::Host host;
     std::shared_ptr<Items::InventoryItemConfig> soil = std::make_shared<Items::InventoryItemConfig>();
     Runtime::Inventory::Inventory* inventory = nullptr;
     Runtime::UI::Windows::PlayerInventoryWindow* window = nullptr;
 
     InventoryScreen() {
-        std::ifstream in(std::string(GARDEN_SOURCE_DIR) + "/Content/Resources/Localization/GameText.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        resources.AddText(GameLocalization::CatalogResource, text.str());
-        Engine::ApplicationOptions options;
-        options.SystemLanguage = "en";
-        options.DataFolder = "/tmp";
-        application = std::make_unique<Engine::Application>(fileSystem, options);
-        GameLocalization::Reset();
-        GameLocalization::Configure({&resources, &settings, application.get()});
         Engine::Screen::SetSize(1920, 1080);
         soil->SetName("Items/Soil");
         soil->Id = "fertile_soil";
@@ -88,10 +75,6 @@ struct InventoryScreen {
         });
         host.Scenes().LoadScene("Inventory");
         host.Step(1.0f / 60.0f);
-    }
-    ~InventoryScreen() {
-        GameLocalization::Reset();
-        GameLocalization::Configure({});
     }
 };
 

@@ -2,42 +2,20 @@
 // against the whole catalogue, and a language switch rebuilding every lookup.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "Engine/Platform/Application.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Platform/MemoryStoredSettings.h"
 #include "Engine/Resources/MemoryResources.h"
 #include "Runtime/Localization/GameLocalization.h"
+#include "bench/Support/EnglishGameText.h"
 
 namespace {
 
 using Runtime::Localization::GameLocalization;
 
 struct Catalogue {
-    Catalogue() {
-        std::ifstream in(std::string(GARDEN_SOURCE_DIR) + "/Content/Resources/Localization/GameText.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        resources.AddText(GameLocalization::CatalogResource, text.str());
-        Engine::ApplicationOptions options;
-        options.SystemLanguage = "en";
-        options.DataFolder = "/tmp";
-        application = std::make_unique<Engine::Application>(fileSystem, options);
-        GameLocalization::Reset();
-        GameLocalization::Configure({&resources, &settings, application.get()});
-        GameLocalization::EnsureInitialized();
-    }
-    ~Catalogue() {
-        GameLocalization::Reset();
-        GameLocalization::Configure({});
-    }
-    Engine::LocalFileSystem fileSystem;
+    Catalogue() { GameLocalization::EnsureInitialized(); }
     Engine::MemoryResources resources;
-    Engine::MemoryStoredSettings settings;
-    std::unique_ptr<Engine::Application> application;
+    BenchSupport::EnglishGameText text{resources};
 };
 
 void TranslateCached(benchmark::State& state) {
@@ -53,7 +31,8 @@ void TranslateNewHudText(benchmark::State& state) {
     Catalogue catalogue;
     int n = 0;
     for (auto _ : state) {
-        const std::string text = "Убито " + std::to_string(n++ % 400) + "/" + std::to_string(n % 97 + 400);
+        const std::string text = "Убито " + std::to_string(n % 400) + "/" + std::to_string((n + 1) % 97 + 400);
+        ++n;
         benchmark::DoNotOptimize(GameLocalization::Translate(text));
     }
 }
