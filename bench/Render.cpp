@@ -277,6 +277,8 @@ public:
         state.counters["draw_median_ms"] = FrameTimes::Percentile(times.Drawing, 0.5);
         const auto& stats = renderer_->LastStats();
         state.counters["draw_calls"] = stats.DrawCalls;
+        state.counters["lit_tris"] = static_cast<double>(stats.LitTriangles);
+        state.counters["shadow_tris"] = static_cast<double>(stats.ShadowTriangles);
         state.counters["drawn"] = stats.DrawnRenderers;
         state.counters["casters"] = stats.ShadowCasters;
         state.counters["batches"] = stats.StaticBatches;

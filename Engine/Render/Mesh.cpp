@@ -205,15 +205,28 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     return cache[index];
 }
 
-const std::shared_ptr<const Mesh>& Mesh::CoarseForm(const Mesh& mesh) {
-    static const std::shared_ptr<const Mesh> none;
-    static const std::array<std::shared_ptr<const Mesh>, 3> coarse{BuildSphere(6, 8), BuildCapsule(2, 8), BuildCylinder(8)};
+const std::shared_ptr<const Mesh>* Mesh::SimplerForms(const Mesh& mesh) {
+    // 12, 8 and 6 segments around, the full shapes have 16.
+    using Forms = std::array<std::shared_ptr<const Mesh>, SimplerFormCount>;
+    static const std::array<Forms, 3> forms{Forms{BuildSphere(8, 12), BuildSphere(6, 8), BuildSphere(4, 6)},
+                                            Forms{BuildCapsule(3, 12), BuildCapsule(2, 8), BuildCapsule(1, 6)},
+                                            Forms{BuildCylinder(12), BuildCylinder(8), BuildCylinder(6)}};
     const auto& shared = SharedPrimitives();
-    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
-        const auto index = static_cast<std::size_t>(type);
-        if (shared[index].get() == &mesh) return coarse[index];
+    const PrimitiveType round[] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (shared[static_cast<std::size_t>(round[i])].get() == &mesh) return forms[i].data();
     }
-    return none;
+    return nullptr;
+}
+
+int Mesh::FormForRadius(float pixels) {
+    // An n-sided outline of radius r strays r (1 - cos(pi / n)) from the circle: 1.5 px at
+    // 44 px for 12 sides and 20 px for 8; the six-sided form's few facets also shade
+    // coarsely, so it waits until 6 px (under a pixel).
+    if (!(pixels < 40.0f)) return 0;
+    if (pixels >= 16.0f) return 1;
+    if (pixels >= 6.0f) return 2;
+    return 3;
 }
 
 std::shared_ptr<Mesh> Mesh::FromTriangles(std::string name, const std::vector<glm::vec3>& positions,

@@ -25,9 +25,15 @@ public:
 
     // A shared, read-only instance of a built-in shape.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
-    // The same shape with fewer facets, for a shared round built-in shape (sphere, capsule,
-    // cylinder) drawn small: far away, or into a shadow map; null for any other mesh.
-    static const std::shared_ptr<const Mesh>& CoarseForm(const Mesh& mesh);
+    // A shared round built-in shape (sphere, capsule, cylinder) in SimplerFormCount versions
+    // with ever fewer facets, for when it is drawn small: far away, or into a shadow map.
+    // Null for any other mesh.
+    static constexpr int SimplerFormCount = 3;
+    static const std::shared_ptr<const Mesh>* SimplerForms(const Mesh& mesh);
+    // Which form shows a round shape whose largest radius covers this many pixels (or
+    // shadow-map texels) with its outline within about a pixel and a half of the full
+    // shape's: 0 for the mesh itself, n for SimplerForms(mesh)[n - 1].
+    static int FormForRadius(float pixels);
     // A new, editable instance of a built-in shape.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
     // A mesh from positions and triangle indices, with optional per-vertex colours.

@@ -16,6 +16,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/RenderSettings.h"
@@ -92,15 +93,15 @@ int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*
     return count;
 }
 
-GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, bool unlit,
+// look brings Unlit, Merged and VertexColors; the rest comes from the pass.
+GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, const GlLitVariant& look,
                                  std::array<const PointLightData*, MaxPointLights>& lights, int& lightCount) {
     const Environment& env = *pass_.Env;
     const GlShadowPass& shadow = *pass_.Shadow;
-    GlLitVariant variant;
-    variant.Unlit = unlit;
+    GlLitVariant variant = look;
     variant.Fog = env.FogMode;
     lightCount = 0;
-    if (!unlit) {
+    if (!variant.Unlit) {
         lightCount = PickLights(bounds, lights);
         // The same lights in the same order, so draws that share them can be one.
         std::sort(lights.begin(), lights.begin() + lightCount);
@@ -150,6 +151,7 @@ void GlLitPass::DrawInstances(const LooseDraw& kind, std::uint32_t first, std::u
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(count));
     ++pass_.Stats->DrawCalls;
+    pass_.Stats->LitTriangles += static_cast<long>(sub.IndexCount / 3) * count;
 }
 
 void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky,
@@ -172,11 +174,16 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const glm::vec3 gap = eye - box.Center;
         return glm::dot(gap, gap);
     };
-    // Round shapes shown smaller than this (radius in pixels) are drawn with fewer facets,
-    // which nobody can tell apart at that size.
-    constexpr float CoarseBelowPixels = 10.0f;
+    // Round shapes shown small are drawn with fewer facets, which nobody can tell apart at
+    // that size (see Mesh::FormForRadius).
     const float pixelsPerUnit = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(Screen::Height()) *
                                 camera.ViewportRect().Height;
+    // A radius at a box's nearest point, on screen.
+    const auto pixels = [&](const Bounds& box, float radius) {
+        float shown = radius * pixelsPerUnit;
+        if (!camera.Orthographic()) shown /= std::max(glm::length(eye - box.ClosestPoint(eye)), 0.01f);
+        return shown;
+    };
     opaque_.clear();
     transparent_.clear();
     loose_.clear();
@@ -189,7 +196,8 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             stats.CulledRenderers += static_cast<int>(batch.Members.size());
             continue;
         }
-        opaque_.push_back({distance(batch.World), &batch, nullptr, 0, 0});
+        const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(pixels(batch.World, batch.Radius)) : 0;
+        opaque_.push_back({distance(batch.World), &batch, nullptr, 0, 0, form});
         stats.DrawnRenderers += static_cast<int>(batch.Members.size());
         ++stats.StaticBatches;
     }
@@ -203,13 +211,9 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         }
         const float near = distance(record.World);
         const std::shared_ptr<const Mesh>* mesh = &record.Owner->SharedMesh();
-        if (record.Coarse) {
-            float pixels = glm::length(record.World.Extents) * pixelsPerUnit;
-            if (!camera.Orthographic()) {
-                const glm::vec3 gap = eye - record.World.ClosestPoint(eye);
-                pixels /= std::max(glm::length(gap), 0.01f);
-            }
-            if (pixels < CoarseBelowPixels) mesh = &record.Coarse;
+        if (record.Forms) {
+            const int form = Mesh::FormForRadius(pixels(record.World, record.Radius));
+            if (form > 0) mesh = &record.Forms[form - 1];
         }
         const auto& gpu = meshes.Get(*mesh);
         for (std::size_t s = 0; s < record.Subs.size() && s < gpu.SubMeshes.size(); ++s) {
@@ -217,7 +221,10 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             if (record.Subs[s].IndexCount == 0 || gpu.SubMeshes[s].IndexCount == 0) continue;
             LooseDraw draw{&gpu, static_cast<int>(s), nullptr, look.DoubleSided, 0, {}, near,
                            static_cast<std::uint32_t>(looseInstances_.size())};
-            draw.Program = &Variant(record.World, record.Receive, look.Unlit, draw.Lights, draw.LightCount);
+            GlLitVariant wanted;
+            wanted.Unlit = look.Unlit;
+            wanted.VertexColors = gpu.VertexColors;
+            draw.Program = &Variant(record.World, record.Receive, wanted, draw.Lights, draw.LightCount);
             GlInstance& instance = looseInstances_.emplace_back();
             instance.Model = record.Model;
             for (int c = 0; c < 3; ++c) instance.Normal[c] = record.Normal[c];
@@ -245,7 +252,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         float nearest = loose_[i].Distance;
         while (end < loose_.size() && kind(loose_[end]) == kind(loose_[i])) nearest = std::min(nearest, loose_[end++].Distance);
         opaque_.push_back({nearest, nullptr, &loose_[i], static_cast<std::uint32_t>(upload.size()),
-                           static_cast<std::uint32_t>(end - i)});
+                           static_cast<std::uint32_t>(end - i), 0});
         for (std::size_t j = i; j < end; ++j) upload.push_back(looseInstances_[loose_[j].Instance]);
         i = end;
     }
@@ -263,7 +270,13 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    long flushedAt = 0;
     for (const OpaqueItem& item : opaque_) {
+        // The software rasteriser starts on what is binned so far while later draws are binned.
+        if (stats.LitTriangles - flushedAt > 6000) {
+            glFlush();
+            flushedAt = stats.LitTriangles;
+        }
         if (item.Kind) {
             DrawInstances(*item.Kind, item.First, item.Count);
             continue;
@@ -271,15 +284,19 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const GlStaticBatch& batch = *item.Batch;
         std::array<const PointLightData*, MaxPointLights> lights{};
         int lightCount = 0;
-        GlLitProgram& program = Variant(batch.World, batch.Look.Receive, batch.Look.Look.Unlit, lights, lightCount);
+        GlLitVariant wanted;
+        wanted.Unlit = batch.Look.Look.Unlit;
+        wanted.Merged = true;
+        wanted.VertexColors = batch.VertexColors;
+        GlLitProgram& program = Variant(batch.World, batch.Look.Receive, wanted, lights, lightCount);
         Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
-        GlInstance constant;
-        constant.Base = batch.Look.Look.Base;
-        constant.Emission = batch.Look.Look.Emission;
-        glBindVertexArray(batch.Vao);
-        GlInstanceBuffer::SetConstant(constant);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+        glUniform4fv(program.U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
+        glUniform3fv(program.U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
+        const GlStaticBatch::Form form = GlSceneCache::FormOf(batch, item.Form);
+        glBindVertexArray(form.Vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(form.IndexCount), GL_UNSIGNED_INT, nullptr);
         ++stats.DrawCalls;
+        stats.LitTriangles += form.IndexCount / 3;
     }
     // The sky fills only what no opaque surface covered.
     if (drawSky) {

@@ -65,6 +65,7 @@ private:
         const LooseDraw* Kind;
         std::uint32_t First;
         std::uint32_t Count;
+        int Form; // a batch's, see GlSceneCache::FormOf
     };
     struct TransparentItem {
         float Distance;
@@ -74,7 +75,7 @@ private:
     void ApplyPassUniforms(GlLitProgram& program);
     int PickLights(const Bounds& bounds, std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& out) const;
     // The program a draw needs and the lights it takes.
-    GlLitProgram& Variant(const Bounds& bounds, bool receive, bool unlit,
+    GlLitProgram& Variant(const Bounds& bounds, bool receive, const GlLitVariant& look,
                           std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount);
     void Use(GlLitProgram& program, bool doubleSided, int lightCount,
              const std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights);

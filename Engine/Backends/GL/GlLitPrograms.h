@@ -13,12 +13,17 @@ struct GlLitVariant {
     int Lights = 0; // point lights, 0..MaxLights
     int Fog = 0;    // 0 off, 1 linear, 2 exponential, 3 exponential squared
     bool Unlit = false;
+    // Merged scenery: vertices already in world space, its one look from uniforms. Drawn on
+    // their own, instances bring their matrices and look as attributes.
+    bool Merged = false;
+    // The mesh has vertex colours to multiply the base colour by.
+    bool VertexColors = false;
 };
 
 struct GlLitUniforms {
     int ViewProj, AmbientSky, AmbientEquator, AmbientGround, SunOn,
         SunDirection, SunRadiance, ShadowMap, LightViewProj, ShadowTexel, ShadowNormalOffset, ShadowStrength,
-        ShadowDistance, LightPosRange, LightRadiance, FogColor, FogParams, CameraPos;
+        ShadowDistance, LightPosRange, LightRadiance, FogColor, FogParams, CameraPos, Base, Emission;
 };
 
 struct GlLitProgram {
@@ -38,7 +43,7 @@ public:
     GlLitProgram& Get(const GlLitVariant& variant);
 
 private:
-    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2;
+    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2;
     std::array<std::unique_ptr<GlLitProgram>, Count> programs_;
 };
 

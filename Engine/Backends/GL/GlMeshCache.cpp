@@ -1,5 +1,7 @@
 #include "Engine/Backends/GL/GlMeshCache.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <glm/exponential.hpp>
 #include <glm/common.hpp>
@@ -35,6 +37,11 @@ void GlMeshCache::UploadInterleaved(unsigned int& vao, unsigned int& vbo, unsign
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [id, entry] : entries_) Release(entry);
+}
+
+bool GlMeshCache::HasVertexColors(const Mesh& mesh) {
+    return std::any_of(mesh.Colors().begin(), mesh.Colors().end(),
+                       [](const glm::vec4& c) { return c != glm::vec4(1.0f); });
 }
 
 void GlMeshCache::Release(Entry& entry) {
@@ -75,6 +82,7 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     GlMeshCache::UploadInterleaved(entry.Vao, entry.Vbo, entry.Ebo, data, indices);
     entry.Version = mesh->Version();
     entry.Source = mesh;
+    entry.VertexColors = HasVertexColors(*mesh);
     return entry;
 }
 

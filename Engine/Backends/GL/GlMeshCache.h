@@ -26,6 +26,8 @@ public:
         std::uint64_t Version = 0;
         std::weak_ptr<const Mesh> Source;
         std::vector<SubMesh> SubMeshes;
+        // Whether any vertex has a colour of its own (the shaders skip the attribute if not).
+        bool VertexColors = false;
     };
 
     GlMeshCache() = default;
@@ -42,6 +44,8 @@ public:
     // into the buffers, making them on first use, and sets the VAO's attribute layout.
     static void UploadInterleaved(unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
                                   const std::vector<float>& data, const std::vector<std::uint32_t>& indices);
+    // Whether a vertex of the mesh has a colour other than white.
+    static bool HasVertexColors(const Mesh& mesh);
 
 private:
     static void Release(Entry& entry);

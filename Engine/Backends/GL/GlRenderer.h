@@ -13,6 +13,9 @@ class Overlay2D;
 struct GlRenderStats {
     int Cameras = 0;
     int DrawCalls = 0;
+    // Triangles sent to the lit pass (instances counted) and to the shadow map.
+    long LitTriangles = 0;
+    long ShadowTriangles = 0;
     int DrawnRenderers = 0;
     int CulledRenderers = 0;
     int ShadowCasters = 0;

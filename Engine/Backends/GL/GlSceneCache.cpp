@@ -52,11 +52,23 @@ GlSceneCache::~GlSceneCache() {
 }
 
 void GlSceneCache::Release(GlStaticBatch& batch) {
-    if (batch.Vao) glDeleteVertexArrays(1, &batch.Vao);
-    if (batch.Vbo) glDeleteBuffers(1, &batch.Vbo);
-    if (batch.Ebo) glDeleteBuffers(1, &batch.Ebo);
-    batch.Vao = batch.Vbo = batch.Ebo = 0;
-    batch.IndexCount = 0;
+    const auto release = [](unsigned int& vao, unsigned int& vbo, unsigned int& ebo, std::uint32_t& count) {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ebo) glDeleteBuffers(1, &ebo);
+        vao = vbo = ebo = 0;
+        count = 0;
+    };
+    release(batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount);
+    for (auto& form : batch.Forms) release(form.Vao, form.Vbo, form.Ebo, form.IndexCount);
+}
+
+GlStaticBatch::Form GlSceneCache::FormOf(const GlStaticBatch& batch, int form) {
+    for (int f = std::min(form, static_cast<int>(batch.Forms.size())); f > 0; --f) {
+        const auto& merged = batch.Forms[static_cast<std::size_t>(f - 1)];
+        if (merged.Vao) return merged;
+    }
+    return {batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
 }
 
 bool GlSceneCache::Stale(const GlDrawRecord& record) const {
@@ -89,6 +101,7 @@ void GlSceneCache::Sync() {
             record.Model = record.Owner->GetTransform().LocalToWorldMatrix();
             record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
             record.World = record.Owner->WorldBounds();
+            record.Radius = std::max({record.World.Extents.x, record.World.Extents.y, record.World.Extents.z});
             if (!Stale(record)) {
                 if (record.Casting != ShadowCastingMode::Off) looseCastersChanged_ = true;
                 continue;
@@ -154,7 +167,8 @@ void GlSceneCache::Refresh(int handle) {
     record.Model = owner->GetTransform().LocalToWorldMatrix();
     record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
     record.World = owner->WorldBounds();
-    record.Coarse = Mesh::CoarseForm(*mesh);
+    record.Forms = Mesh::SimplerForms(*mesh);
+    record.Radius = std::max({record.World.Extents.x, record.World.Extents.y, record.World.Extents.z});
     std::uint32_t first = 0;
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         const auto count = static_cast<std::uint32_t>(mesh->Triangles(s).size());
@@ -222,14 +236,46 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
         return;
     }
     if (batch.Look.Casting != static_cast<int>(ShadowCastingMode::Off)) staticCastersChanged_ = true;
-    // Interleaved as the mesh cache lays meshes out: position 3, normal 3, colour 4, uv 2,
-    // here in world space with linear colours.
-    std::vector<float> data;
-    std::vector<std::uint32_t> indices;
+    batch.VertexColors = false;
+    batch.Radius = 0.0f;
     bool first = true;
     for (const auto& [handle, subMesh] : batch.Members) {
         const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
-        const Mesh& mesh = *record.Owner->SharedMesh();
+        batch.VertexColors = batch.VertexColors || GlMeshCache::HasVertexColors(*record.Owner->SharedMesh());
+        if (record.Forms) batch.Radius = std::max(batch.Radius, record.Radius);
+        if (first) {
+            batch.World = record.World;
+            first = false;
+        } else {
+            batch.World.Encapsulate(record.World);
+        }
+    }
+    Merge(batch, 0, batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount);
+    for (std::size_t f = 0; f < batch.Forms.size(); ++f) {
+        auto& form = batch.Forms[f];
+        if (batch.Radius > 0.0f) {
+            Merge(batch, static_cast<int>(f) + 1, form.Vao, form.Vbo, form.Ebo, form.IndexCount);
+        } else if (form.Vao) {
+            glDeleteVertexArrays(1, &form.Vao);
+            glDeleteBuffers(1, &form.Vbo);
+            glDeleteBuffers(1, &form.Ebo);
+            form = {};
+        }
+    }
+}
+
+// The members' sub-meshes in world space, each in its form `form` where it has one.
+void GlSceneCache::Merge(const GlStaticBatch& batch, int form, unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
+                         std::uint32_t& indexCount) {
+    // Interleaved as the mesh cache lays meshes out: position 3, normal 3, colour 4, uv 2,
+    // here in world space with linear colours.
+    std::vector<float>& data = mergeData_;
+    std::vector<std::uint32_t>& indices = mergeIndices_;
+    data.clear();
+    indices.clear();
+    for (const auto& [handle, subMesh] : batch.Members) {
+        const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
+        const Mesh& mesh = form > 0 && record.Forms ? *record.Forms[form - 1] : *record.Owner->SharedMesh();
         const auto base = static_cast<std::uint32_t>(data.size() / 12);
         const auto& positions = mesh.Vertices();
         const auto& normals = mesh.Normals();
@@ -247,15 +293,9 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
             data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, linear.r, linear.g, linear.b, c.a, uv.x, uv.y});
         }
         for (std::uint32_t index : mesh.Triangles(subMesh)) indices.push_back(base + index);
-        if (first) {
-            batch.World = record.World;
-            first = false;
-        } else {
-            batch.World.Encapsulate(record.World);
-        }
     }
-    GlMeshCache::UploadInterleaved(batch.Vao, batch.Vbo, batch.Ebo, data, indices);
-    batch.IndexCount = static_cast<std::uint32_t>(indices.size());
+    GlMeshCache::UploadInterleaved(vao, vbo, ebo, data, indices);
+    indexCount = static_cast<std::uint32_t>(indices.size());
 }
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,8 +55,10 @@ struct GlDrawRecord {
     glm::mat3 Normal{1.0f};
     Bounds World;
     std::vector<GlSubDraw> Subs;
-    // The mesh with fewer facets to draw when it shows small, null when it has none.
-    std::shared_ptr<const Mesh> Coarse;
+    // The mesh's versions with fewer facets for when it shows small (Mesh::SimplerForms),
+    // null when it has none; and its largest radius in the world.
+    const std::shared_ptr<const Mesh>* Forms = nullptr;
+    float Radius = 0.0f;
     // Batches holding this renderer's sub-meshes; empty when it is drawn on its own.
     std::vector<int> Batches;
     // Where it sits in the loose or static list, -1 in neither.
@@ -80,12 +83,23 @@ struct GlStaticBatch {
                     Look.Tie() < other.Look.Tie());
         }
     };
+    // The members merged in one of their forms (see Mesh::SimplerForms).
+    struct Form {
+        unsigned int Vao = 0, Vbo = 0, Ebo = 0;
+        std::uint32_t IndexCount = 0;
+    };
     Key Look;
     // (handle, sub-mesh) pairs merged here.
     std::vector<std::pair<int, int>> Members;
     unsigned int Vao = 0, Vbo = 0, Ebo = 0;
     std::uint32_t IndexCount = 0;
+    // Forms[n - 1] holds the members in their nth simpler form, merged only when a member
+    // has simpler forms; Radius is the largest such member's.
+    std::array<Form, 3> Forms{};
+    float Radius = 0.0f;
     Bounds World;
+    // Whether a member's mesh has vertex colours of its own.
+    bool VertexColors = false;
     bool Dirty = true;
     bool Live = false;
 };
@@ -111,6 +125,9 @@ public:
     // Handles drawn on their own (dynamic renderers and those that cannot be merged).
     const std::vector<int>& Loose() const { return loose_; }
     const std::vector<GlStaticBatch>& Batches() const { return batches_; }
+    // A batch's VAO and index count in form `form` (0 the full one), falling back to the
+    // nearest fuller form merged.
+    static GlStaticBatch::Form FormOf(const GlStaticBatch& batch, int form);
     // Batches merged again by the last Sync.
     int Rebuilt() const { return rebuilt_; }
 
@@ -119,6 +136,8 @@ private:
     void Detach(int handle);
     void Attach(int handle);
     void Rebuild(GlStaticBatch& batch);
+    void Merge(const GlStaticBatch& batch, int form, unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
+               std::uint32_t& indexCount);
     static void Release(GlStaticBatch& batch);
     bool Stale(const GlDrawRecord& record) const;
 
@@ -132,6 +151,9 @@ private:
     bool staticCastersChanged_ = false;
     bool looseCastersChanged_ = false;
     int rebuilt_ = 0;
+    // Kept between merges.
+    std::vector<float> mergeData_;
+    std::vector<std::uint32_t> mergeIndices_;
 };
 
 } // namespace Engine

@@ -40,39 +40,66 @@ float FogVisibility(float d) {
 }
 )";
 
-// Per instance (attributes 4 to 12, see GlInstance): renderers sharing a mesh are drawn
-// together; merged scenery sets the same attributes as constants.
-inline constexpr const char* LitVertex = R"(#version 330 core
+// Built per variant (see LitFragmentMain). Drawn on their own, instances bring their matrices
+// and look as attributes 4 to 12 (see GlInstance); merged scenery is in world space already,
+// its look the draw's uniforms. Every output costs the software rasteriser's single-threaded
+// triangle set-up, so a variant passes on only what its fragments read.
+inline constexpr const char* LitVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#if VERTEX_COLORS
 layout(location = 2) in vec4 aColor;
+out vec4 vColor;
+#endif
+#if !MERGED
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aBaseColor;
 layout(location = 12) in vec3 aEmission;
+flat out vec4 vBase;
+flat out vec3 vEmission;
+#endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-flat out vec3 vEmission;
 void main() {
+#if MERGED
+    vec4 world = vec4(aPosition, 1.0);
+    vNormal = aNormal;
+#else
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
-    vColor = aBaseColor * aColor; // both linear
+    vBase = aBaseColor;
     vEmission = aEmission;
+#endif
+#if VERTEX_COLORS
+    vColor = aColor;
+#endif
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
 // Built once per variant with SHADOW_MODE (0 none, 1 hard, 2 soft), LIGHT_COUNT (point
-// lights, 0..8), FOG_MODE and UNLIT defined: the software rasteriser runs every branch of
+// lights, 0..8), FOG_MODE, UNLIT, MERGED and VERTEX_COLORS defined: the software rasteriser runs every branch of
 // a fragment shader for every pixel, so what a draw does not need is left out, not skipped.
 inline constexpr const char* LitFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if VERTEX_COLORS
 in vec4 vColor;
+#endif
+#if MERGED
+uniform vec4 uBase;      // linear colour, alpha
+uniform vec3 uEmission;  // linear
+#define LOOK_BASE uBase
+#define LOOK_EMISSION uEmission
+#else
+flat in vec4 vBase;
 flat in vec3 vEmission;
+#define LOOK_BASE vBase
+#define LOOK_EMISSION vEmission
+#endif
 out vec4 fragColor;
 
 uniform vec3 uAmbientSky;
@@ -116,7 +143,11 @@ float SunShadow(vec3 n, float distanceToCamera) {
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = vColor;
+#if VERTEX_COLORS
+    vec4 base = LOOK_BASE * vColor; // both linear
+#else
+    vec4 base = LOOK_BASE;
+#endif
     vec3 albedo = base.rgb;
     float distanceToCamera = length(vWorld - uCameraPos);
 
@@ -139,7 +170,7 @@ void main() {
         light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
     }
 #endif
-    vec3 color = albedo * light + vEmission;
+    vec3 color = albedo * light + LOOK_EMISSION;
     color = mix(uFogColor, color, FogVisibility(distanceToCamera));
     fragColor = vec4(ToSrgb(color), clamp(base.a, 0.0, 1.0));
 }

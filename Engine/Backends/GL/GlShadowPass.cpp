@@ -16,6 +16,7 @@
 #include "Engine/Backends/GL/GlShaders.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/QualitySettings.h"
 
@@ -173,6 +174,9 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     }
     const auto planes = FrustumPlanes(lightViewProj_);
 
+    // Round shapes a few texels across are drawn with fewer facets, the same shadow at the
+    // map's resolution.
+    const float texelsPerUnit = static_cast<float>(size_) / (2.0f * key_.Radius);
     if (redrawStatic) {
         stats.StaticShadowDrawn = true;
         workingMatches_ = false;
@@ -182,10 +186,13 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
             if (!batch.Live || batch.IndexCount == 0) continue;
             if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
             if (Outside(planes, batch.World)) continue;
-            glBindVertexArray(batch.Vao);
+            const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(batch.Radius * texelsPerUnit) : 0;
+            const GlStaticBatch::Form merged = GlSceneCache::FormOf(batch, form);
+            glBindVertexArray(merged.Vao);
             GlInstanceBuffer::SetConstant({});
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged.IndexCount), GL_UNSIGNED_INT, nullptr);
             ++stats.DrawCalls;
+            stats.ShadowTriangles += merged.IndexCount / 3;
             stats.ShadowCasters += static_cast<int>(batch.Members.size());
         }
         EndDraw();
@@ -220,13 +227,11 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     }
     dirty_ = reach;
     workingMatches_ = true;
-    // Casters sharing a mesh are one instanced draw; round shapes a few texels across are
-    // drawn with fewer facets, the same shadow at the map's resolution.
-    const float texelsPerUnit = static_cast<float>(size_) / (2.0f * key_.Radius);
+    // Casters sharing a mesh (and form) are one instanced draw.
     draws_.clear();
     for (const GlDrawRecord* record : loose_) {
-        const bool coarse = record->Coarse && glm::length(record->World.Extents) * texelsPerUnit < 16.0f;
-        const auto& gpu = meshes.Get(coarse ? record->Coarse : record->Owner->SharedMesh());
+        const int form = record->Forms ? Mesh::FormForRadius(record->Radius * texelsPerUnit) : 0;
+        const auto& gpu = meshes.Get(form > 0 ? record->Forms[form - 1] : record->Owner->SharedMesh());
         for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
             if (gpu.SubMeshes[s].IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
             draws_.push_back({&gpu, static_cast<int>(s), record});
@@ -250,6 +255,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(end - i));
         ++stats.DrawCalls;
+        stats.ShadowTriangles += static_cast<long>(sub.IndexCount / 3) * static_cast<long>(end - i);
         i = end;
     }
     stats.ShadowCasters += static_cast<int>(loose_.size());

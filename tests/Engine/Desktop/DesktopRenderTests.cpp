@@ -15,6 +15,8 @@
 
 #include "Support/ScreenRig.h"
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/PngFile.h"
@@ -26,6 +28,7 @@
 #include "Engine/Render/Light.h"
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/Overlay2D.h"
 #include "Engine/Render/ParticleSystem.h"
@@ -455,6 +458,101 @@ TEST_F(DesktopRender, AnOverlayCameraLeavesTheKeptShadowMapAlone) {
     const Engine::Camera& camera = *MainCamera();
     EXPECT_LT(Luma(image.AtWorld(camera, GardenScene::InShadow)),
               Luma(image.AtWorld(camera, GardenScene::BesideShadow)) * 0.75f);
+}
+
+// A plain scene for one kind of thing: a camera at the origin looking along +Z at a black
+// background, ambient light only, no sun and no fog.
+void PlainStage(Engine::Scene& scene) {
+    Engine::RenderSettings::Reset();
+    Engine::RenderSettings::SetAmbientSkyColor(Srgb(0.5f, 0.5f, 0.5f));
+    Engine::RenderSettings::SetAmbientEquatorColor(Srgb(0.5f, 0.5f, 0.5f));
+    Engine::RenderSettings::SetAmbientGroundColor(Srgb(0.5f, 0.5f, 0.5f));
+    auto& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(60.0f);
+    camera.SetClipPlanes(0.3f, 300.0f);
+    camera.SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+}
+
+// Merged scenery takes its look from the draw, renderers on their own from their instance:
+// either way vertex colours tint the base colour and a material's emission glows.
+TEST_F(DesktopRender, VertexColoursAndEmissionShowMergedOrOnTheirOwn) {
+    const glm::vec3 tinted{-1.5f, 0, 6};
+    const glm::vec3 glowing{1.5f, 0, 6};
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "on their own");
+        const Image image = Render(merged ? "looks-merged" : "looks", [&](Engine::Scene& scene) {
+            PlainStage(scene);
+            // A square facing the camera, its vertices green, on a white material.
+            const auto square = Engine::Mesh::FromTriangles(
+                "Square", {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}, {0, 1, 2, 0, 2, 3},
+                std::vector<glm::vec4>(4, Srgb(0.1f, 0.9f, 0.2f)));
+            auto& tile = scene.CreateGameObject("Tinted");
+            tile.GetTransform().SetPosition(tinted);
+            auto& tileRenderer = tile.AddComponent<Engine::MeshRenderer>();
+            tileRenderer.SetSharedMesh(square);
+            tileRenderer.SetSharedMaterial(Material::Create("White"));
+            auto ember = Material::Create("Ember");
+            ember->SetColor("_BaseColor", Srgb(0.05f, 0.05f, 0.05f));
+            ember->SetColor("_EmissionColor", {1.0f, 0.3f, 0.1f, 1});
+            auto& ball = Engine::CreatePrimitive(scene, PrimitiveType::Sphere, "Ember");
+            ball.GetTransform().SetPosition(glowing);
+            ball.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(ember);
+            for (auto* renderer : {&tileRenderer, ball.GetComponent<Engine::MeshRenderer>()}) renderer->SetStatic(merged);
+        });
+        EXPECT_EQ(renderer_->LastStats().StaticBatches > 0, merged);
+        const Engine::Camera& camera = *MainCamera();
+        const glm::vec3 tile = image.AtWorld(camera, tinted);
+        EXPECT_GT(tile.g, 0.45f);
+        EXPECT_GT(tile.g, tile.r * 2.5f) << tile.r << " " << tile.g << " " << tile.b;
+        const glm::vec3 ember = image.AtWorld(camera, glowing);
+        EXPECT_GT(ember.r, 0.95f);
+        EXPECT_GT(ember.r, ember.b + 0.3f) << ember.r << " " << ember.g << " " << ember.b;
+    }
+}
+
+// Small round shapes are drawn with fewer facets, merged or on their own, yet cover nearly
+// the disc the full sphere would; up close they keep every facet.
+TEST_F(DesktopRender, SmallRoundShapesTakeFewerFacetsAndKeepTheirOutline) {
+    const int full = Engine::Mesh::Primitive(PrimitiveType::Sphere)->TriangleCount();
+    struct Case {
+        float Distance;
+        bool Merged;
+        bool Simpler;
+    };
+    for (const Case& c : {Case{3.0f, false, false}, Case{3.0f, true, false}, Case{14.0f, false, true},
+                          Case{14.0f, true, true}, Case{30.0f, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.Distance) + (c.Merged ? " m, merged" : " m, on its own"));
+        const Image image = Render("forms-" + std::to_string(static_cast<int>(c.Distance)) + (c.Merged ? "-merged" : ""),
+                                   [&](Engine::Scene& scene) {
+                                       PlainStage(scene);
+                                       auto white = Material::Create("White", MaterialShader::Unlit);
+                                       white->SetColor("_Color", {1, 1, 1, 1});
+                                       auto& ball = Engine::CreatePrimitive(scene, PrimitiveType::Sphere, "Ball");
+                                       ball.GetTransform().SetPosition({0, 0, c.Distance});
+                                       ball.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(white);
+                                       ball.GetComponent<Engine::MeshRenderer>()->SetStatic(c.Merged);
+                                   });
+        const long drawn = renderer_->LastStats().LitTriangles;
+        if (c.Simpler) {
+            EXPECT_LT(drawn, full);
+        } else {
+            EXPECT_EQ(drawn, full);
+        }
+        // The disc of radius 0.5 m seen from the distance, in pixels.
+        const float pixelsPerUnit = 0.5f * static_cast<float>(Height) / std::tan(glm::radians(30.0f));
+        const float radius = 0.5f * pixelsPerUnit / std::sqrt(c.Distance * c.Distance - 0.25f);
+        int covered = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) covered += Luma(image.At(x, y)) > 0.5f ? 1 : 0;
+        }
+        const float disc = glm::pi<float>() * radius * radius;
+        EXPECT_GT(static_cast<float>(covered), disc * 0.75f) << covered << " px of a " << disc << " px disc";
+        EXPECT_LT(static_cast<float>(covered), disc * 1.05f + 2.0f * glm::pi<float>() * radius)
+            << covered << " px of a " << disc << " px disc";
+    }
 }
 
 TEST_F(DesktopRender, NightBlendDarkensTheSky) {

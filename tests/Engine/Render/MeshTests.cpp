@@ -1,5 +1,9 @@
+#include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,30 +38,54 @@ void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << Name(c.Type); }
 
 class PrimitiveShapes : public ::testing::TestWithParam<PrimitiveCase> {};
 
+// Round shapes come with simpler forms, which must keep the size and facing of the full one.
 TEST_P(PrimitiveShapes, HaveTheUsualSizeAndFaceOutwards) {
-    const auto mesh = Mesh::Primitive(GetParam().Type);
-    ASSERT_GT(mesh->TriangleCount(), 0);
-    const glm::vec3 size = mesh->LocalBounds().Size();
-    EXPECT_NEAR(size.x, GetParam().Size.x, 1e-4f);
-    EXPECT_NEAR(size.y, GetParam().Size.y, 1e-4f);
-    EXPECT_NEAR(size.z, GetParam().Size.z, 1e-4f);
+    const auto full = Mesh::Primitive(GetParam().Type);
+    const std::shared_ptr<const Mesh>* simpler = Mesh::SimplerForms(*full);
+    const bool round = GetParam().Type == PrimitiveType::Sphere || GetParam().Type == PrimitiveType::Capsule ||
+                       GetParam().Type == PrimitiveType::Cylinder;
+    EXPECT_EQ(simpler != nullptr, round);
+    EXPECT_EQ(Mesh::SimplerForms(*Mesh::CreatePrimitive(GetParam().Type)), nullptr) << "only the shared shapes have forms";
+    std::vector<std::shared_ptr<const Mesh>> forms{full};
+    for (int f = 0; simpler && f < Mesh::SimplerFormCount; ++f) forms.push_back(simpler[f]);
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+        SCOPED_TRACE("form " + std::to_string(f));
+        const auto& mesh = forms[f];
+        ASSERT_GT(mesh->TriangleCount(), 0);
+        if (f > 0) {
+            EXPECT_LT(mesh->TriangleCount(), forms[f - 1]->TriangleCount());
+        }
+        // A form with few sides may fall short of the round outline between its corners.
+        const glm::vec3 size = mesh->LocalBounds().Size();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(size[axis], GetParam().Size[axis] + 1e-4f) << "axis " << axis;
+            EXPECT_GE(size[axis], GetParam().Size[axis] * (f == 0 ? 1.0f : 0.86f) - 1e-4f) << "axis " << axis;
+        }
 
-    // Clockwise seen from outside: the winding normal points away from the centre and
-    // agrees with the stored normal.
-    const auto& v = mesh->Vertices();
-    const auto& n = mesh->Normals();
-    const auto& t = mesh->Triangles();
-    ASSERT_EQ(n.size(), v.size());
-    const bool flat = GetParam().Type == PrimitiveType::Plane || GetParam().Type == PrimitiveType::Quad;
-    const glm::vec3 facing = GetParam().Type == PrimitiveType::Plane ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -1);
-    for (std::size_t i = 0; i < t.size(); i += 3) {
-        const glm::vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
-        const glm::vec3 winding = glm::normalize(glm::cross(b - a, c - a));
-        const glm::vec3 centroid = (a + b + c) / 3.0f;
-        const glm::vec3 outward = flat ? facing : centroid;
-        ASSERT_GT(glm::dot(winding, outward), 0.0f) << "triangle " << i / 3;
-        ASSERT_GT(glm::dot(winding, n[t[i]]), 0.99f) << "triangle " << i / 3;
+        // Clockwise seen from outside: the winding normal points away from the centre and
+        // agrees with the stored normal.
+        const auto& v = mesh->Vertices();
+        const auto& n = mesh->Normals();
+        const auto& t = mesh->Triangles();
+        ASSERT_EQ(n.size(), v.size());
+        const bool flat = GetParam().Type == PrimitiveType::Plane || GetParam().Type == PrimitiveType::Quad;
+        const glm::vec3 facing = GetParam().Type == PrimitiveType::Plane ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, -1);
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            const glm::vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+            const glm::vec3 winding = glm::normalize(glm::cross(b - a, c - a));
+            const glm::vec3 centroid = (a + b + c) / 3.0f;
+            const glm::vec3 outward = flat ? facing : centroid;
+            ASSERT_GT(glm::dot(winding, outward), 0.0f) << "triangle " << i / 3;
+            ASSERT_GT(glm::dot(winding, n[t[i]]), 0.99f) << "triangle " << i / 3;
+        }
     }
+}
+
+// The simpler the form, the smaller the shape must show; anything unmeasurable keeps the full one.
+TEST(Mesh, FormsFollowTheShownRadius) {
+    const std::pair<float, int> cases[] = {{500.0f, 0}, {40.0f, 0}, {39.0f, 1}, {16.0f, 1}, {15.0f, 2},
+                                           {6.0f, 2},   {5.0f, 3},  {0.0f, 3},  {std::nanf(""), 0}};
+    for (const auto& [pixels, form] : cases) EXPECT_EQ(Mesh::FormForRadius(pixels), form) << pixels << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mesh, PrimitiveShapes,
