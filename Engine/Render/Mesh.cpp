@@ -1,11 +1,13 @@
 #include "Engine/Render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "Engine/Core/Errors.h"
@@ -217,6 +219,19 @@ const std::shared_ptr<const Mesh>* Mesh::SimplerForms(const Mesh& mesh) {
         if (shared[static_cast<std::size_t>(round[i])].get() == &mesh) return forms[i].data();
     }
     return nullptr;
+}
+
+float Mesh::RoundRadius(const Mesh& mesh, const glm::vec3& scale) {
+    const auto& shared = SharedPrimitives();
+    const glm::vec3 size = glm::abs(scale);
+    if (&mesh == shared[static_cast<std::size_t>(PrimitiveType::Sphere)].get()) {
+        return 0.5f * std::max({size.x, size.y, size.z});
+    }
+    if (&mesh == shared[static_cast<std::size_t>(PrimitiveType::Capsule)].get() ||
+        &mesh == shared[static_cast<std::size_t>(PrimitiveType::Cylinder)].get()) {
+        return 0.5f * std::max(size.x, size.z);
+    }
+    return 0.0f;
 }
 
 int Mesh::FormForRadius(float pixels) {

@@ -34,6 +34,9 @@ public:
     // shadow-map texels) with its outline within about a pixel and a half of the full
     // shape's: 0 for the mesh itself, n for SimplerForms(mesh)[n - 1].
     static int FormForRadius(float pixels);
+    // The largest radius of a shared round built-in shape's round cross-section at this
+    // scale (a sphere's on every axis, a capsule's and cylinder's across Y); 0 for others.
+    static float RoundRadius(const Mesh& mesh, const glm::vec3& scale);
     // A new, editable instance of a built-in shape.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
     // A mesh from positions and triangle indices, with optional per-vertex colours.

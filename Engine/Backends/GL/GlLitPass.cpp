@@ -155,7 +155,7 @@ void GlLitPass::DrawInstances(const LooseDraw& kind, std::uint32_t first, std::u
 }
 
 void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky,
-                       const GlShadowPass& shadow, const GlSceneCache& scene, GlMeshCache& meshes,
+                       const GlShadowPass& shadow, GlSceneCache& scene, GlMeshCache& meshes,
                        GlRenderStats& stats) {
     const auto planes = FrustumPlanes(viewProj);
     const glm::vec3 eye = camera.GetTransform().Position();
@@ -196,7 +196,15 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             stats.CulledRenderers += static_cast<int>(batch.Members.size());
             continue;
         }
-        const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(pixels(batch.World, batch.Radius)) : 0;
+        // The batch takes the form its largest-looking round member needs.
+        float shown = 0.0f;
+        for (const GlStaticBatch::Round& round : batch.Rounds) {
+            shown = std::max(shown, camera.Orthographic()
+                                        ? round.Radius * pixelsPerUnit
+                                        : round.Radius * pixelsPerUnit /
+                                              std::max(glm::length(eye - round.Centre) - round.Radius, 0.01f));
+        }
+        const int form = batch.Rounds.empty() ? 0 : Mesh::FormForRadius(shown);
         opaque_.push_back({distance(batch.World), &batch, nullptr, 0, 0, form});
         stats.DrawnRenderers += static_cast<int>(batch.Members.size());
         ++stats.StaticBatches;
@@ -224,6 +232,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             GlLitVariant wanted;
             wanted.Unlit = look.Unlit;
             wanted.VertexColors = gpu.VertexColors;
+            wanted.FlatNormals = gpu.FlatNormals;
             draw.Program = &Variant(record.World, record.Receive, wanted, draw.Lights, draw.LightCount);
             GlInstance& instance = looseInstances_.emplace_back();
             instance.Model = record.Model;
@@ -288,11 +297,12 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         wanted.Unlit = batch.Look.Look.Unlit;
         wanted.Merged = true;
         wanted.VertexColors = batch.VertexColors;
+        wanted.FlatNormals = batch.FlatNormals;
         GlLitProgram& program = Variant(batch.World, batch.Look.Receive, wanted, lights, lightCount);
         Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
         glUniform4fv(program.U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
         glUniform3fv(program.U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
-        const GlStaticBatch::Form form = GlSceneCache::FormOf(batch, item.Form);
+        const GlStaticBatch::Form form = scene.FormOf(batch, item.Form);
         glBindVertexArray(form.Vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(form.IndexCount), GL_UNSIGNED_INT, nullptr);
         ++stats.DrawCalls;

@@ -35,7 +35,7 @@ public:
 
     // Leaves depth writes on.
     void Render(const Camera& camera, const GlFrame::Environment& env, const glm::mat4& viewProj, bool drawSky,
-                const GlShadowPass& shadow, const GlSceneCache& scene, GlMeshCache& meshes, GlRenderStats& stats);
+                const GlShadowPass& shadow, GlSceneCache& scene, GlMeshCache& meshes, GlRenderStats& stats);
 
 private:
     // What every lit program of this camera pass shares.

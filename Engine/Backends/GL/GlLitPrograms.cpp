@@ -13,20 +13,21 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
     const int lights = std::clamp(v.Lights, 0, MaxLights);
     const int fog = std::clamp(v.Fog, 0, 3);
     const std::size_t index =
-        static_cast<std::size_t>(((((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0)) * 2 +
-                                  (v.Merged ? 1 : 0)) * 2 + (v.VertexColors ? 1 : 0));
+        static_cast<std::size_t>((((((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0)) * 2 +
+                                   (v.Merged ? 1 : 0)) * 2 + (v.VertexColors ? 1 : 0)) * 2 + (v.FlatNormals ? 1 : 0));
     auto& slot = programs_[index];
     if (slot) return *slot;
 
     const std::string defines = "#define SHADOW_MODE " + std::to_string(shadow) + "\n#define LIGHT_COUNT " +
                                 std::to_string(lights) + "\n#define FOG_MODE " + std::to_string(fog) +
                                 "\n#define UNLIT " + (v.Unlit ? "1" : "0") + "\n#define MERGED " + (v.Merged ? "1" : "0") +
-                                "\n#define VERTEX_COLORS " + (v.VertexColors ? "1" : "0") + "\n";
+                                "\n#define VERTEX_COLORS " + (v.VertexColors ? "1" : "0") +
+                                "\n#define FLAT_NORMALS " + (v.FlatNormals ? "1" : "0") + "\n";
     const std::string vertex = "#version 330 core\n" + defines + GlShaders::LitVertexMain;
     const std::string fragment = "#version 330 core\n" + defines + GlShaders::Common + GlShaders::LitFragmentMain;
     const std::string name = "Lit (shadow " + std::to_string(shadow) + ", lights " + std::to_string(lights) + ", fog " +
                              std::to_string(fog) + (v.Unlit ? ", unlit" : "") + (v.Merged ? ", merged" : "") +
-                             (v.VertexColors ? ", vertex colours)" : ")");
+                             (v.VertexColors ? ", vertex colours" : "") + (v.FlatNormals ? ", flat)" : ")");
     std::unique_ptr<GlLitProgram> program(new GlLitProgram{GlProgram(vertex.c_str(), fragment.c_str(), name)});
     const auto at = [&](const char* uniform) { return program->Program.Location(uniform); };
     program->U = {at("uViewProj"), at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),

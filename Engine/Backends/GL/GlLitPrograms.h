@@ -18,6 +18,8 @@ struct GlLitVariant {
     bool Merged = false;
     // The mesh has vertex colours to multiply the base colour by.
     bool VertexColors = false;
+    // Each triangle's normal is on its first vertex, not interpolated (see GlMeshLayout).
+    bool FlatNormals = false;
 };
 
 struct GlLitUniforms {
@@ -43,7 +45,7 @@ public:
     GlLitProgram& Get(const GlLitVariant& variant);
 
 private:
-    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2;
+    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2 * 2;
     std::array<std::unique_ptr<GlLitProgram>, Count> programs_;
 };
 

@@ -51,30 +51,33 @@ void GlMeshCache::Release(Entry& entry) {
     entry.Vao = entry.Vbo = entry.Ebo = 0;
 }
 
+const GlMeshLayout& GlMeshCache::Layout(const std::shared_ptr<const Mesh>& mesh) {
+    KeptLayout& kept = layouts_[mesh->Id()];
+    if (kept.Source.expired() || kept.Version != mesh->Version()) {
+        kept.Layout = GlMeshLayout::Of(*mesh);
+        kept.Version = mesh->Version();
+        kept.Source = mesh;
+    }
+    return kept.Layout;
+}
+
 const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     Entry& entry = entries_[mesh->Id()];
     if (entry.Vao && entry.Version == mesh->Version()) return entry;
 
     // Interleaved: position 3, normal 3, colour 4 (linear), uv 2.
-    const auto& positions = mesh->Vertices();
-    const auto& normals = mesh->Normals();
-    const auto& colors = mesh->Colors();
-    const auto& uvs = mesh->UVs();
+    const GlMeshLayout& layout = Layout(mesh);
     std::vector<float> data;
-    data.reserve(positions.size() * 12);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const glm::vec3 n = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
-        glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
-        // Linear, as the shaders light in linear space.
-        c = glm::vec4(glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f)), c.a);
-        const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[i];
-        data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a,
-                                 uv.x, uv.y});
+    data.reserve(layout.Positions.size() * 12);
+    for (std::size_t i = 0; i < layout.Positions.size(); ++i) {
+        const glm::vec3& p = layout.Positions[i];
+        const glm::vec3& n = layout.Normals[i];
+        const glm::vec4& c = layout.Colors[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
     }
     std::vector<std::uint32_t> indices;
     entry.SubMeshes.clear();
-    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
-        const auto& triangles = mesh->Triangles(s);
+    for (const auto& triangles : layout.SubMeshes) {
         entry.SubMeshes.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(triangles.size())});
         indices.insert(indices.end(), triangles.begin(), triangles.end());
     }
@@ -83,10 +86,12 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     entry.Version = mesh->Version();
     entry.Source = mesh;
     entry.VertexColors = HasVertexColors(*mesh);
+    entry.FlatNormals = layout.Flat;
     return entry;
 }
 
 void GlMeshCache::Collect() {
+    std::erase_if(layouts_, [](const auto& kept) { return kept.second.Source.expired(); });
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.Source.expired()) {
             Release(it->second);

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Backends/GL/GlMeshLayout.h"
+
 namespace Engine {
 
 class Mesh;
@@ -28,6 +30,8 @@ public:
         std::vector<SubMesh> SubMeshes;
         // Whether any vertex has a colour of its own (the shaders skip the attribute if not).
         bool VertexColors = false;
+        // Uploaded as a flat layout: each triangle's normal on its first vertex (GlMeshLayout).
+        bool FlatNormals = false;
     };
 
     GlMeshCache() = default;
@@ -37,6 +41,8 @@ public:
 
     // The uploaded mesh (its VAO bound afterwards is up to the caller).
     const Entry& Get(const std::shared_ptr<const Mesh>& mesh);
+    // The mesh as the GPU takes it, kept while the mesh lives and keeps its version.
+    const GlMeshLayout& Layout(const std::shared_ptr<const Mesh>& mesh);
     void Collect();
     std::size_t Size() const { return entries_.size(); }
 
@@ -49,7 +55,13 @@ public:
 
 private:
     static void Release(Entry& entry);
+    struct KeptLayout {
+        std::uint64_t Version = 0;
+        std::weak_ptr<const Mesh> Source;
+        GlMeshLayout Layout;
+    };
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<std::uint64_t, KeptLayout> layouts_;
 };
 
 } // namespace Engine

@@ -33,7 +33,7 @@ using GlFrame::ToLinear;
 struct GlRenderer::Impl {
     const Overlay2D* Overlay = nullptr;
     GlMeshCache Meshes;
-    GlSceneCache Scene;
+    GlSceneCache Scene{Meshes};
     GlShadowPass Shadow;
     GlLitPass Lit;
     GlEffectsPass Effects;
@@ -139,6 +139,8 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width, height);
         glFrontFace(GL_CW); // left-handed world: front faces wind clockwise
+        // Flat normals ride on each triangle's first vertex (see GlMeshLayout).
+        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);

@@ -38,6 +38,11 @@ GlLook LookOf(const MeshRenderer& renderer, int subMesh) {
     return look;
 }
 
+float RoundRadius(const Mesh& mesh, const glm::mat4& model) {
+    return Mesh::RoundRadius(mesh, {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+}
+
 template <class T> void SwapRemove(std::vector<int>& list, std::vector<T>& records, int slot) {
     const auto index = static_cast<std::size_t>(slot);
     list[index] = list.back();
@@ -51,24 +56,26 @@ GlSceneCache::~GlSceneCache() {
     for (auto& batch : batches_) Release(batch);
 }
 
+void GlSceneCache::Release(GlStaticBatch::Form& form) {
+    if (form.Vao) glDeleteVertexArrays(1, &form.Vao);
+    if (form.Vbo) glDeleteBuffers(1, &form.Vbo);
+    if (form.Ebo) glDeleteBuffers(1, &form.Ebo);
+    form = {};
+}
+
 void GlSceneCache::Release(GlStaticBatch& batch) {
-    const auto release = [](unsigned int& vao, unsigned int& vbo, unsigned int& ebo, std::uint32_t& count) {
-        if (vao) glDeleteVertexArrays(1, &vao);
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (ebo) glDeleteBuffers(1, &ebo);
-        vao = vbo = ebo = 0;
-        count = 0;
-    };
-    release(batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount);
-    for (auto& form : batch.Forms) release(form.Vao, form.Vbo, form.Ebo, form.IndexCount);
+    GlStaticBatch::Form full{batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
+    Release(full);
+    batch.Vao = batch.Vbo = batch.Ebo = 0;
+    batch.IndexCount = 0;
+    for (auto& form : batch.Forms) Release(form);
 }
 
 GlStaticBatch::Form GlSceneCache::FormOf(const GlStaticBatch& batch, int form) {
-    for (int f = std::min(form, static_cast<int>(batch.Forms.size())); f > 0; --f) {
-        const auto& merged = batch.Forms[static_cast<std::size_t>(f - 1)];
-        if (merged.Vao) return merged;
-    }
-    return {batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
+    if (form <= 0 || batch.Rounds.empty()) return {batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
+    auto& merged = batch.Forms[static_cast<std::size_t>(std::min(form, static_cast<int>(batch.Forms.size())) - 1)];
+    if (!merged.Vao) Merge(batch, form, merged);
+    return merged;
 }
 
 bool GlSceneCache::Stale(const GlDrawRecord& record) const {
@@ -101,7 +108,7 @@ void GlSceneCache::Sync() {
             record.Model = record.Owner->GetTransform().LocalToWorldMatrix();
             record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
             record.World = record.Owner->WorldBounds();
-            record.Radius = std::max({record.World.Extents.x, record.World.Extents.y, record.World.Extents.z});
+            if (record.Forms) record.Radius = RoundRadius(*record.Owner->SharedMesh(), record.Model);
             if (!Stale(record)) {
                 if (record.Casting != ShadowCastingMode::Off) looseCastersChanged_ = true;
                 continue;
@@ -168,7 +175,7 @@ void GlSceneCache::Refresh(int handle) {
     record.Normal = glm::inverseTranspose(glm::mat3(record.Model));
     record.World = owner->WorldBounds();
     record.Forms = Mesh::SimplerForms(*mesh);
-    record.Radius = std::max({record.World.Extents.x, record.World.Extents.y, record.World.Extents.z});
+    record.Radius = RoundRadius(*mesh, record.Model);
     std::uint32_t first = 0;
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         const auto count = static_cast<std::uint32_t>(mesh->Triangles(s).size());
@@ -237,12 +244,19 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
     }
     if (batch.Look.Casting != static_cast<int>(ShadowCastingMode::Off)) staticCastersChanged_ = true;
     batch.VertexColors = false;
+    batch.FlatNormals = true;
     batch.Radius = 0.0f;
+    batch.Rounds.clear();
     bool first = true;
     for (const auto& [handle, subMesh] : batch.Members) {
         const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
         batch.VertexColors = batch.VertexColors || GlMeshCache::HasVertexColors(*record.Owner->SharedMesh());
-        if (record.Forms) batch.Radius = std::max(batch.Radius, record.Radius);
+        // Simpler forms are built flat like the shapes they stand for.
+        batch.FlatNormals = batch.FlatNormals && meshes_.Layout(record.Owner->SharedMesh()).Flat;
+        if (record.Forms) {
+            batch.Rounds.push_back({record.World.Center, record.Radius});
+            batch.Radius = std::max(batch.Radius, record.Radius);
+        }
         if (first) {
             batch.World = record.World;
             first = false;
@@ -250,23 +264,17 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
             batch.World.Encapsulate(record.World);
         }
     }
-    Merge(batch, 0, batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount);
-    for (std::size_t f = 0; f < batch.Forms.size(); ++f) {
-        auto& form = batch.Forms[f];
-        if (batch.Radius > 0.0f) {
-            Merge(batch, static_cast<int>(f) + 1, form.Vao, form.Vbo, form.Ebo, form.IndexCount);
-        } else if (form.Vao) {
-            glDeleteVertexArrays(1, &form.Vao);
-            glDeleteBuffers(1, &form.Vbo);
-            glDeleteBuffers(1, &form.Ebo);
-            form = {};
-        }
-    }
+    for (auto& form : batch.Forms) Release(form);
+    GlStaticBatch::Form full{batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
+    Merge(batch, 0, full);
+    batch.Vao = full.Vao;
+    batch.Vbo = full.Vbo;
+    batch.Ebo = full.Ebo;
+    batch.IndexCount = full.IndexCount;
 }
 
 // The members' sub-meshes in world space, each in its form `form` where it has one.
-void GlSceneCache::Merge(const GlStaticBatch& batch, int form, unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
-                         std::uint32_t& indexCount) {
+void GlSceneCache::Merge(const GlStaticBatch& batch, int form, GlStaticBatch::Form& into) {
     // Interleaved as the mesh cache lays meshes out: position 3, normal 3, colour 4, uv 2,
     // here in world space with linear colours.
     std::vector<float>& data = mergeData_;
@@ -275,27 +283,25 @@ void GlSceneCache::Merge(const GlStaticBatch& batch, int form, unsigned int& vao
     indices.clear();
     for (const auto& [handle, subMesh] : batch.Members) {
         const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
-        const Mesh& mesh = form > 0 && record.Forms ? *record.Forms[form - 1] : *record.Owner->SharedMesh();
+        const auto& source = form > 0 && record.Forms ? record.Forms[form - 1] : record.Owner->SharedMesh();
+        // Beside a smooth mesh every normal is interpolated, so flat ones keep their own vertices.
+        GlMeshLayout unshared;
+        if (!batch.FlatNormals) unshared = GlMeshLayout::Of(*source, false);
+        const GlMeshLayout& mesh = batch.FlatNormals ? meshes_.Layout(source) : unshared;
+        if (static_cast<std::size_t>(subMesh) >= mesh.SubMeshes.size()) continue;
         const auto base = static_cast<std::uint32_t>(data.size() / 12);
-        const auto& positions = mesh.Vertices();
-        const auto& normals = mesh.Normals();
-        const auto& colors = mesh.Colors();
-        const auto& uvs = mesh.UVs();
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            const glm::vec3 p = glm::vec3(record.Model * glm::vec4(positions[i], 1.0f));
-            glm::vec3 n = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
-            n = record.Normal * n;
+        for (std::size_t i = 0; i < mesh.Positions.size(); ++i) {
+            const glm::vec3 p = glm::vec3(record.Model * glm::vec4(mesh.Positions[i], 1.0f));
+            glm::vec3 n = record.Normal * mesh.Normals[i];
             const float length = glm::length(n);
             if (length > 1e-12f) n /= length;
-            const glm::vec4 c = colors.empty() ? glm::vec4(1.0f) : colors[i];
-            const glm::vec3 linear = ToLinear(glm::vec3(c));
-            const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[i];
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, linear.r, linear.g, linear.b, c.a, uv.x, uv.y});
+            const glm::vec4& c = mesh.Colors[i];
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
         }
-        for (std::uint32_t index : mesh.Triangles(subMesh)) indices.push_back(base + index);
+        for (std::uint32_t index : mesh.SubMeshes[static_cast<std::size_t>(subMesh)]) indices.push_back(base + index);
     }
-    GlMeshCache::UploadInterleaved(vao, vbo, ebo, data, indices);
-    indexCount = static_cast<std::uint32_t>(indices.size());
+    GlMeshCache::UploadInterleaved(into.Vao, into.Vbo, into.Ebo, data, indices);
+    into.IndexCount = static_cast<std::uint32_t>(indices.size());
 }
 
 } // namespace Engine

@@ -56,7 +56,7 @@ struct GlDrawRecord {
     Bounds World;
     std::vector<GlSubDraw> Subs;
     // The mesh's versions with fewer facets for when it shows small (Mesh::SimplerForms),
-    // null when it has none; and its largest radius in the world.
+    // null when it has none; and the radius of its round outline in the world.
     const std::shared_ptr<const Mesh>* Forms = nullptr;
     float Radius = 0.0f;
     // Batches holding this renderer's sub-meshes; empty when it is drawn on its own.
@@ -88,18 +88,26 @@ struct GlStaticBatch {
         unsigned int Vao = 0, Vbo = 0, Ebo = 0;
         std::uint32_t IndexCount = 0;
     };
+    // A member with simpler forms: where it stands and the radius of its round outline.
+    struct Round {
+        glm::vec3 Centre;
+        float Radius;
+    };
     Key Look;
     // (handle, sub-mesh) pairs merged here.
     std::vector<std::pair<int, int>> Members;
     unsigned int Vao = 0, Vbo = 0, Ebo = 0;
     std::uint32_t IndexCount = 0;
-    // Forms[n - 1] holds the members in their nth simpler form, merged only when a member
-    // has simpler forms; Radius is the largest such member's.
-    std::array<Form, 3> Forms{};
+    // Forms[n - 1] holds the members in their nth simpler form, merged when first drawn
+    // (see GlSceneCache::FormOf); Radius is the largest of Rounds.
+    mutable std::array<Form, 3> Forms{};
+    std::vector<Round> Rounds;
     float Radius = 0.0f;
     Bounds World;
-    // Whether a member's mesh has vertex colours of its own.
+    // Whether a member's mesh has vertex colours of its own, and whether every member's
+    // normals are flat (see GlMeshLayout).
     bool VertexColors = false;
+    bool FlatNormals = false;
     bool Dirty = true;
     bool Live = false;
 };
@@ -109,7 +117,8 @@ struct GlStaticBatch {
 // the GL context for its whole life.
 class GlSceneCache {
 public:
-    GlSceneCache() = default;
+    // Merges take the meshes' layouts from `meshes`, which must outlive this cache.
+    explicit GlSceneCache(GlMeshCache& meshes) : meshes_(meshes) {}
     ~GlSceneCache();
     GlSceneCache(const GlSceneCache&) = delete;
     GlSceneCache& operator=(const GlSceneCache&) = delete;
@@ -125,9 +134,8 @@ public:
     // Handles drawn on their own (dynamic renderers and those that cannot be merged).
     const std::vector<int>& Loose() const { return loose_; }
     const std::vector<GlStaticBatch>& Batches() const { return batches_; }
-    // A batch's VAO and index count in form `form` (0 the full one), falling back to the
-    // nearest fuller form merged.
-    static GlStaticBatch::Form FormOf(const GlStaticBatch& batch, int form);
+    // A batch's VAO and index count in form `form` (0 the full one), merged on first use.
+    GlStaticBatch::Form FormOf(const GlStaticBatch& batch, int form);
     // Batches merged again by the last Sync.
     int Rebuilt() const { return rebuilt_; }
 
@@ -136,11 +144,12 @@ private:
     void Detach(int handle);
     void Attach(int handle);
     void Rebuild(GlStaticBatch& batch);
-    void Merge(const GlStaticBatch& batch, int form, unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
-               std::uint32_t& indexCount);
+    void Merge(const GlStaticBatch& batch, int form, GlStaticBatch::Form& into);
+    static void Release(GlStaticBatch::Form& form);
     static void Release(GlStaticBatch& batch);
     bool Stale(const GlDrawRecord& record) const;
 
+    GlMeshCache& meshes_;
     std::vector<GlDrawRecord> records_;
     std::vector<int> loose_;
     std::vector<int> statics_;

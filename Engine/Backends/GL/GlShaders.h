@@ -61,7 +61,11 @@ flat out vec3 vEmission;
 #endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
+#if FLAT_NORMALS
+flat out vec3 vNormal;
+#else
 out vec3 vNormal;
+#endif
 void main() {
 #if MERGED
     vec4 world = vec4(aPosition, 1.0);
@@ -81,11 +85,15 @@ void main() {
 )";
 
 // Built once per variant with SHADOW_MODE (0 none, 1 hard, 2 soft), LIGHT_COUNT (point
-// lights, 0..8), FOG_MODE, UNLIT, MERGED and VERTEX_COLORS defined: the software rasteriser runs every branch of
+// lights, 0..8), FOG_MODE, UNLIT, MERGED, VERTEX_COLORS and FLAT_NORMALS defined: the software rasteriser runs every branch of
 // a fragment shader for every pixel, so what a draw does not need is left out, not skipped.
 inline constexpr const char* LitFragmentMain = R"(
 in vec3 vWorld;
+#if FLAT_NORMALS
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
 #if VERTEX_COLORS
 in vec4 vColor;
 #endif
