@@ -106,10 +106,14 @@ GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, const GlLit
         // The same lights in the same order, so draws that share them can be one.
         std::sort(lights.begin(), lights.begin() + lightCount);
         variant.Lights = lightCount;
-        // Shadows fade out at the shadow distance: a box wholly beyond it needs none.
-        const glm::vec3 gap = pass_.CameraPos - bounds.ClosestPoint(pass_.CameraPos);
-        if (shadow.Ready() && receive && glm::dot(gap, gap) < shadow.Distance() * shadow.Distance()) {
-            variant.Shadow = env.Sun && env.Sun->Shadows() == LightShadows::Soft ? 2 : 1;
+        // Shadows fade out at the shadow distance: a box wholly beyond it needs none. A soft
+        // edge spans about a texel and a half; where that is under a pixel and a half on
+        // screen the single filtered compare looks the same at a quarter of the cost.
+        const float near = glm::length(pass_.CameraPos - bounds.ClosestPoint(pass_.CameraPos));
+        if (shadow.Ready() && receive && near < shadow.Distance()) {
+            const float texelPixels = shadow.WorldTexel() * pass_.PixelsPerUnit / (pass_.Orthographic ? 1.0f : std::max(near, 0.01f));
+            const bool soft = env.Sun && env.Sun->Shadows() == LightShadows::Soft && texelPixels >= 1.0f;
+            variant.Shadow = soft ? 2 : 1;
         }
     }
     return programs_.Get(variant);
@@ -178,6 +182,8 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     // that size (see Mesh::FormForRadius).
     const float pixelsPerUnit = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(Screen::Height()) *
                                 camera.ViewportRect().Height;
+    pass_.PixelsPerUnit = pixelsPerUnit;
+    pass_.Orthographic = camera.Orthographic();
     // A radius at a box's nearest point, on screen.
     const auto pixels = [&](const Bounds& box, float radius) {
         float shown = radius * pixelsPerUnit;
@@ -233,6 +239,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             wanted.Unlit = look.Unlit;
             wanted.VertexColors = gpu.VertexColors;
             wanted.FlatNormals = gpu.FlatNormals;
+            wanted.DoubleSided = look.DoubleSided;
             draw.Program = &Variant(record.World, record.Receive, wanted, draw.Lights, draw.LightCount);
             GlInstance& instance = looseInstances_.emplace_back();
             instance.Model = record.Model;
@@ -298,6 +305,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         wanted.Merged = true;
         wanted.VertexColors = batch.VertexColors;
         wanted.FlatNormals = batch.FlatNormals;
+        wanted.DoubleSided = batch.Look.Look.DoubleSided;
         GlLitProgram& program = Variant(batch.World, batch.Look.Receive, wanted, lights, lightCount);
         Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
         glUniform4fv(program.U.Base, 1, glm::value_ptr(batch.Look.Look.Base));

@@ -43,6 +43,9 @@ private:
         std::uint64_t Id = 0;
         glm::mat4 ViewProj{1.0f};
         glm::vec3 CameraPos{0.0f};
+        // Screen pixels a metre covers at a metre's distance (at any distance when orthographic).
+        float PixelsPerUnit = 1.0f;
+        bool Orthographic = false;
         const GlFrame::Environment* Env = nullptr;
         const GlShadowPass* Shadow = nullptr;
         GlRenderStats* Stats = nullptr;

@@ -13,8 +13,11 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
     const int lights = std::clamp(v.Lights, 0, MaxLights);
     const int fog = std::clamp(v.Fog, 0, 3);
     const std::size_t index =
-        static_cast<std::size_t>((((((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0)) * 2 +
-                                   (v.Merged ? 1 : 0)) * 2 + (v.VertexColors ? 1 : 0)) * 2 + (v.FlatNormals ? 1 : 0));
+        static_cast<std::size_t>(((((((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0)) * 2 +
+                                    (v.Merged ? 1 : 0)) * 2 + (v.VertexColors ? 1 : 0)) * 2 + (v.FlatNormals ? 1 : 0)) * 2 +
+                                 (v.DoubleSided ? 1 : 0));
+    // One light for the whole face: flat normals, one side, no point light to vary across it.
+    const bool faceLight = v.FlatNormals && !v.DoubleSided && !v.Unlit && lights == 0;
     auto& slot = programs_[index];
     if (slot) return *slot;
 
@@ -22,12 +25,14 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
                                 std::to_string(lights) + "\n#define FOG_MODE " + std::to_string(fog) +
                                 "\n#define UNLIT " + (v.Unlit ? "1" : "0") + "\n#define MERGED " + (v.Merged ? "1" : "0") +
                                 "\n#define VERTEX_COLORS " + (v.VertexColors ? "1" : "0") +
-                                "\n#define FLAT_NORMALS " + (v.FlatNormals ? "1" : "0") + "\n";
+                                "\n#define FLAT_NORMALS " + (v.FlatNormals ? "1" : "0") +
+                                "\n#define FACE_LIGHT " + (faceLight ? "1" : "0") + "\n";
     const std::string vertex = "#version 330 core\n" + defines + GlShaders::LitVertexMain;
     const std::string fragment = "#version 330 core\n" + defines + GlShaders::Common + GlShaders::LitFragmentMain;
     const std::string name = "Lit (shadow " + std::to_string(shadow) + ", lights " + std::to_string(lights) + ", fog " +
                              std::to_string(fog) + (v.Unlit ? ", unlit" : "") + (v.Merged ? ", merged" : "") +
-                             (v.VertexColors ? ", vertex colours" : "") + (v.FlatNormals ? ", flat)" : ")");
+                             (v.VertexColors ? ", vertex colours" : "") + (v.FlatNormals ? ", flat" : "") + (v.DoubleSided ? ", double-sided" : "") +
+                             (faceLight ? ", face light)" : ")");
     std::unique_ptr<GlLitProgram> program(new GlLitProgram{GlProgram(vertex.c_str(), fragment.c_str(), name)});
     const auto at = [&](const char* uniform) { return program->Program.Location(uniform); };
     program->U = {at("uViewProj"), at("uAmbientSky"), at("uAmbientEquator"), at("uAmbientGround"), at("uSunOn"), at("uSunDirection"),

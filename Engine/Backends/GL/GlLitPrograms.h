@@ -20,6 +20,8 @@ struct GlLitVariant {
     bool VertexColors = false;
     // Each triangle's normal is on its first vertex, not interpolated (see GlMeshLayout).
     bool FlatNormals = false;
+    // Both sides drawn: a face seen from behind is lit as its back.
+    bool DoubleSided = false;
 };
 
 struct GlLitUniforms {
@@ -45,7 +47,7 @@ public:
     GlLitProgram& Get(const GlLitVariant& variant);
 
 private:
-    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2 * 2;
+    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2 * 2 * 2;
     std::array<std::unique_ptr<GlLitProgram>, Count> programs_;
 };
 

@@ -61,7 +61,25 @@ flat out vec3 vEmission;
 #endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
-#if FLAT_NORMALS
+#if FACE_LIGHT
+// A flat face facing the camera, lit by ambient light and the sun alone, is lit the same
+// all over: that is worked out once, at its first vertex, and only the shadow is looked
+// up per pixel (the sun's projection is orthographic, so its coordinates interpolate).
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uSunOn;
+uniform vec3 uSunDirection;
+uniform vec3 uSunRadiance;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
+flat out vec3 vAmbient;
+flat out vec3 vSun;
+#if SHADOW_MODE != 0
+out vec3 vShadow;
+flat out vec3 vShadowOffset;
+#endif
+#elif FLAT_NORMALS
 flat out vec3 vNormal;
 #else
 out vec3 vNormal;
@@ -69,15 +87,26 @@ out vec3 vNormal;
 void main() {
 #if MERGED
     vec4 world = vec4(aPosition, 1.0);
-    vNormal = aNormal;
+    vec3 normal = aNormal;
 #else
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
+    vec3 normal = aNormalMatrix * aNormal;
     vBase = aBaseColor;
     vEmission = aEmission;
 #endif
 #if VERTEX_COLORS
     vColor = aColor;
+#endif
+#if FACE_LIGHT
+    vec3 n = normalize(normal);
+    vAmbient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vSun = uSunOn == 1 ? uSunRadiance * max(dot(n, -uSunDirection), 0.0) : vec3(0.0);
+#if SHADOW_MODE != 0
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vShadowOffset = (uLightViewProj * vec4(n * uShadowNormalOffset, 0.0)).xyz * 0.5;
+#endif
+#else
+    vNormal = normal;
 #endif
     vWorld = world.xyz;
     gl_Position = uViewProj * world;
@@ -85,11 +114,18 @@ void main() {
 )";
 
 // Built once per variant with SHADOW_MODE (0 none, 1 hard, 2 soft), LIGHT_COUNT (point
-// lights, 0..8), FOG_MODE, UNLIT, MERGED, VERTEX_COLORS and FLAT_NORMALS defined: the software rasteriser runs every branch of
+// lights, 0..8), FOG_MODE, UNLIT, MERGED, VERTEX_COLORS, FLAT_NORMALS and FACE_LIGHT defined: the software rasteriser runs every branch of
 // a fragment shader for every pixel, so what a draw does not need is left out, not skipped.
 inline constexpr const char* LitFragmentMain = R"(
 in vec3 vWorld;
-#if FLAT_NORMALS
+#if FACE_LIGHT
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+#if SHADOW_MODE != 0
+in vec3 vShadow;
+flat in vec3 vShadowOffset;
+#endif
+#elif FLAT_NORMALS
 flat in vec3 vNormal;
 #else
 in vec3 vNormal;
@@ -125,12 +161,11 @@ uniform float uShadowDistance;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightRadiance[8];
 
-float SunShadow(vec3 n, float distanceToCamera) {
+// s: the point in the sun's map, from 0 to 1 on each axis.
+float SunShadowAt(vec3 s, float distanceToCamera) {
 #if SHADOW_MODE == 0
     return 1.0;
 #else
-    vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
-    vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) return 1.0;
     float reference = s.z - 0.0015;
 #if SHADOW_MODE == 2
@@ -148,9 +183,22 @@ float SunShadow(vec3 n, float distanceToCamera) {
 #endif
 }
 
+#if !FACE_LIGHT
+float SunShadow(vec3 n, float distanceToCamera) {
+#if SHADOW_MODE == 0
+    return 1.0;
+#else
+    vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+    return SunShadowAt(p.xyz / p.w * 0.5 + 0.5, distanceToCamera);
+#endif
+}
+#endif
+
 void main() {
+#if !FACE_LIGHT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#endif
 #if VERTEX_COLORS
     vec4 base = LOOK_BASE * vColor; // both linear
 #else
@@ -161,6 +209,12 @@ void main() {
 
 #if UNLIT
     vec3 light = vec3(1.0);
+#elif FACE_LIGHT
+#if SHADOW_MODE != 0
+    vec3 light = vAmbient + vSun * SunShadowAt(vShadow + vShadowOffset, distanceToCamera);
+#else
+    vec3 light = vAmbient + vSun;
+#endif
 #else
     vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     if (uSunOn == 1) {

@@ -41,6 +41,8 @@ public:
     unsigned int SampledTexture() const { return sampled_; }
     const glm::mat4& LightViewProj() const { return lightViewProj_; }
     float Texel() const { return texel_; }
+    // A texel's width in the world.
+    float WorldTexel() const { return size_ > 0 ? 2.0f * key_.Radius / static_cast<float>(size_) : 0.0f; }
     float NormalOffset() const { return normalOffset_; }
     float Distance() const { return distance_; }
 

@@ -462,7 +462,7 @@ TEST_F(DesktopRender, AnOverlayCameraLeavesTheKeptShadowMapAlone) {
 
 // A plain scene for one kind of thing: a camera at the origin looking along +Z at a black
 // background, ambient light only, no sun and no fog.
-void PlainStage(Engine::Scene& scene) {
+Engine::Transform& PlainStage(Engine::Scene& scene) {
     Engine::RenderSettings::Reset();
     Engine::RenderSettings::SetAmbientSkyColor(Srgb(0.5f, 0.5f, 0.5f));
     Engine::RenderSettings::SetAmbientEquatorColor(Srgb(0.5f, 0.5f, 0.5f));
@@ -474,6 +474,7 @@ void PlainStage(Engine::Scene& scene) {
     camera.SetClipPlanes(0.3f, 300.0f);
     camera.SetClearFlags(Engine::CameraClearFlags::SolidColor);
     camera.SetBackgroundColor({0, 0, 0, 1});
+    return cameraObject.GetTransform();
 }
 
 // Merged scenery takes its look from the draw, renderers on their own from their instance:
@@ -510,6 +511,53 @@ TEST_F(DesktopRender, VertexColoursAndEmissionShowMergedOrOnTheirOwn) {
         const glm::vec3 ember = image.AtWorld(camera, glowing);
         EXPECT_GT(ember.r, 0.95f);
         EXPECT_GT(ember.r, ember.b + 0.3f) << ember.r << " " << ember.g << " " << ember.b;
+    }
+}
+
+// Flat faces out of any lantern's reach are lit once per face: the sun's light and the
+// shadows cast on them still show, merged or on their own.
+TEST_F(DesktopRender, FacesLitByTheSunAloneTakeTheirShadowsNearAndFar) {
+    const glm::vec3 feet[] = {{-2, 0, 2}, {3, 0, 24}};
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "on their own");
+        const Image image = Render(merged ? "sunlit-merged" : "sunlit", [&](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 4, -6});
+            eye.SetEulerAngles({20, 0, 0});
+            auto& sunObject = scene.CreateGameObject("Sun");
+            sunObject.GetTransform().SetEulerAngles({50, 130, 0}); // shadows fall towards the camera
+            auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
+            sun.SetIntensity(1.0f);
+            sun.SetShadows(Engine::LightShadows::Soft);
+            Engine::RenderSettings::SetSun(&sun);
+            auto grass = Material::Create("Grass");
+            grass->SetColor("_BaseColor", Srgb(0.36f, 0.62f, 0.30f));
+            auto& ground = Engine::CreatePrimitive(scene, PrimitiveType::Plane, "Ground");
+            ground.GetTransform().SetLocalScale({6, 1, 6});
+            ground.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(grass);
+            ground.GetComponent<Engine::MeshRenderer>()->SetStatic(merged);
+            for (const glm::vec3& foot : feet) {
+                // Twice as big far away, so its shadow is as wide on screen.
+                const float size = foot.z > 10.0f ? 2.0f : 1.0f;
+                auto& pillar = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Pillar");
+                pillar.GetTransform().SetPosition(foot + glm::vec3(0, 1.5f * size, 0));
+                pillar.GetTransform().SetLocalScale(glm::vec3(1, 3, 1) * size);
+                pillar.GetComponent<Engine::MeshRenderer>()->SetStatic(merged);
+            }
+        });
+        const Engine::Camera& camera = *MainCamera();
+        // Where the sun's light past a point 2 m up each pillar meets the ground.
+        const glm::vec3 travel = glm::normalize(Engine::RenderSettings::Sun()->Direction());
+        for (const glm::vec3& foot : feet) {
+            SCOPED_TRACE("pillar at " + std::to_string(foot.z) + " m");
+            const float up = foot.z > 10.0f ? 4.0f : 2.0f;
+            const glm::vec3 inShadow = foot + glm::vec3(0, up, 0) + travel * (up / -travel.y);
+            const glm::vec3 lit = foot + glm::vec3(-2.5f, 0, 0);
+            const float shaded = Luma(image.AtWorld(camera, inShadow));
+            const float open = Luma(image.AtWorld(camera, lit));
+            EXPECT_LT(shaded, open * 0.75f) << "shadow " << shaded << " open grass " << open;
+            EXPECT_GT(open, 0.3f);
+        }
     }
 }
 
