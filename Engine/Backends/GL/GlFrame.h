@@ -25,6 +25,16 @@ inline glm::vec3 ToLinear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
 }
 
+// As the shaders' ToSrgb: c^(1/2.2) from square roots, to within a quarter of an 8-bit step.
+inline glm::vec3 ToSrgb(const glm::vec3& c) {
+    const glm::vec3 x = glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f));
+    const glm::vec3 s = glm::sqrt(x);
+    const glm::vec3 q = glm::sqrt(s);
+    const glm::vec3 e = glm::sqrt(q);
+    return glm::clamp(0.9037269f * s + 0.1716192f * q - 0.0368876f * e - 0.0388409f * x, glm::vec3(0.0f),
+                      glm::vec3(1.0f));
+}
+
 // Planes (a, b, c, d) with inside where dot(n, p) + d >= 0, from a GL clip matrix.
 inline std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);

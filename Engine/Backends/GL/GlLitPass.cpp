@@ -33,13 +33,22 @@ using GlFrame::MaxPointLights;
 using GlFrame::Outside;
 using GlFrame::PointLightData;
 
-std::string WithCommon(const char* main) {
-    return std::string("#version 330 core\n") + GlShaders::Common + main;
+std::string WithCommon(const char* main, const char* defines = "") {
+    return std::string("#version 330 core\n") + defines + GlShaders::Common + main;
 }
 
 } // namespace
 
-GlLitPass::GlLitPass() : sky_(GlShaders::SkyVertex, WithCommon(GlShaders::SkyFragmentMain).c_str(), "Sky") {
+GlLitPass::GlLitPass()
+    : skies_{GlProgram(GlShaders::SkyVertex,
+                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 1\n#define SKY_NIGHT 0\n").c_str(),
+                       "Sky (day)"),
+             GlProgram(GlShaders::SkyVertex,
+                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 0\n#define SKY_NIGHT 1\n").c_str(),
+                       "Sky (night)"),
+             GlProgram(GlShaders::SkyVertex,
+                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 1\n#define SKY_NIGHT 1\n").c_str(),
+                       "Sky (dusk)")} {
     // The common variant is built now, so a driver that cannot build it fails here rather
     // than in the first frame.
     programs_.Get({});
@@ -339,12 +348,14 @@ void GlLitPass::RenderSky() {
     const auto sky = RenderSettings::Skybox();
     if (!sky || sky->Shader() != MaterialShader::Sky) return;
     const Environment& env = *pass_.Env;
-    sky_.Use();
+    const float blend = sky->GetFloat("_Blend");
+    const GlProgram& program = skies_[blend <= 0.0f ? 0 : blend >= 1.0f ? 1 : 2];
+    program.Use();
     const glm::mat4 inverse = glm::inverse(pass_.ViewProj);
-    glUniformMatrix4fv(sky_.Location("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniformMatrix4fv(program.Location("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     const auto color3 = [&](const char* uniform, const char* property) {
         const glm::vec4 c = sky->GetColor(property);
-        glUniform3f(sky_.Location(uniform), c.r, c.g, c.b);
+        glUniform3f(program.Location(uniform), c.r, c.g, c.b);
     };
     color3("uDayTop", "_DayTopColor");
     color3("uDayHorizon", "_DayHorizonColor");
@@ -352,16 +363,16 @@ void GlLitPass::RenderSky() {
     color3("uNightHorizon", "_NightHorizonColor");
     color3("uGround", "_GroundColor");
     color3("uTint", "_TintColor");
-    glUniform1f(sky_.Location("uExposure"), sky->GetFloat("_Exposure"));
-    glUniform1f(sky_.Location("uBlend"), sky->GetFloat("_Blend"));
-    glUniform1f(sky_.Location("uSunSize"), std::max(sky->GetFloat("_SunSize"), 0.0f));
-    glUniform1i(sky_.Location("uSunOn"), env.Sun ? 1 : 0);
-    glUniform3fv(sky_.Location("uSunDirection"), 1, glm::value_ptr(env.SunDirection));
+    glUniform1f(program.Location("uExposure"), sky->GetFloat("_Exposure"));
+    glUniform1f(program.Location("uBlend"), blend);
+    glUniform1f(program.Location("uSunSize"), std::max(sky->GetFloat("_SunSize"), 0.0f));
+    glUniform1i(program.Location("uSunOn"), env.Sun ? 1 : 0);
+    glUniform3fv(program.Location("uSunDirection"), 1, glm::value_ptr(env.SunDirection));
     const glm::vec3 sunColor =
         env.Sun ? glm::vec3(env.Sun->Color()) * std::clamp(env.Sun->Intensity(), 0.0f, 1.0f) : glm::vec3(0.0f);
-    glUniform3fv(sky_.Location("uSunColor"), 1, glm::value_ptr(sunColor));
-    glUniform1i(sky_.Location("uFogMode"), env.FogMode);
-    glUniform3fv(sky_.Location("uFogColor"), 1, glm::value_ptr(env.FogColor));
+    glUniform3fv(program.Location("uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform1i(program.Location("uFogMode"), env.FogMode);
+    glUniform3fv(program.Location("uFogSrgb"), 1, glm::value_ptr(GlFrame::ToSrgb(env.FogColor)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL); // drawn at the far plane, behind everything
     glDepthMask(GL_FALSE);

@@ -86,7 +86,8 @@ private:
     void RenderSky();
 
     GlLitPrograms programs_;
-    GlProgram sky_;
+    // By day, by night and in between (see GlShaders::SkyFragmentMain).
+    std::array<GlProgram, 3> skies_;
     unsigned int emptyVao_ = 0;
     PassState pass_;
     GlLitProgram* current_ = nullptr;

@@ -249,20 +249,25 @@ inline constexpr const char* ShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle; the fragment works out its view direction.
+// A full-screen triangle carrying each corner's view ray: far minus near point is linear
+// across the screen, so the fragment only normalises it.
 inline constexpr const char* SkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// Built with SKY_DAY and SKY_NIGHT defined: a sky wholly by day or by night leaves the other
+// half out (the software rasteriser would work out both for every pixel).
 inline constexpr const char* SkyFragmentMain = R"(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInverseViewProj;
 uniform vec3 uDayTop;
 uniform vec3 uDayHorizon;
 uniform vec3 uNightTop;
@@ -275,6 +280,7 @@ uniform float uSunSize;
 uniform int uSunOn;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform vec3 uFogSrgb;
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -283,14 +289,21 @@ float Hash(vec3 p) {
 }
 
 void main() {
-    vec4 nearPoint = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
-    float up = pow(clamp(h, 0.0, 1.0), 0.5);
+    float up = sqrt(clamp(h, 0.0, 1.0));
     float down = clamp(-h * 5.0, 0.0, 1.0);
-
+#if SKY_DAY
     vec3 day = h >= 0.0 ? mix(uDayHorizon, uDayTop, up) : mix(uDayHorizon, uGround, down);
+    if (uSunOn == 1) {
+        float c = dot(dir, -uSunDirection);
+        float disc = smoothstep(1.0 - uSunSize * 1.3, 1.0 - uSunSize, c);
+        float g = max(c, 0.0);
+        g *= g; g *= g; g *= g; g *= g; g *= g; g *= g; // the 64th power
+        day += uSunColor * (disc * 2.0 + g * 0.35) * step(-0.02, h);
+    }
+#endif
+#if SKY_NIGHT
     vec3 night = h >= 0.0 ? mix(uNightHorizon, uNightTop, up) : mix(uNightHorizon, uGround * 0.1, down);
     if (h > 0.05) {
         vec3 cell = floor(dir * 180.0);
@@ -298,19 +311,22 @@ void main() {
         night += vec3(star * 0.8 * clamp((h - 0.05) * 4.0, 0.0, 1.0));
     }
     if (uSunOn == 1) {
-        vec3 toSun = -uSunDirection;
-        float c = dot(dir, toSun);
-        float disc = smoothstep(1.0 - uSunSize * 1.3, 1.0 - uSunSize, c);
-        float glow = pow(max(c, 0.0), 64.0) * 0.35;
-        day += uSunColor * (disc * 2.0 + glow) * step(-0.02, h);
         float moon = smoothstep(1.0 - uSunSize * 0.9, 1.0 - uSunSize * 0.7, dot(dir, uSunDirection));
         night += vec3(0.75, 0.8, 0.9) * moon * step(0.0, h);
     }
-    vec3 color = mix(day, night, clamp(uBlend, 0.0, 1.0)) * uTint * uExposure;
+#endif
+#if SKY_DAY && SKY_NIGHT
+    vec3 color = mix(day, night, clamp(uBlend, 0.0, 1.0));
+#elif SKY_DAY
+    vec3 color = day;
+#else
+    vec3 color = night;
+#endif
+    color *= uTint * uExposure;
     // Distant ground fades into the fog; the sky meets it in a haze at the horizon.
     if (uFogMode != 0) {
         float haze = 1.0 - smoothstep(0.0, 0.18, h);
-        color = mix(color, ToSrgb(uFogColor), haze);
+        color = mix(color, uFogSrgb, haze);
     }
     fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
 }

@@ -153,6 +153,27 @@ protected:
     Engine::GlRenderer* renderer_ = nullptr;
 };
 
+// A soft-shadowed sun shining along the given angles, and a lawn of 10 m squares.
+void AddSun(Engine::Scene& scene, const glm::vec3& euler, const glm::vec4& color = Srgb(1, 1, 1)) {
+    auto& sunObject = scene.CreateGameObject("Sun");
+    sunObject.GetTransform().SetEulerAngles(euler);
+    auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
+    sun.SetColor(color);
+    sun.SetIntensity(1.0f);
+    sun.SetShadows(Engine::LightShadows::Soft);
+    Engine::RenderSettings::SetSun(&sun);
+}
+
+Engine::MeshRenderer& AddLawn(Engine::Scene& scene, float squares) {
+    auto grass = Material::Create("Grass");
+    grass->SetColor("_BaseColor", Srgb(0.36f, 0.62f, 0.30f));
+    auto& ground = Engine::CreatePrimitive(scene, PrimitiveType::Plane, "Ground");
+    ground.GetTransform().SetLocalScale({squares, 1, squares});
+    auto& renderer = *ground.GetComponent<Engine::MeshRenderer>();
+    renderer.SetSharedMaterial(grass);
+    return renderer;
+}
+
 // What the garden scene test draws, and where.
 struct GardenScene {
     static constexpr glm::vec4 DayTop{0.25f, 0.45f, 0.85f, 1};
@@ -198,19 +219,8 @@ struct GardenScene {
         camera.SetFieldOfView(60.0f);
         camera.SetClipPlanes(0.3f, 300.0f);
 
-        auto& sunObject = scene.CreateGameObject("Sun");
-        sunObject.GetTransform().SetEulerAngles({50, 60, 0});
-        auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
-        sun.SetColor(Srgb(1, 0.96f, 0.84f));
-        sun.SetIntensity(1.0f);
-        sun.SetShadows(Engine::LightShadows::Soft);
-        Engine::RenderSettings::SetSun(&sun);
-
-        auto grass = Material::Create("Grass");
-        grass->SetColor("_BaseColor", Srgb(0.36f, 0.62f, 0.30f));
-        auto& ground = Engine::CreatePrimitive(scene, PrimitiveType::Plane, "Ground");
-        ground.GetTransform().SetLocalScale({10, 1, 10});
-        ground.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(grass);
+        AddSun(scene, {50, 60, 0}, Srgb(1, 0.96f, 0.84f));
+        auto& ground = AddLawn(scene, 10).GetGameObject();
 
         auto stone = Material::Create("Stone");
         stone->SetColor("_BaseColor", Srgb(0.62f, 0.60f, 0.56f));
@@ -524,18 +534,8 @@ TEST_F(DesktopRender, FacesLitByTheSunAloneTakeTheirShadowsNearAndFar) {
             Engine::Transform& eye = PlainStage(scene);
             eye.SetPosition({0, 4, -6});
             eye.SetEulerAngles({20, 0, 0});
-            auto& sunObject = scene.CreateGameObject("Sun");
-            sunObject.GetTransform().SetEulerAngles({50, 130, 0}); // shadows fall towards the camera
-            auto& sun = sunObject.AddComponent<Engine::Light>(Engine::LightType::Directional);
-            sun.SetIntensity(1.0f);
-            sun.SetShadows(Engine::LightShadows::Soft);
-            Engine::RenderSettings::SetSun(&sun);
-            auto grass = Material::Create("Grass");
-            grass->SetColor("_BaseColor", Srgb(0.36f, 0.62f, 0.30f));
-            auto& ground = Engine::CreatePrimitive(scene, PrimitiveType::Plane, "Ground");
-            ground.GetTransform().SetLocalScale({6, 1, 6});
-            ground.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(grass);
-            ground.GetComponent<Engine::MeshRenderer>()->SetStatic(merged);
+            AddSun(scene, {50, 130, 0}); // shadows fall towards the camera
+            AddLawn(scene, 6).SetStatic(merged);
             for (const glm::vec3& foot : feet) {
                 // Twice as big far away, so its shadow is as wide on screen.
                 const float size = foot.z > 10.0f ? 2.0f : 1.0f;
