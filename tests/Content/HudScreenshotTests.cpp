@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/EnterGameplay.h"
+#include "Support/GameScreenRig.h"
 #include "Support/ScreenRig.h"
 #include "Support/UiScreenshotChecks.h"
 #include <glm/geometric.hpp>
@@ -83,15 +84,9 @@ protected:
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
         screen_ = std::get<0>(GetParam());
         language_ = std::get<1>(GetParam());
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = data_.string();
-        options.Headless = false;
         std::string error;
-        rig_ = TestSupport::ScreenRig::Open(screen_.Width, screen_.Height, options, error);
+        rig_ = TestSupport::OpenGameScreen(screen_.Width, screen_.Height, data_, error);
         ASSERT_TRUE(rig_) << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
         rig_->Host().Scenes().LoadScene("Gameplay");
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);

@@ -41,6 +41,7 @@
 #include "Runtime/UI/Windows/MerchantShopWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/EnterGameplay.h"
+#include "Support/GameScreenRig.h"
 #include "Support/ScreenRig.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -66,15 +67,9 @@ protected:
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = dataFolder_.string();
-        options.Headless = false;
         std::string error;
-        rig_ = TestSupport::ScreenRig::Open(Width, Height, options, error);
+        rig_ = TestSupport::OpenGameScreen(Width, Height, dataFolder_, error);
         ASSERT_TRUE(rig_) << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
         rig_->Host().Scenes().LoadScene("Gameplay");
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);

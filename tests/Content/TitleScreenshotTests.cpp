@@ -22,6 +22,7 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
+#include "Support/GameScreenRig.h"
 #include "Support/ScreenRig.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -52,15 +53,9 @@ protected:
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
         screen_ = GetParam();
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = data_.string();
-        options.Headless = false;
         std::string error;
-        rig_ = TestSupport::ScreenRig::Open(screen_.Width, screen_.Height, options, error);
+        rig_ = TestSupport::OpenGameScreen(screen_.Width, screen_.Height, data_, error);
         ASSERT_TRUE(rig_) << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
         rig_->Host().Scenes().LoadScene("Init");
         scene_ = rig_->Host().Scenes().ActiveScene();
         ASSERT_NE(scene_, nullptr);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/GameScreenRig.h"
 #include "Support/ScreenRig.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -102,15 +103,9 @@ protected:
     static void TearDownTestSuite() { display_.reset(); }
 
     void Open(int width, int height) {
-        Engine::Host::ResetLoadHooksForTests();
-        Engine::HostOptions options;
-        options.DataDirectory = data_.string();
-        options.Headless = false;
         std::string error;
-        rig_ = TestSupport::ScreenRig::Open(width, height, options, error);
+        rig_ = TestSupport::OpenGameScreen(width, height, data_, error);
         ASSERT_TRUE(rig_) << "Xvfb runs on " << display_->Name() << " but no window opens: " << error;
-        Content::RegisterGameContent(rig_->Host());
-        Engine::Host::RunLoadHooks();
     }
 
     void SetUp() override {

@@ -193,18 +193,16 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
                                 camera.ViewportRect().Height;
     pass_.PixelsPerUnit = pixelsPerUnit;
     pass_.Orthographic = camera.Orthographic();
-    // A radius at a box's nearest point, on screen.
-    const auto pixels = [&](const Bounds& box, float radius) {
-        float shown = radius * pixelsPerUnit;
-        if (!camera.Orthographic()) shown /= std::max(glm::length(eye - box.ClosestPoint(eye)), 0.01f);
-        return shown;
+    // A radius seen from `away` metres, on screen.
+    const auto pixels = [&](float radius, float away) {
+        return camera.Orthographic() ? radius * pixelsPerUnit : radius * pixelsPerUnit / std::max(away, 0.01f);
     };
     opaque_.clear();
     transparent_.clear();
     loose_.clear();
     looseInstances_.clear();
     for (const GlStaticBatch& batch : scene.Batches()) {
-        if (!batch.Live || batch.IndexCount == 0) continue;
+        if (!batch.Live || batch.IndexCount() == 0) continue;
         if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::ShadowsOnly)) continue;
         if (!LayerMask::Contains(mask, batch.Look.Layer)) continue;
         if (Outside(planes, batch.World)) {
@@ -214,10 +212,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         // The batch takes the form its largest-looking round member needs.
         float shown = 0.0f;
         for (const GlStaticBatch::Round& round : batch.Rounds) {
-            shown = std::max(shown, camera.Orthographic()
-                                        ? round.Radius * pixelsPerUnit
-                                        : round.Radius * pixelsPerUnit /
-                                              std::max(glm::length(eye - round.Centre) - round.Radius, 0.01f));
+            shown = std::max(shown, pixels(round.Radius, glm::length(eye - round.Centre) - round.Radius));
         }
         const int form = batch.Rounds.empty() ? 0 : Mesh::FormForRadius(shown);
         opaque_.push_back({distance(batch.World), &batch, nullptr, 0, 0, form});
@@ -235,7 +230,8 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const float near = distance(record.World);
         const std::shared_ptr<const Mesh>* mesh = &record.Owner->SharedMesh();
         if (record.Forms) {
-            const int form = Mesh::FormForRadius(pixels(record.World, record.Radius));
+            const int form =
+                Mesh::FormForRadius(pixels(record.Radius, glm::length(eye - record.World.ClosestPoint(eye))));
             if (form > 0) mesh = &record.Forms[form - 1];
         }
         const auto& gpu = meshes.Get(*mesh);
@@ -295,10 +291,12 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // The software rasteriser starts shading what is binned so far while later draws are
+    // binned; a few thousand triangles a chunk keeps both sides busy.
+    constexpr long FlushEveryTriangles = 6000;
     long flushedAt = 0;
     for (const OpaqueItem& item : opaque_) {
-        // The software rasteriser starts on what is binned so far while later draws are binned.
-        if (stats.LitTriangles - flushedAt > 6000) {
+        if (stats.LitTriangles - flushedAt > FlushEveryTriangles) {
             glFlush();
             flushedAt = stats.LitTriangles;
         }

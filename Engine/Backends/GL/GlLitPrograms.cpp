@@ -12,10 +12,8 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
     const int shadow = std::clamp(v.Shadow, 0, 2);
     const int lights = std::clamp(v.Lights, 0, MaxLights);
     const int fog = std::clamp(v.Fog, 0, 3);
-    const std::size_t index =
-        static_cast<std::size_t>(((((((shadow * (MaxLights + 1) + lights) * 4 + fog) * 2 + (v.Unlit ? 1 : 0)) * 2 +
-                                    (v.Merged ? 1 : 0)) * 2 + (v.VertexColors ? 1 : 0)) * 2 + (v.FlatNormals ? 1 : 0)) * 2 +
-                                 (v.DoubleSided ? 1 : 0));
+    std::size_t index = static_cast<std::size_t>((shadow * (MaxLights + 1) + lights) * 4 + fog);
+    for (const bool flag : {v.Unlit, v.Merged, v.VertexColors, v.FlatNormals, v.DoubleSided}) index = index * 2 + (flag ? 1 : 0);
     // One light for the whole face: flat normals, one side, no point light to vary across it.
     const bool faceLight = v.FlatNormals && !v.DoubleSided && !v.Unlit && lights == 0;
     auto& slot = programs_[index];

@@ -47,7 +47,8 @@ public:
     GlLitProgram& Get(const GlLitVariant& variant);
 
 private:
-    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 2 * 2 * 2 * 2 * 2;
+    // Shadow modes x light counts x fog modes x the five flags.
+    static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 32;
     std::array<std::unique_ptr<GlLitProgram>, Count> programs_;
 };
 

@@ -1,10 +1,6 @@
 #include "Engine/Backends/GL/GlMeshCache.h"
 
-#include <algorithm>
-
 #include <epoxy/gl.h>
-#include <glm/exponential.hpp>
-#include <glm/common.hpp>
 
 #include "Engine/Render/Mesh.h"
 
@@ -37,11 +33,6 @@ void GlMeshCache::UploadInterleaved(unsigned int& vao, unsigned int& vbo, unsign
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [id, entry] : entries_) Release(entry);
-}
-
-bool GlMeshCache::HasVertexColors(const Mesh& mesh) {
-    return std::any_of(mesh.Colors().begin(), mesh.Colors().end(),
-                       [](const glm::vec4& c) { return c != glm::vec4(1.0f); });
 }
 
 void GlMeshCache::Release(Entry& entry) {
@@ -85,7 +76,7 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     GlMeshCache::UploadInterleaved(entry.Vao, entry.Vbo, entry.Ebo, data, indices);
     entry.Version = mesh->Version();
     entry.Source = mesh;
-    entry.VertexColors = HasVertexColors(*mesh);
+    entry.VertexColors = layout.VertexColors;
     entry.FlatNormals = layout.Flat;
     return entry;
 }

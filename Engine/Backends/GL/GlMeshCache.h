@@ -50,8 +50,6 @@ public:
     // into the buffers, making them on first use, and sets the VAO's attribute layout.
     static void UploadInterleaved(unsigned int& vao, unsigned int& vbo, unsigned int& ebo,
                                   const std::vector<float>& data, const std::vector<std::uint32_t>& indices);
-    // Whether a vertex of the mesh has a colour other than white.
-    static bool HasVertexColors(const Mesh& mesh);
 
 private:
     static void Release(Entry& entry);

@@ -1,5 +1,6 @@
 #include "Engine/Backends/GL/GlMeshLayout.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <unordered_map>
@@ -48,6 +49,7 @@ GlMeshLayout GlMeshLayout::Of(const Mesh& mesh, bool share) {
     const auto color = [&](std::uint32_t i) { return colors.empty() ? glm::vec4(1.0f) : colors[i]; };
 
     GlMeshLayout layout;
+    layout.VertexColors = std::any_of(colors.begin(), colors.end(), [](const glm::vec4& c) { return c != glm::vec4(1.0f); });
     layout.Flat = share;
     for (int s = 0; s < mesh.SubMeshCount() && layout.Flat; ++s) {
         const auto& triangles = mesh.Triangles(s);

@@ -25,6 +25,8 @@ struct GlMeshLayout {
     // Per sub-mesh, three indices a triangle, into the arrays above.
     std::vector<std::vector<std::uint32_t>> SubMeshes;
     bool Flat = false;
+    // Whether a vertex has a colour other than white (the programs skip the attribute if not).
+    bool VertexColors = false;
 
     // share false keeps every vertex as the mesh has it (for drawing beside smooth meshes).
     static GlMeshLayout Of(const Mesh& mesh, bool share = true);

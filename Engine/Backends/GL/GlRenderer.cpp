@@ -84,7 +84,7 @@ struct GlRenderer::Impl {
     // would otherwise refit and redraw the sun's map every frame it takes its turn.
     bool DrawsShadowReceivers(std::uint32_t mask) const {
         for (const GlStaticBatch& batch : Scene.Batches()) {
-            if (batch.Live && batch.IndexCount > 0 && batch.Look.Receive && LayerMask::Contains(mask, batch.Look.Layer))
+            if (batch.Live && batch.IndexCount() > 0 && batch.Look.Receive && LayerMask::Contains(mask, batch.Look.Layer))
                 return true;
         }
         for (int handle : Scene.Loose()) {

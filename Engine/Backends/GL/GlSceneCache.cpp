@@ -64,17 +64,14 @@ void GlSceneCache::Release(GlStaticBatch::Form& form) {
 }
 
 void GlSceneCache::Release(GlStaticBatch& batch) {
-    GlStaticBatch::Form full{batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
-    Release(full);
-    batch.Vao = batch.Vbo = batch.Ebo = 0;
-    batch.IndexCount = 0;
     for (auto& form : batch.Forms) Release(form);
 }
 
 GlStaticBatch::Form GlSceneCache::FormOf(const GlStaticBatch& batch, int form) {
-    if (form <= 0 || batch.Rounds.empty()) return {batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
-    auto& merged = batch.Forms[static_cast<std::size_t>(std::min(form, static_cast<int>(batch.Forms.size())) - 1)];
-    if (!merged.Vao) Merge(batch, form, merged);
+    if (form <= 0 || batch.Rounds.empty()) return batch.Forms[0];
+    const int last = static_cast<int>(batch.Forms.size()) - 1;
+    auto& merged = batch.Forms[static_cast<std::size_t>(std::min(form, last))];
+    if (!merged.Vao) Merge(batch, std::min(form, last), merged);
     return merged;
 }
 
@@ -250,9 +247,10 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
     bool first = true;
     for (const auto& [handle, subMesh] : batch.Members) {
         const GlDrawRecord& record = records_[static_cast<std::size_t>(handle)];
-        batch.VertexColors = batch.VertexColors || GlMeshCache::HasVertexColors(*record.Owner->SharedMesh());
-        // Simpler forms are built flat like the shapes they stand for.
-        batch.FlatNormals = batch.FlatNormals && meshes_.Layout(record.Owner->SharedMesh()).Flat;
+        // Simpler forms are built flat and white like the shapes they stand for.
+        const GlMeshLayout& layout = meshes_.Layout(record.Owner->SharedMesh());
+        batch.VertexColors = batch.VertexColors || layout.VertexColors;
+        batch.FlatNormals = batch.FlatNormals && layout.Flat;
         if (record.Forms) {
             batch.Rounds.push_back({record.World.Center, record.Radius});
             batch.Radius = std::max(batch.Radius, record.Radius);
@@ -264,13 +262,9 @@ void GlSceneCache::Rebuild(GlStaticBatch& batch) {
             batch.World.Encapsulate(record.World);
         }
     }
-    for (auto& form : batch.Forms) Release(form);
-    GlStaticBatch::Form full{batch.Vao, batch.Vbo, batch.Ebo, batch.IndexCount};
-    Merge(batch, 0, full);
-    batch.Vao = full.Vao;
-    batch.Vbo = full.Vbo;
-    batch.Ebo = full.Ebo;
-    batch.IndexCount = full.IndexCount;
+    // The full form is merged again in its own buffers; simpler ones wait for their first draw.
+    for (std::size_t f = 1; f < batch.Forms.size(); ++f) Release(batch.Forms[f]);
+    Merge(batch, 0, batch.Forms[0]);
 }
 
 // The members' sub-meshes in world space, each in its form `form` where it has one.

@@ -96,11 +96,10 @@ struct GlStaticBatch {
     Key Look;
     // (handle, sub-mesh) pairs merged here.
     std::vector<std::pair<int, int>> Members;
-    unsigned int Vao = 0, Vbo = 0, Ebo = 0;
-    std::uint32_t IndexCount = 0;
-    // Forms[n - 1] holds the members in their nth simpler form, merged when first drawn
-    // (see GlSceneCache::FormOf); Radius is the largest of Rounds.
-    mutable std::array<Form, 3> Forms{};
+    // Forms[0] holds the members as they are, Forms[n] in their nth simpler form, merged
+    // when first drawn (see GlSceneCache::FormOf); Radius is the largest of Rounds.
+    mutable std::array<Form, 4> Forms{};
+    std::uint32_t IndexCount() const { return Forms[0].IndexCount; }
     std::vector<Round> Rounds;
     float Radius = 0.0f;
     Bounds World;

@@ -183,7 +183,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
         BeginDraw(staticFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
         for (const GlStaticBatch& batch : scene.Batches()) {
-            if (!batch.Live || batch.IndexCount == 0) continue;
+            if (!batch.Live || batch.IndexCount() == 0) continue;
             if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
             if (Outside(planes, batch.World)) continue;
             const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(batch.Radius * texelsPerUnit) : 0;
