@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Config/Enemy/ZombieTypeConfig.h"
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Animation/AnimatorController.h"
@@ -32,10 +33,12 @@
 namespace Content {
 namespace {
 
+using Config::Enemy::ZombieTypeConfig;
 using Engine::GameObject;
 using Engine::PrimitiveType;
 using Runtime::Enemy::Simple::SimpleEnemy;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
+using Kind = std::shared_ptr<const ZombieTypeConfig>;
 
 // Colours the screen tests look for.
 constexpr glm::vec4 Skin{0.45f, 0.62f, 0.36f, 1};
@@ -192,20 +195,45 @@ Body BuildBody(GameObject& root, const ZombieLooks& looks, bool low) {
     return body;
 }
 
-SimpleEnemy& AddZombie(GameObject& root, const std::string& typeId, float health) {
+// The numbers of a zombie kind, from its asset, checked against the template that reads them.
+Kind LoadKind(Engine::IResources& resources, const std::string& kind, const std::string& typeId, bool accessory,
+              bool shield) {
+    Kind config = resources.Load<ZombieTypeConfig>("Enemies/" + kind);
+    config->RequireTemplate("Zombies/" + kind, typeId, accessory, shield);
+    return config;
+}
+
+// The zombie with its kind's numbers, clamped as the zombie's editor clamps them.
+SimpleEnemy& AddZombie(GameObject& root, const ZombieTypeConfig& kind) {
     auto& zombie = root.AddComponent<SimpleEnemy>();
-    zombie.EnemyTypeId = typeId;
-    zombie.MaxHealth = health;
-    zombie.MoveSpeed = 0.8f;
+    zombie.EnemyTypeId = kind.EnemyTypeId;
+    zombie.MaxHealth = kind.MaxHealth;
+    zombie.MoveSpeed = kind.MoveSpeed;
+    zombie.MovementTempo = kind.MovementTempo;
+    zombie.AttackTempo = kind.AttackTempo;
+    zombie.StopDistance = kind.StopDistance;
+    zombie.PlantAttackDamage = kind.PlantAttackDamage;
+    zombie.PlantAttackInterval = kind.PlantAttackInterval;
+    zombie.PlantEatDistance = kind.PlantEatDistance;
+    zombie.PlantTargetRefreshInterval = kind.PlantTargetRefreshInterval;
+    zombie.DoorContactDistance = kind.DoorContactDistance;
+    zombie.ElevationFollowSpeed = kind.ElevationFollowSpeed;
+    zombie.MinimumSpawnSpacing = kind.MinimumSpawnSpacing;
+    zombie.RequiresLobbedProjectiles = kind.RequiresLobbedProjectiles;
     zombie.ValidateTunables();
     return zombie;
 }
 
-void AddDrops(GameObject& root, const Engine::Template* corpse, const Engine::Template* pickup, bool progressive) {
+void AddDrops(GameObject& root, const ZombieTypeConfig& kind) {
+    const ZombieTypeConfig::DropTunables& drops = kind.EnemyDeathDrop;
     auto& drop = root.AddComponent<Runtime::Enemy::Drops::EnemyDeathDrop>();
-    drop.DropTemplate = corpse;
-    drop.RandomDropOptions = {{pickup, 0.03f}};
-    if (progressive) drop.ProgressiveDropOptions = {{pickup, "pea_shooter", 0.2f, 0.07f}};
+    drop.DropTemplate = drops.DropTemplate;
+    drop.GuaranteedDropTemplates = drops.GuaranteedDropTemplates;
+    for (const auto& option : drops.RandomDropOptions) drop.RandomDropOptions.push_back({option.Template, option.Chance});
+    for (const auto& option : drops.ProgressiveDropOptions) {
+        drop.ProgressiveDropOptions.push_back(
+            {option.Template, option.RewardItemId, option.BaseChance, option.ChancePerMiss});
+    }
 }
 
 void Finish(GameObject& root) {
@@ -308,21 +336,25 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
         GameObject& head = Shape(root, PrimitiveType::Sphere, "Pea Head", leaf, {0, 0.35f, 0}, glm::vec3(0.25f));
         Shape(head, PrimitiveType::Cylinder, "Snout", snout, {0, 0, 0.55f}, {0.45f, 0.35f, 0.45f}, {90, 0, 0});
     });
-    const Engine::Template* corpse = t.ZombieCorpse;
-    const Engine::Template* pickup = t.PeaShooterPickup;
+    // The kinds' assets name the drops above.
+    const Kind basicKind = LoadKind(resources, "Basic", "basic", false, false);
+    const Kind coneKind = LoadKind(resources, "Cone", "cone", true, false);
+    const Kind bucketKind = LoadKind(resources, "Bucket", "bucket", true, false);
+    const Kind doorCarrierKind = LoadKind(resources, "DoorCarrier", "door_carrier", false, true);
+    const Kind crawlerKind = LoadKind(resources, "Crawler", "crawler", false, false);
     const Engine::Template& coneDebris = Debris(library, "Debris/Cone", PrimitiveType::Cylinder, ConeOrange, {0.3f, 0.2f, 0.3f});
     const Engine::Template& bucketDebris = Debris(library, "Debris/Bucket", PrimitiveType::Cylinder, BucketGrey, {0.36f, 0.2f, 0.36f});
     const Engine::Template& doorDebris = Debris(library, "Debris/Door", PrimitiveType::Cube, DoorBrown, {0.9f, 1.6f, 0.08f});
 
-    t.Basic = &library.Register("Zombies/Basic", [corpse, pickup, looks](GameObject& root) {
+    t.Basic = &library.Register("Zombies/Basic", [basicKind, looks](GameObject& root) {
         BuildBody(root, *looks, false);
-        AddZombie(root, "basic", 10);
-        AddDrops(root, corpse, pickup, false);
+        AddZombie(root, *basicKind);
+        AddDrops(root, *basicKind);
         Finish(root);
     });
-    t.Cone = &library.Register("Zombies/Cone", [corpse, pickup, looks, &coneDebris](GameObject& root) {
+    t.Cone = &library.Register("Zombies/Cone", [coneKind, looks, &coneDebris](GameObject& root) {
         Body body = BuildBody(root, *looks, false);
-        AddZombie(root, "cone", 18);
+        AddZombie(root, *coneKind);
         // A traffic cone: its square foot on the crown, the tapering cone with a white band.
         GameObject& cone = Shape(*body.Head, PrimitiveType::Cube, "Cone", looks->Cone, {0, 0.42f, 0}, {1.0f, 0.08f, 1.0f});
         GameObject& tip = cone.CreateChild("Cone Body");
@@ -332,12 +364,13 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
         auto& accessory = root.AddComponent<Runtime::Enemy::Simple::BreakableEnemyAccessory>();
         accessory.attachedVisual = &cone;
         accessory.brokenTemplate = &coneDebris;
-        AddDrops(root, corpse, pickup, true);
+        accessory.remainingHealthFraction = coneKind->BreakableEnemyAccessory->remainingHealthFraction;
+        AddDrops(root, *coneKind);
         Finish(root);
     });
-    t.Bucket = &library.Register("Zombies/Bucket", [corpse, pickup, looks, &bucketDebris](GameObject& root) {
+    t.Bucket = &library.Register("Zombies/Bucket", [bucketKind, looks, &bucketDebris](GameObject& root) {
         Body body = BuildBody(root, *looks, false);
-        AddZombie(root, "bucket", 30);
+        AddZombie(root, *bucketKind);
         GameObject& bucket = Shape(*body.Head, PrimitiveType::Cylinder, "Bucket", looks->Bucket, {0, 0.45f, 0},
                                    {1.1f, 0.5f, 1.1f});
         // Its rim, so it reads as a pail pulled down over the head.
@@ -345,34 +378,32 @@ ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& library, Engine
         auto& accessory = root.AddComponent<Runtime::Enemy::Simple::BreakableEnemyAccessory>();
         accessory.attachedVisual = &bucket;
         accessory.brokenTemplate = &bucketDebris;
-        AddDrops(root, corpse, pickup, true);
+        accessory.remainingHealthFraction = bucketKind->BreakableEnemyAccessory->remainingHealthFraction;
+        AddDrops(root, *bucketKind);
         Finish(root);
     });
-    t.DoorCarrier = &library.Register("Zombies/DoorCarrier", [corpse, pickup, looks, &doorDebris](GameObject& root) {
+    t.DoorCarrier = &library.Register("Zombies/DoorCarrier", [doorCarrierKind, looks, &doorDebris](GameObject& root) {
         Body body = BuildBody(root, *looks, false);
-        AddZombie(root, "door_carrier", 18);
+        AddZombie(root, *doorCarrierKind);
         GameObject& door = Shape(*body.Model, PrimitiveType::Cube, "Carried Door", looks->Door, {0, 0.95f, 0.45f},
                                  {0.9f, 1.6f, 0.08f});
         // A screen door's panel and knob on the side facing the garden.
         Shape(door, PrimitiveType::Cube, "Door Panel", looks->DoorPanel, {0, 0.22f, 0.6f}, {0.7f, 0.3f, 0.3f});
         Shape(door, PrimitiveType::Sphere, "Door Knob", looks->Brass, {0.36f, -0.05f, 0.9f}, {0.09f, 0.05f, 0.9f});
         auto& shield = root.AddComponent<Runtime::Enemy::Simple::EnemyDoorShield>();
-        shield.maxDurability = 8;
+        shield.maxDurability = doorCarrierKind->EnemyDoorShield->maxDurability;
         shield.attachedVisual = &door;
         shield.brokenTemplate = &doorDebris;
-        AddDrops(root, corpse, pickup, false);
+        AddDrops(root, *doorCarrierKind);
         auto& animator = root.AddComponent<Runtime::Enemy::Simple::ZombieAnimator>();
         animator.shieldedController = ZombieController("Zombie Shielded", true);
         animator.unshieldedController = ZombieController("Zombie", false);
         root.AddComponent<Runtime::Enemy::Simple::EnemyHeadTarget>();
     });
-    const Engine::Template* crawlerCorpse = t.CrawlerCorpse;
-    t.Crawler = &library.Register("Zombies/Crawler", [crawlerCorpse, pickup, looks](GameObject& root) {
+    t.Crawler = &library.Register("Zombies/Crawler", [crawlerKind, looks](GameObject& root) {
         BuildBody(root, *looks, true);
-        SimpleEnemy& zombie = AddZombie(root, "crawler", 12);
-        zombie.RequiresLobbedProjectiles = true;
-        zombie.MoveSpeed = 0.7f;
-        AddDrops(root, crawlerCorpse, pickup, false);
+        AddZombie(root, *crawlerKind);
+        AddDrops(root, *crawlerKind);
         Finish(root);
     });
     Runtime::Enemy::Simple::RequireDistinctEnemyTypeIds(t.All());

@@ -24,7 +24,9 @@ struct ZombieTemplates {
     std::vector<const Engine::Template*> All() const { return {Basic, Cone, Bucket, DoorCarrier, Crawler}; }
 };
 
-// Registers the templates once per library; their type ids are checked to be distinct.
+// Registers the templates once per library; their type ids are checked to be distinct. Each
+// kind's numbers come from its asset "Enemies/<Kind>" ("Enemies/DoorCarrier"): a broken one
+// throws ConfigAssetError naming the asset and the field.
 ZombieTemplates RegisterZombieTemplates(Engine::TemplateLibrary& templates, Engine::IResources& resources);
 
 } // namespace Content

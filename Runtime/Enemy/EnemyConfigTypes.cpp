@@ -1,5 +1,6 @@
 #include "Runtime/Enemy/EnemyConfigTypes.h"
 
+#include "Config/Enemy/ZombieTypeConfig.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieCatalogConfig.h"
 #include "Runtime/Enemy/Spawning/EnemyWaveConfig.h"
@@ -11,6 +12,7 @@ void RegisterEnemyConfigTypes(Engine::AssetTypeRegistry& registry) {
     registry.Register<Spawning::EnemyWaveConfig>("EnemyWaveConfig");
     registry.Register<Spawning::WaveScheduleConfig>("WaveScheduleConfig");
     registry.Register<Encyclopedia::ZombieCatalogConfig>("ZombieCatalogConfig");
+    registry.Register<Config::Enemy::ZombieTypeConfig>("ZombieTypeConfig");
 }
 
 } // namespace Runtime::Enemy

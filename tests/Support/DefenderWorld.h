@@ -34,6 +34,7 @@
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Enemy/Core/IDamageable.h"
 #include "Runtime/Enemy/Core/PlantFieldService.h"
+#include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Enemy/Spawning/EnemiesService.h"
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
@@ -82,6 +83,8 @@ protected:
         Engine::Layers::ResetToDefaults();
         Engine::Time::SetTimeScale(1.0f);
         Config::Inventory::RegisterInventoryConfigTypes(registry);
+        // The game's zombies read their numbers from their kinds' assets.
+        Runtime::Enemy::RegisterEnemyConfigTypes(registry);
         resources = std::make_unique<Engine::ContentResources>(
             fileSystem, Engine::ContentResources::DefaultRoot(), registry,
             [this](const std::string& name) { return host.Templates().Find(name); });

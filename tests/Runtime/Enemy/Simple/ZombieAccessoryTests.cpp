@@ -9,6 +9,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
+#include "Runtime/Enemy/EnemyConfigTypes.h"
 #include "Runtime/Enemy/EnemyRig.h"
 #include "Runtime/Enemy/Simple/BreakableEnemyAccessory.h"
 #include "Runtime/Enemy/Simple/EnemyDoorShield.h"
@@ -157,6 +158,7 @@ TEST_F(AccessoryTest, HeadCentreAndRadiusFromBonesOrBody) {
 TEST_F(AccessoryTest, FrostTintsEveryPartOfEachGameZombie) {
     Engine::LocalFileSystem files;
     Engine::AssetTypeRegistry types;
+    Runtime::Enemy::RegisterEnemyConfigTypes(types);
     Engine::ContentResources resources(files, Engine::ContentResources::DefaultRoot(), types,
                                        [this](const std::string& name) { return host.Templates().Find(name); });
     const Content::ZombieTemplates zombies = Content::RegisterZombieTemplates(host.Templates(), resources);
