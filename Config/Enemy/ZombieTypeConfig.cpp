@@ -182,7 +182,8 @@ void ZombieTypeConfig::RequireTemplate(const std::string& templateName, const st
              EnemyTypeId + "'");
     }
     const auto part = [&](bool carried, bool given, const char* field, const char* what) {
-        if (carried && !given) fail(std::string("field '") + field + "' is missing: " + templateName + " carries a " + what);
+        if (carried && !given)
+            fail(std::string("field '") + field + "' is missing: " + templateName + " carries a " + what);
         if (!carried && given)
             fail(std::string("field '") + field + "' is unknown: " + templateName + " carries no " + what);
     };

@@ -10,10 +10,11 @@ namespace Engine { class Template; }
 namespace Config::Enemy {
 
 // The numbers of one zombie kind (Content/Resources/Enemies/<Kind>.json), which its
-// template sets on the zombie and its parts; the template keeps only the looks. Every field
-// must be there and no other: a balance change is a change of this file alone. Numbers are
-// kept as written: the zombie and its parts clamp them as their editor would, so a bad
-// number is neutralised there rather than reported here.
+// template sets on the zombie and its parts; the template keeps only the looks, so a balance
+// change is a change of this file alone. Every field must be there and no other (a part's
+// numbers exactly for a kind that carries the part). Numbers are kept as written, the drop
+// chances within 0..1: the zombie and its parts clamp the rest as their editor does, so a
+// bad number is neutralised there rather than reported here.
 class ZombieTypeConfig : public Engine::ConfigAsset {
 public:
     // The hat or bucket that falls off at a share of the health beyond any shield.

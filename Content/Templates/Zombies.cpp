@@ -229,7 +229,8 @@ void AddDrops(GameObject& root, const ZombieTypeConfig& kind) {
     auto& drop = root.AddComponent<Runtime::Enemy::Drops::EnemyDeathDrop>();
     drop.DropTemplate = drops.DropTemplate;
     drop.GuaranteedDropTemplates = drops.GuaranteedDropTemplates;
-    for (const auto& option : drops.RandomDropOptions) drop.RandomDropOptions.push_back({option.Template, option.Chance});
+    for (const auto& option : drops.RandomDropOptions)
+        drop.RandomDropOptions.push_back({option.Template, option.Chance});
     for (const auto& option : drops.ProgressiveDropOptions) {
         drop.ProgressiveDropOptions.push_back(
             {option.Template, option.RewardItemId, option.BaseChance, option.ChancePerMiss});

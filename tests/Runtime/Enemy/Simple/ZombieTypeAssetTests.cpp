@@ -34,7 +34,6 @@ public:
     using Edit = std::function<void(json&)>;
 
 protected:
-
     ZombieKindAssetTest() { Runtime::Enemy::RegisterEnemyConfigTypes(types); }
 
     Content::ZombieTemplates Register(const std::string& kind, const Edit& edit) {
