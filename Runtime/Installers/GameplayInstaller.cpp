@@ -24,6 +24,7 @@
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
+#include "Runtime/UI/Mobile/MobileInputBindings.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
@@ -35,6 +36,7 @@ void GameplayInstaller::InstallBindings() {
     Engine::DI::Container& c = GetContainer();
     Services::Settings::BindGameSettings(c, *this);
     Services::Inputs::BindInput(c, *this);
+    UI::Mobile::BindWorldTapInput(c, InputMode);
     Services::Inputs::BindCursorLock(c, *this);
     Services::PlayerSaves::BindPlayerSave(c, *this);
     Services::GameSignals::BindGameSignals(c, *this);

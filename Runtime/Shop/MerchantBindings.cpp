@@ -8,6 +8,7 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Shop/IMerchantDeliveryChestWindow.h"
 #include "Runtime/Shop/MerchantAssortmentRoller.h"
 #include "Runtime/Shop/MerchantDeliveryChest.h"
 #include "Runtime/Shop/MerchantShopService.h"
@@ -57,7 +58,10 @@ void BindMerchant(Engine::DI::Container& container, const Installers::GameplayIn
 }
 
 void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
-    if (installer.DeliveryChestWindow) container.Bind<UI::Windows::DeliveryChestWindow>().FromInstance(*installer.DeliveryChestWindow);
+    if (UI::Windows::DeliveryChestWindow* window = installer.DeliveryChestWindow) {
+        container.Bind<UI::Windows::DeliveryChestWindow>().FromInstance(*window);
+        container.Bind<IMerchantDeliveryChestWindow>().FromInstance(*window);
+    }
 }
 
 } // namespace Runtime::Shop

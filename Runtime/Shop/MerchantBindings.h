@@ -11,7 +11,7 @@ void BindMerchantTrade(Engine::DI::Container& container, const Installers::Gamep
 // the truck under itself and as the delivery arrival service, then the merchant window
 // under itself and as the trader stand's window.
 void BindMerchant(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
-// The delivery chest's window, when the scene has one.
+// The delivery chest's window, when the scene has one, also as the chest's IMerchantDeliveryChestWindow.
 void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 
 } // namespace Runtime::Shop
