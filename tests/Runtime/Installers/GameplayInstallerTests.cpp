@@ -188,7 +188,7 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
         "BioRootInventoryWindow",                                                          // bioroot window
-        "DeliveryChestWindow",                                                             // chest window
+        "DeliveryChestWindow", "IMerchantDeliveryChestWindow",                             // chest window
     };
     struct Case {
         InputMode Mode;
