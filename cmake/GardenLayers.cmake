@@ -15,7 +15,7 @@ endforeach()
 # The game's layers from the bottom: config assets; services that know no feature, with the
 # core runtime folders and the save contracts; features; the windows; the save coordinator,
 # its participants and the installers; content builders; the app. Each layer may include
-# itself, the layers below it and the engine layers above. A piece's layer follows what it
+# itself, the layers below it and the engine layers the game uses. A piece's layer follows what it
 # is, not only its folder: the first pattern its path matches decides.
 set(GARDEN_GAME_LAYERS game_config game_services game_features game_ui game_save game_content game_app)
 set(GARDEN_GAME_LAYER_PATTERNS
@@ -24,6 +24,11 @@ set(GARDEN_GAME_LAYER_PATTERNS
   game_config "^Runtime/Environment/GameDuration\\."
   game_config "^Runtime/Plants/Growing/PlantGrowthRecipeConfig\\."
   game_config "^Runtime/UI/Theme/Ui[A-Za-z]*(Config|ConfigTypes|Asset|Json|Style|ColorToken|Insets|CatalogEntry)\\."
+  game_config "^Runtime/Environment/TimeOfDay(Config|PhaseProfile|Phase)\\."
+  game_config "^Runtime/Enemy/Spawning/(WaveScheduleConfig|EnemyWaveConfig|EnemyWaveEntry|ScheduledWave|WaveStartMode)\\."
+  game_config "^Runtime/Telemetry/TelemetryConfig\\."
+  game_config "^Runtime/UI/Windows/GardenLinksConfig\\."
+  game_config "^Infrastructure/Services/Quests/(QuestConfig|QuestStepConfig|QuestIds)\\."
   game_services "^Infrastructure/Services/Save/(ISave[A-Za-z]*|IdentifiedSection|SaveRequestKind|SaveRequestService)\\."
   game_save "^Infrastructure/Services/Save/"
   # The player save group binds the coordinator's content and participants in its rows.
@@ -32,7 +37,16 @@ set(GARDEN_GAME_LAYER_PATTERNS
   game_services "^Runtime/(Audio/Core|Environment|GameSignals|Inventory)/"
   # Interfaces a feature declares and a service implements.
   game_services "^Runtime/Enemy/Spawning/IWaveGameCalendar\\.h$"
+  # What the UI offers the features, which call it: the windows controller, the toast, the
+  # close button of inspection views and the plant card.
+  game_features "^Runtime/UI/Windows/(IWindowsController|IWindow|WindowType|IWorldInspectCloseButton)\\.h$"
+  game_features "^Runtime/UI/(Common/IGameplayNotificationService|PlantInspection/IPlantInspectionService)\\.h$"
+  # A kit over the engine's UI that knows no feature.
+  game_services "^Runtime/UI/WorldSpace/WorldProgressBar\\."
   game_save "^Runtime/Installers/"
+  # The bioroot window and its parts, kept beside the machines they show.
+  game_ui "^Runtime/Bioroot/(BioRootInventoryWindow|BioRootProcessLineView|BioRootStagingSlot|BioRootWindowBindings)\\."
+  game_ui "^Runtime/Shop/MerchantWindowBindings\\."
   game_ui "^Runtime/UI/"
   game_features "^Runtime/"
   game_content "^Content/"
@@ -42,10 +56,6 @@ foreach(layer IN LISTS GARDEN_GAME_LAYERS)
   list(APPEND below ${layer})
   set(GARDEN_LAYER_ALLOWED_${layer} ${GARDEN_GAME_ENGINE_LAYERS} ${below})
 endforeach()
-# Features that still include window pieces; the others reach their windows through
-# interfaces they own, so only the windows include them.
-set(GARDEN_GAME_FEATURES_USING_UI
-  "^Runtime/(AnalyticsIntegration|Bioroot|GameOver|Interactable|Plants|SeedBreeding)/|^Runtime/Shop/(MerchantBindings|MerchantComputerInteractable|MerchantVisitController)\\.")
 # The app picks the backends.
 foreach(backend Bullet OpenAL SDL GL)
   list(APPEND GARDEN_LAYER_ALLOWED_game_app backend_${backend})
@@ -127,15 +137,11 @@ if(CMAKE_SCRIPT_MODE_FILE AND GARDEN_ROOT)
     if(NOT from)
       continue()
     endif()
-    set(allowed ${GARDEN_LAYER_ALLOWED_${from}})
-    if(from STREQUAL "game_features" AND source MATCHES "${GARDEN_GAME_FEATURES_USING_UI}")
-      list(APPEND allowed game_ui)
-    endif()
     file(STRINGS ${GARDEN_ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
       garden_layer_of(${included} to)
-      if(to AND NOT to IN_LIST allowed)
+      if(to AND NOT to IN_LIST GARDEN_LAYER_ALLOWED_${from})
         message(NOTICE "${source} (${from}) includes ${included} (${to})")
         math(EXPR broken "${broken} + 1")
       endif()

@@ -8,7 +8,6 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
-#include "Runtime/Shop/IMerchantDeliveryChestWindow.h"
 #include "Runtime/Shop/MerchantAssortmentRoller.h"
 #include "Runtime/Shop/MerchantDeliveryChest.h"
 #include "Runtime/Shop/MerchantShopService.h"
@@ -16,8 +15,6 @@
 #include "Runtime/Shop/MerchantVisitController.h"
 #include "Runtime/Shop/UniformMerchantRandomValueProvider.h"
 #include "Runtime/Shop/WalletService.h"
-#include "Runtime/UI/Windows/DeliveryChestWindow.h"
-#include "Runtime/UI/Windows/MerchantShopWindow.h"
 
 namespace Runtime::Shop {
 
@@ -51,17 +48,6 @@ void BindMerchant(Engine::DI::Container& container, const Installers::GameplayIn
     container.Bind<MerchantDeliveryChest>().FromInstance(*chest);
     container.Bind<MerchantVisitController>().FromInstance(*installer.MerchantVisitController);
     container.Bind<IMerchantDeliveryArrivalService>().FromInstance(*installer.MerchantVisitController);
-    if (UI::Windows::MerchantShopWindow* window = installer.MerchantShopWindow) {
-        container.Bind<UI::Windows::MerchantShopWindow>().FromInstance(*window);
-        container.Bind<IMerchantTraderWindow>().FromInstance(*window);
-    }
-}
-
-void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
-    if (UI::Windows::DeliveryChestWindow* window = installer.DeliveryChestWindow) {
-        container.Bind<UI::Windows::DeliveryChestWindow>().FromInstance(*window);
-        container.Bind<IMerchantDeliveryChestWindow>().FromInstance(*window);
-    }
 }
 
 } // namespace Runtime::Shop

@@ -1,2 +1,0 @@
-#pragma once
-#include "Infrastructure/Services/Save/SaveCoordinatorBindings.h"
