@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "Engine/DI/Container.h"
-#include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootsService.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 
@@ -11,11 +10,6 @@ namespace Runtime::Bioroot {
 
 void BindBioRoots(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
     container.Bind<BioRootsService>().FromInstance(std::make_shared<BioRootsService>(installer.SceneBioRoots));
-}
-
-void BindBioRootWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
-    if (installer.BioRootInventoryWindow != nullptr)
-        container.Bind<BioRootInventoryWindow>().FromInstance(*installer.BioRootInventoryWindow);
 }
 
 } // namespace Runtime::Bioroot

@@ -7,7 +7,5 @@ namespace Runtime::Bioroot {
 
 // The scene's bioroot machines, as a service made from the installer's list.
 void BindBioRoots(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
-// The scene's bioroot window, when it has one (the machines then work as workbenches).
-void BindBioRootWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 
 } // namespace Runtime::Bioroot

@@ -58,6 +58,18 @@ void BioRootInventoryWindow::Construct(Infrastructure::Services::Inputs::IInput*
     reservations_.SetInventory(playerInventory);
 }
 
+void BioRootInventoryWindow::OpenForProcessor(BioRootProcessor& processor, Player::Interactor& interactor) {
+    if (windowsController_ == nullptr) return;
+    SetProcessor(&processor, &interactor);
+    windowsController_->Open(this);
+}
+
+void BioRootInventoryWindow::OpenForStorage(BioRootOutputStorage& storage) {
+    if (windowsController_ == nullptr) return;
+    SetStorage(&storage);
+    windowsController_->Open(this);
+}
+
 BioRootProcessor* BioRootInventoryWindow::Processor() const { return processor_.GetLive(); }
 
 BioRootOutputStorage* BioRootInventoryWindow::Storage() const { return storage_.GetLive(); }

@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Scene/Object.h"
+#include "Runtime/Bioroot/IBioRootWorkbenchWindow.h"
 #include "Runtime/Inventory/InventorySlotReservations.h"
 #include "Runtime/UI/Windows/WindowBase.h"
 #include "Runtime/UI/Windows/WindowScopes.h"
@@ -37,7 +38,7 @@ class BioRootProcessor;
 // The bioroot machine's work window: its process lines beside the player's backpack, eight
 // slots a page. A line stages a material and an accelerator by reserving backpack slots, so
 // staged items never leave the backpack (nor its save) until the machine takes them.
-class BioRootInventoryWindow : public UI::Windows::WindowBase {
+class BioRootInventoryWindow : public UI::Windows::WindowBase, public IBioRootWorkbenchWindow {
 public:
     static constexpr int InventorySlotsPerPage = 8;
     static constexpr float PeriodicRefreshInterval = 0.1f;
@@ -70,6 +71,10 @@ public:
     void SetStorage(BioRootOutputStorage* storage);
     BioRootProcessor* Processor() const;
     BioRootOutputStorage* Storage() const;
+
+    bool CanOpen() const override { return windowsController_ != nullptr; }
+    void OpenForProcessor(BioRootProcessor& processor, Player::Interactor& interactor) override;
+    void OpenForStorage(BioRootOutputStorage& storage) override;
 
     void Initialize() override;
     void Open() override;

@@ -6,12 +6,11 @@
 #include "Engine/Scene/GameObject.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
-#include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Bioroot/IBioRootWorkbenchWindow.h"
 #include "Runtime/GameSignals/BioRootContentsChangedSignal.h"
 #include "Runtime/GameSignals/BioRootOutputCollectedSignal.h"
 #include "Runtime/Inventory/Inventory.h"
-#include "Runtime/UI/Windows/IWindowsController.h"
 
 namespace Runtime::Bioroot {
 
@@ -24,13 +23,12 @@ void BioRootOutputStorage::OnInject(Engine::DI::Container& container) {
     container.Call(*this, &BioRootOutputStorage::Construct);
 }
 
-void BioRootOutputStorage::Construct(UI::Windows::IWindowsController* windowsController,
-                                     BioRootInventoryWindow* inventoryWindow,
+void BioRootOutputStorage::Construct(IBioRootWorkbenchWindow* inventoryWindow,
                                      Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                                      Inventory::InventorySaveMapper* inventorySaveMapper,
                                      Infrastructure::Services::GameSignals::IGameSignalBus* signalBus) {
-    windowsController_ = windowsController;
-    inventoryWindow_ = Engine::WeakRef<BioRootInventoryWindow>(inventoryWindow);
+    inventoryWindowObject_ = Engine::WeakRef<Engine::Object>(dynamic_cast<Engine::Object*>(inventoryWindow));
+    inventoryWindow_ = inventoryWindow;
     saveRequests_ = saveRequests;
     inventorySaveMapper_ = inventorySaveMapper;
     signalBus_ = signalBus;
@@ -94,8 +92,7 @@ void BioRootOutputStorage::NotifyContentsChanged() {
 
 bool BioRootOutputStorage::TryInteract(Player::Interactor& interactor) {
     EnsureInventory();
-    BioRootInventoryWindow* window = inventoryWindow_.GetLive();
-    if (window == nullptr || windowsController_ == nullptr) return false;
+    if (inventoryWindowObject_.GetLive() == nullptr || !inventoryWindow_->CanOpen()) return false;
     Engine::Transform* at = &GetTransform();
     BioRootProcessor* machine = nullptr;
     while (at != nullptr && machine == nullptr) {
@@ -103,12 +100,11 @@ bool BioRootOutputStorage::TryInteract(Player::Interactor& interactor) {
         at = at->Parent();
     }
     if (machine != nullptr) {
-        window->SetProcessor(machine, &interactor);
+        inventoryWindow_->OpenForProcessor(*machine, interactor);
     } else {
         // A chest of no machine shows no machine, rather than the last one the window showed.
-        window->SetStorage(this);
+        inventoryWindow_->OpenForStorage(*this);
     }
-    windowsController_->Open(window);
     return true;
 }
 

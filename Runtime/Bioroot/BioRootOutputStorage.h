@@ -16,11 +16,10 @@ namespace Runtime::Inventory {
 class Inventory;
 class InventorySlot;
 } // namespace Runtime::Inventory
-namespace Runtime::UI::Windows { class IWindowsController; }
 
 namespace Runtime::Bioroot {
 
-class BioRootInventoryWindow;
+class IBioRootWorkbenchWindow;
 
 // The small chest a bioroot machine drops its finished outputs into (world mode). Its slots
 // are its own Inventory component, added when missing.
@@ -37,7 +36,7 @@ public:
 
     void OnInject(Engine::DI::Container& container) override;
     // Every service may be absent.
-    void Construct(UI::Windows::IWindowsController* windowsController, BioRootInventoryWindow* inventoryWindow,
+    void Construct(IBioRootWorkbenchWindow* inventoryWindow,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                    Inventory::InventorySaveMapper* inventorySaveMapper,
                    Infrastructure::Services::GameSignals::IGameSignalBus* signalBus);
@@ -68,8 +67,9 @@ private:
     void CheckEmptied();
     void NotifyContentsChanged();
 
-    UI::Windows::IWindowsController* windowsController_ = nullptr;
-    Engine::WeakRef<BioRootInventoryWindow> inventoryWindow_;
+    // The window as the scene object it is, so a destroyed window reads as missing.
+    Engine::WeakRef<Engine::Object> inventoryWindowObject_;
+    IBioRootWorkbenchWindow* inventoryWindow_ = nullptr;
     Infrastructure::Services::Save::ISaveRequestService* saveRequests_ = nullptr;
     Inventory::InventorySaveMapper* inventorySaveMapper_ = nullptr;
     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus_ = nullptr;

@@ -14,10 +14,9 @@
 #include "Engine/UI/RectTransform.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
-#include "Runtime/UI/WorldSpace/WorldProgressBar.h"
-#include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/IBioRootWorkbenchWindow.h"
 #include "Runtime/Environment/GameTimeAdvance.h"
 #include "Runtime/Environment/IGameClock.h"
 #include "Runtime/GameSignals/BioRootOutputCollectedSignal.h"
@@ -28,7 +27,7 @@
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Processes/ProcessAccelerationService.h"
 #include "Runtime/Shop/WalletService.h"
-#include "Runtime/UI/Windows/IWindowsController.h"
+#include "Runtime/UI/WorldSpace/WorldProgressBar.h"
 
 namespace Runtime::Bioroot {
 
@@ -52,15 +51,14 @@ void BioRootProcessor::Construct(Infrastructure::Services::Save::ISaveRequestSer
                                  BioRootOutputStackBuilder* outputStackBuilder, Environment::IGameClock* gameClock,
                                  Processes::ProcessAccelerationService* accelerationService,
                                  Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
-                                 UI::Windows::IWindowsController* windowsController,
-                                 BioRootInventoryWindow* workbenchWindow) {
+                                 IBioRootWorkbenchWindow* workbenchWindow) {
     gameClock_ = &Engine::RequireNotNull(gameClock, "gameClock");
     accelerationService_ = &Engine::RequireNotNull(accelerationService, "accelerationService");
     saveRequests_ = saveRequests;
     outputStackBuilder_ = outputStackBuilder;
     signalBus_ = signalBus;
-    windowsController_ = windowsController;
-    workbenchWindow_ = Engine::WeakRef<BioRootInventoryWindow>(workbenchWindow);
+    workbenchObject_ = Engine::WeakRef<Engine::Object>(dynamic_cast<Engine::Object*>(workbenchWindow));
+    workbenchWindow_ = workbenchWindow;
     clockAdvanced_ = gameClock_->Advanced().Add([this](const Environment::GameTimeAdvance& advance) { OnClockAdvanced(advance); });
 }
 
@@ -117,7 +115,9 @@ float BioRootProcessor::ToGameHours(float progressionSeconds) const {
 
 BioRootOutputStorage* BioRootProcessor::ResolvedOutputStorage() const { return outputStorage_.GetLive(); }
 
-bool BioRootProcessor::IsWorkbenchMode() const { return workbenchWindow_.GetLive() != nullptr && windowsController_ != nullptr; }
+bool BioRootProcessor::IsWorkbenchMode() const {
+    return workbenchObject_.GetLive() != nullptr && workbenchWindow_->CanOpen();
+}
 
 int BioRootProcessor::FindAccelerableJob() const {
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
@@ -191,9 +191,7 @@ bool BioRootProcessor::TryInteract(Player::Interactor& interactor) {
     Inventory::Inventory* inventory = interactor.Inventory();
     if (inventory == nullptr) return false;
     if (IsWorkbenchMode()) {
-        BioRootInventoryWindow* window = workbenchWindow_.GetLive();
-        window->SetProcessor(this, &interactor);
-        windowsController_->Open(window);
+        workbenchWindow_->OpenForProcessor(*this, interactor);
         return true;
     }
     if (ActiveProcessingCount() >= ProcessingCapacity) return false;
@@ -525,7 +523,7 @@ void BioRootProcessor::SetUpProgressBar() {
 }
 
 void BioRootProcessor::RefreshProgressBar() {
-    if (workbenchWindow_.GetLive() != nullptr) {
+    if (workbenchObject_.GetLive() != nullptr) {
         if (lastProgressVisible_) HideProgress();
         return;
     }

@@ -29,13 +29,12 @@ struct GameTimeAdvance;
 namespace Runtime::Inventory { class Inventory; }
 namespace Runtime::Processes { class ProcessAccelerationService; }
 namespace Runtime::Shop { class WalletService; }
-namespace Runtime::UI::Windows { class IWindowsController; }
 
 namespace Runtime::Bioroot {
 
-class BioRootInventoryWindow;
 class BioRootOutputStackBuilder;
 class BioRootOutputStorage;
+class IBioRootWorkbenchWindow;
 
 // The bioroot machine: turns corpses into soil, seeds and cultures on process lines that run
 // on game time. With the bioroot window in the scene it works as a workbench (the window
@@ -85,12 +84,12 @@ public:
 
     void OnInject(Engine::DI::Container& container) override;
     // The clock and the acceleration service are required (argument-null naming them); any
-    // other may be absent. The window (with the controller) switches the machine to workbench mode.
+    // other may be absent. A window that can open switches the machine to workbench mode.
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                    BioRootOutputStackBuilder* outputStackBuilder, Environment::IGameClock* gameClock,
                    Processes::ProcessAccelerationService* accelerationService,
                    Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
-                   UI::Windows::IWindowsController* windowsController, BioRootInventoryWindow* workbenchWindow);
+                   IBioRootWorkbenchWindow* workbenchWindow);
     void Awake() override;
 
     // Queries.
@@ -158,8 +157,9 @@ private:
     Environment::IGameClock* gameClock_ = nullptr;
     Processes::ProcessAccelerationService* accelerationService_ = nullptr;
     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus_ = nullptr;
-    UI::Windows::IWindowsController* windowsController_ = nullptr;
-    Engine::WeakRef<BioRootInventoryWindow> workbenchWindow_;
+    // The window as the scene object it is, so a destroyed window reads as missing.
+    Engine::WeakRef<Engine::Object> workbenchObject_;
+    IBioRootWorkbenchWindow* workbenchWindow_ = nullptr;
     Engine::WeakRef<BioRootOutputStorage> outputStorage_;
     Engine::Subscription clockAdvanced_;
 

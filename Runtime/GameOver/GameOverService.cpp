@@ -10,11 +10,11 @@
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Environment/GameCalendar.h"
+#include "Runtime/GameOver/IGameOverWindow.h"
 #include "Runtime/GameOver/ISecondChanceWaves.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/Telemetry/GameTelemetry.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
-#include "Runtime/UI/Windows/LoseWindow.h"
 
 namespace Runtime::GameOver {
 
@@ -81,7 +81,7 @@ void GameOverService::TriggerGameOver() {
     OpenLoseWindow();
 }
 
-void GameOverService::OpenLoseWindow() { windowsController_.Open<UI::Windows::LoseWindow>(); }
+void GameOverService::OpenLoseWindow() { windowsController_.Open<IGameOverWindow>(); }
 
 PlayerSaves::DeathRecoveryOutcome GameOverService::RecoverOrStartNew() {
     const int defeatDay = DefeatDayIndex();

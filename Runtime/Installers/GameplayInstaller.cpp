@@ -8,6 +8,7 @@
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 #include "Infrastructure/Services/Settings/SettingsBindings.h"
 #include "Runtime/Bioroot/BioRootBindings.h"
+#include "Runtime/Bioroot/BioRootWindowBindings.h"
 #include "Runtime/Door/DoorBindings.h"
 #include "Runtime/Enemy/EnemyBindings.h"
 #include "Runtime/Enemy/Spawning/EnemySpawningBindings.h"
@@ -22,9 +23,12 @@
 #include "Runtime/SeedBreeding/SeedBreedingBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
+#include "Runtime/Shop/MerchantWindowBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
+#include "Runtime/UI/Mobile/MobileInputBindings.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
+#include "Runtime/UI/PlantInspection/PlantInspectionBindings.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindowBindings.h"
 #include "Runtime/UI/Windows/WindowBindings.h"
 
@@ -35,6 +39,7 @@ void GameplayInstaller::InstallBindings() {
     Engine::DI::Container& c = GetContainer();
     Services::Settings::BindGameSettings(c, *this);
     Services::Inputs::BindInput(c, *this);
+    UI::Mobile::BindWorldTapInput(c, InputMode);
     Services::Inputs::BindCursorLock(c, *this);
     Services::PlayerSaves::BindPlayerSave(c, *this);
     Services::GameSignals::BindGameSignals(c, *this);
@@ -49,13 +54,14 @@ void GameplayInstaller::InstallBindings() {
     Enemy::BindPlacementVisualization(c, *this);
     Environment::BindGameCalendar(c, *this);
     Shop::BindMerchant(c, *this);
+    Shop::BindMerchantShopWindow(c, *this);
     Plants::Growing::BindPotPlacement(c, *this);
     Enemy::BindGrassCutterPlacement(c, *this);
     SeedBreeding::BindSeedBreedingAccess(c, *this);
     UI::Notifications::BindGameplayNotifications(c, *this);
     Inventory::BindItemQualities(c, *this);
     SeedBreeding::BindSeedBreedingQuality(c, *this);
-    Plants::BindPlantInspection(c, *this);
+    UI::PlantInspection::BindPlantInspection(c, *this);
     SeedBreeding::BindSeedBreeding(c, *this);
     UI::SeedBreeding::BindSeedBreedingWindow(c, *this);
     Services::Inputs::BindControlLocks(c, *this);

@@ -1,5 +1,6 @@
 #pragma once
-#include "Config/Inventory/Item/InventoryItemConfig.h"
+
+namespace Config::Inventory::Item { class InventoryItemConfig; }
 
 namespace Runtime::Inventory {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/DI/Container.h"
 #include "Runtime/GameSignals/InventoryItemAddedSignal.h"
 

@@ -1,5 +1,7 @@
 #include "Runtime/Inventory/InventorySaveMapper.h"
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+
 namespace Runtime::Inventory {
 
 using Infrastructure::Services::PlayerSaves::InventorySaveData;

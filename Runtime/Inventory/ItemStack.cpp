@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+
 namespace Runtime::Inventory {
 
 using Config::Inventory::Item::ItemType;

@@ -1,6 +1,7 @@
 #pragma once
-#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/ItemQuality.h"
+
+namespace Config::Inventory::Item { class InventoryItemConfig; }
 
 namespace Runtime::Inventory {
 

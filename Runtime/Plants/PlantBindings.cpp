@@ -11,17 +11,10 @@
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlacesService.h"
 #include "Runtime/Plants/Attack/PeaProjectilePool.h"
 #include "Runtime/Plants/Attack/WatermelonProjectilePool.h"
-#include "Runtime/UI/PlantInspection/PlantInspectionView.h"
 
 namespace Runtime::Plants {
 
 namespace PlantPlace = Interactable::Target::PlantPlace;
-
-void BindPlantInspection(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
-    container.Bind<UI::PlantInspection::IPlantInspectionService>()
-        .To<UI::PlantInspection::PlantInspectionView>()
-        .FromComponentInHierarchy();
-}
 
 void BindProjectilePools(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
     container.Bind<Attack::PeaProjectilePool, Attack::IPeaProjectilePool>().To<Attack::PeaProjectilePool>().AsSingle();

@@ -6,8 +6,6 @@ namespace Runtime::Installers { class GameplayInstaller; }
 namespace Runtime::Plants {
 
 // The defenders' rows of the composition root, each called in the table's order.
-// The plant card (bound with seed breeding).
-void BindPlantInspection(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 // The pea pool, then the watermelon pool (disposed with the scene).
 void BindProjectilePools(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 // The service over the scene's plant places (a missing list counts as empty).

@@ -15,8 +15,6 @@
 #include "Runtime/Shop/MerchantVisitController.h"
 #include "Runtime/Shop/UniformMerchantRandomValueProvider.h"
 #include "Runtime/Shop/WalletService.h"
-#include "Runtime/UI/Windows/DeliveryChestWindow.h"
-#include "Runtime/UI/Windows/MerchantShopWindow.h"
 
 namespace Runtime::Shop {
 
@@ -50,14 +48,6 @@ void BindMerchant(Engine::DI::Container& container, const Installers::GameplayIn
     container.Bind<MerchantDeliveryChest>().FromInstance(*chest);
     container.Bind<MerchantVisitController>().FromInstance(*installer.MerchantVisitController);
     container.Bind<IMerchantDeliveryArrivalService>().FromInstance(*installer.MerchantVisitController);
-    if (UI::Windows::MerchantShopWindow* window = installer.MerchantShopWindow) {
-        container.Bind<UI::Windows::MerchantShopWindow>().FromInstance(*window);
-        container.Bind<IMerchantTraderWindow>().FromInstance(*window);
-    }
-}
-
-void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
-    if (installer.DeliveryChestWindow) container.Bind<UI::Windows::DeliveryChestWindow>().FromInstance(*installer.DeliveryChestWindow);
 }
 
 } // namespace Runtime::Shop

@@ -8,10 +8,7 @@ namespace Runtime::Shop {
 // The trade policy, the random provider and the assortment roller.
 void BindMerchantTrade(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 // The truck's schedule, the shop over the installer's catalogue, the delivery chest and
-// the truck under itself and as the delivery arrival service, then the merchant window
-// under itself and as the trader stand's window.
+// the truck under itself and as the delivery arrival service.
 void BindMerchant(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
-// The delivery chest's window, when the scene has one.
-void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 
 } // namespace Runtime::Shop

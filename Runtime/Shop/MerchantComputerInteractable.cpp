@@ -2,20 +2,17 @@
 
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Runtime/GameSignals/MerchantShopOpenedSignal.h"
+#include "Runtime/Shop/IMerchantShopWindow.h"
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/UI/Common/IGameplayNotificationService.h"
-#include "Runtime/UI/Windows/IWindowsController.h"
-#include "Runtime/UI/Windows/MerchantShopWindow.h"
 
 namespace Runtime::Shop {
 
-void MerchantComputerInteractable::Construct(MerchantShopService* shop, UI::Windows::MerchantShopWindow* window,
-                                             UI::Windows::IWindowsController* windowsController,
+void MerchantComputerInteractable::Construct(MerchantShopService* shop, IMerchantShopWindow* window,
                                              Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                                              UI::Common::IGameplayNotificationService* notifications) {
     shop_ = shop;
     window_ = window;
-    windowsController_ = windowsController;
     signalBus_ = signalBus;
     notifications_ = notifications;
 }
@@ -26,8 +23,7 @@ bool MerchantComputerInteractable::TryInteract(Player::Interactor& /*interactor*
         if (notifications_ != nullptr) notifications_->Show("Интернет-магазин пока недоступен.", NoticeSeconds);
         return true;
     }
-    if (window_ == nullptr || windowsController_ == nullptr) return false;
-    windowsController_->Open(static_cast<UI::Windows::IWindow*>(window_));
+    if (window_ == nullptr || !window_->OpenShop()) return false;
     if (signalBus_ != nullptr) signalBus_->Publish(GameSignals::MerchantShopOpenedSignal{});
     return true;
 }

@@ -4,10 +4,10 @@
 
 namespace Infrastructure::Services::GameSignals { class IGameSignalBus; }
 namespace Runtime::UI::Common { class IGameplayNotificationService; }
-namespace Runtime::UI::Windows { class IWindowsController; class MerchantShopWindow; }
 
 namespace Runtime::Shop {
 
+class IMerchantShopWindow;
 class MerchantShopService;
 
 // The shop computer in the house: opens the merchant window once the shop is open.
@@ -16,8 +16,7 @@ public:
     static constexpr float NoticeSeconds = 2.5f;
 
     // Each optional: a scene without the merchant window (or its controller) refuses use.
-    void Construct(MerchantShopService* shop, UI::Windows::MerchantShopWindow* window,
-                   UI::Windows::IWindowsController* windowsController,
+    void Construct(MerchantShopService* shop, IMerchantShopWindow* window,
                    Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                    UI::Common::IGameplayNotificationService* notifications);
 
@@ -25,8 +24,7 @@ public:
 
 private:
     MerchantShopService* shop_ = nullptr;
-    UI::Windows::MerchantShopWindow* window_ = nullptr;
-    UI::Windows::IWindowsController* windowsController_ = nullptr;
+    IMerchantShopWindow* window_ = nullptr;
     Infrastructure::Services::GameSignals::IGameSignalBus* signalBus_ = nullptr;
     UI::Common::IGameplayNotificationService* notifications_ = nullptr;
 };

@@ -4,21 +4,19 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Scene/GameObject.h"
 #include "Runtime/Inventory/Inventory.h"
-#include "Runtime/UI/Windows/DeliveryChestWindow.h"
-#include "Runtime/UI/Windows/IWindowsController.h"
+#include "Runtime/Shop/IMerchantDeliveryChestWindow.h"
 
 namespace Runtime::Shop {
 
 using Infrastructure::Services::PlayerSaves::MerchantDeliveryItemSaveData;
 using Runtime::Inventory::ItemStack;
 
-void MerchantDeliveryChest::Construct(UI::Windows::DeliveryChestWindow* window, UI::Windows::IWindowsController* windowsController) {
-    window_ = window;
-    windowsController_ = windowsController;
-}
+void MerchantDeliveryChest::Construct(IMerchantDeliveryChestWindow* window) { window_ = window; }
 
 void MerchantDeliveryChest::Awake() { EnsureInventory(); }
 
@@ -35,10 +33,7 @@ bool MerchantDeliveryChest::HasItems() const { return inventory_ != nullptr && i
 
 bool MerchantDeliveryChest::TryInteract(Player::Interactor& /*interactor*/) {
     EnsureInventory();
-    if (window_ == nullptr || windowsController_ == nullptr) return false;
-    window_->SetChest(this);
-    windowsController_->Open(static_cast<UI::Windows::IWindow*>(window_));
-    return true;
+    return window_ != nullptr && window_->OpenForChest(*this);
 }
 
 void MerchantDeliveryChest::EnsureCapacity(std::span<const ItemStack> stacks) {

@@ -11,9 +11,10 @@
 #include "Runtime/Inventory/ItemStack.h"
 
 namespace Runtime::Inventory { class Inventory; }
-namespace Runtime::UI::Windows { class DeliveryChestWindow; class IWindowsController; }
 
 namespace Runtime::Shop {
+
+class IMerchantDeliveryChestWindow;
 
 // The roadside chest the truck unloads orders into. It never refuses a delivery: it
 // grows by CapacityGrowth slots until the order fits, and never shrinks while the scene lives.
@@ -29,8 +30,8 @@ public:
 
     Engine::Event<> Changed;
 
-    // Both optional: a scene without the chest window (or its controller) refuses use.
-    void Construct(UI::Windows::DeliveryChestWindow* window, UI::Windows::IWindowsController* windowsController);
+    // Optional: a scene without the chest window (or its controller) refuses use.
+    void Construct(IMerchantDeliveryChestWindow* window);
     void Awake() override;
 
     Inventory::Inventory* Inventory() const { return inventory_; }
@@ -55,8 +56,7 @@ private:
     void EnsureCapacity(std::span<const Inventory::ItemStack> stacks);
 
     Inventory::Inventory* inventory_ = nullptr;
-    UI::Windows::DeliveryChestWindow* window_ = nullptr;
-    UI::Windows::IWindowsController* windowsController_ = nullptr;
+    IMerchantDeliveryChestWindow* window_ = nullptr;
 };
 
 } // namespace Runtime::Shop

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Core/Errors.h"
 
 namespace Runtime::Shop {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Config/Inventory/Item/IPlantDefender.h"
 #include "Engine/Resources/AssetLoadContext.h"
 #include "Engine/Resources/JsonFields.h"
 #include "Engine/Scene/Template.h"
-#include "Runtime/Plants/Core/BasePlant.h"
 
 namespace Config::Inventory::Item {
 
@@ -17,7 +17,7 @@ void PlantItemConfig::OnValidate() {
 void PlantItemConfig::Load(const nlohmann::json& data, Engine::AssetLoadContext& context) {
     PlantTemplate = Engine::ReadTemplate(data, "PlantTemplate", context);
     // Whatever a place plants must be a defender the zombies can find and eat.
-    if (PlantTemplate != nullptr && PlantTemplate->PrototypeComponent<Runtime::Plants::Core::BasePlant>() == nullptr) {
+    if (PlantTemplate != nullptr && PlantTemplate->PrototypeComponent<IPlantDefender>() == nullptr) {
         context.Fail("plant template '" + PlantTemplate->Name() + "' has no BasePlant");
     }
     const auto found = data.find("StatModifiers");

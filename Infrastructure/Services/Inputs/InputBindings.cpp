@@ -9,13 +9,11 @@
 #include "Infrastructure/Services/Inputs/DesktopPointer.h"
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
-#include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
 #include "Runtime/Installers/GameplayInstaller.h"
-#include "Runtime/UI/Mobile/MobileWorldTapInput.h"
 
 namespace Infrastructure::Services::Inputs {
 
@@ -25,8 +23,6 @@ void BindInput(Engine::DI::Container& c, const Runtime::Installers::GameplayInst
         auto mobile = std::make_shared<MobileInput>(std::make_shared<PCInput>(), &DesktopPointer::UseDesktopInput);
         c.Bind<IInput>().To<MobileInput>().FromInstance(mobile);
         c.Bind<IMobileInputCommands>().To<MobileInput>().FromInstance(mobile);
-        // The container builds it with its default threshold over the engine's pointers.
-        c.Bind<IWorldTapInput>().To<Runtime::UI::Mobile::MobileWorldTapInput>().AsSingle();
         return;
     }
     c.Bind<IInput>().To<PCInput>().FromInstance(std::make_shared<PCInput>());

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "Config/Inventory/Item/IPlantDefender.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Render/MaterialPropertyBlock.h"
 #include "Engine/Scene/Behaviour.h"
@@ -21,7 +22,9 @@ namespace Runtime::Plants::Core {
 // The root of every defender: health, a world-space health bar turned to the player's
 // camera, one death, and the lane and column of the plant place it stands on. Zombies
 // eat it through IDamageable; projectiles never damage it.
-class BasePlant : public Engine::Behaviour, public Enemy::Core::IPlantTarget {
+class BasePlant : public Engine::Behaviour,
+                  public Enemy::Core::IPlantTarget,
+                  public Config::Inventory::Item::IPlantDefender {
 public:
     static constexpr const char* HealthBarName = "PlantHealthBar";
     static constexpr float MinimumMaxHealth = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"

@@ -1,5 +1,6 @@
 #include "Runtime/UI/SeedBreeding/SeedBreedingInputSlotView.h"
 
+#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Events/PointerEventData.h"

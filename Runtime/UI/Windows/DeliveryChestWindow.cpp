@@ -51,6 +51,13 @@ void DeliveryChestWindow::SetChest(Shop::MerchantDeliveryChest* value) {
     if (IsOpen()) chestChanged_ = chest_->Changed.Add([this] { OnChestChanged(); });
 }
 
+bool DeliveryChestWindow::OpenForChest(Shop::MerchantDeliveryChest& chest) {
+    if (windowsController_ == nullptr) return false;
+    SetChest(&chest);
+    windowsController_->Open(static_cast<IWindow*>(this));
+    return true;
+}
+
 void DeliveryChestWindow::Initialize() {
     if (!initialized_) {
         clicks_.clear();

@@ -5,6 +5,7 @@
 #include "Engine/Core/Event.h"
 #include "Engine/UI/Color.h"
 #include "Runtime/Inventory/ItemStack.h"
+#include "Runtime/Shop/IMerchantDeliveryChestWindow.h"
 #include "Runtime/UI/Windows/WindowBase.h"
 #include "Runtime/UI/Windows/WindowScopes.h"
 
@@ -30,7 +31,7 @@ class IWindowsController;
 // The roadside chest's work window: the chest's slots page by page beside the backpack
 // and the hotbar. Stacks only leave the chest, by click, by drag or all at once; each
 // stack taken is announced and saved at once. Opens and closes with the chest's own cues.
-class DeliveryChestWindow final : public WindowBase {
+class DeliveryChestWindow final : public WindowBase, public Shop::IMerchantDeliveryChestWindow {
 public:
     static constexpr int DefaultSlotsPerPage = 18;
     // The hotbar is the inventory's first slots; the backpack grid starts after them.
@@ -60,6 +61,8 @@ public:
                    Infrastructure::Services::Save::ISaveRequestService& saveRequests);
 
     void SetChest(Shop::MerchantDeliveryChest* value);
+    // Binds the chest, then opens through the windows controller.
+    bool OpenForChest(Shop::MerchantDeliveryChest& chest) override;
     Shop::MerchantDeliveryChest* Chest() const { return chest_; }
 
     void Initialize() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Core/Event.h"
+#include "Runtime/GameOver/IGameOverWindow.h"
 #include "Runtime/UI/Windows/WindowBase.h"
 #include "Runtime/UI/Windows/WindowScopes.h"
 
@@ -32,7 +33,7 @@ class IWindowsController;
 // Shown when the run is over: restart from a new game, or take the second chance behind a
 // rewarded advert. When no advert can be shown the chance is granted anyway and recorded as
 // a fallback. A modal window: pause, control lock and cursor unlock while open.
-class LoseWindow final : public WindowBase {
+class LoseWindow final : public WindowBase, public GameOver::IGameOverWindow {
 public:
     static constexpr int SecondChanceCoins = 400;
     static constexpr const char* LoadingText = "Загрузка рекламы…";

@@ -181,6 +181,12 @@ void MerchantShopWindow::Close() {
     if (trader != nullptr) trader->OnTraderClosed();
 }
 
+bool MerchantShopWindow::OpenShop() {
+    if (windowsController_ == nullptr) return false;
+    windowsController_->Open(static_cast<IWindow*>(this));
+    return true;
+}
+
 bool MerchantShopWindow::OpenForTrader(Shop::ITraderGiftQuest& quest) {
     if (IsOpen() || !quest.CanClaim() || normalShop_ == nullptr || windowsController_ == nullptr) return false;
     trader_ = &quest;

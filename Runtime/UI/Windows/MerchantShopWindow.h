@@ -6,6 +6,7 @@
 #include "Config/Shop/MerchantProductConfig.h"
 #include "Engine/Core/Event.h"
 #include "Engine/UI/Color.h"
+#include "Runtime/Shop/IMerchantShopWindow.h"
 #include "Runtime/Shop/IMerchantTraderWindow.h"
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/UI/Windows/WindowBase.h"
@@ -36,7 +37,9 @@ class MerchantProductView;
 // The work window in which the player buys from the day's stock, sells from the
 // inventory and follows the orders the truck brings. Opened for a trader it shows the
 // trader's shop and, until the gift is taken, only the gift. Game time runs on behind it.
-class MerchantShopWindow final : public WindowBase, public Shop::IMerchantTraderWindow {
+class MerchantShopWindow final : public WindowBase,
+                                 public Shop::IMerchantShopWindow,
+                                 public Shop::IMerchantTraderWindow {
 public:
     static constexpr int CategoryButtonCount = 6;
     // Button i filters by category i; nothing filters by Other, which shows under All only.
@@ -77,6 +80,7 @@ public:
     void Close() override;
     void OnDestroy() override;
 
+    bool OpenShop() override;
     bool OpenForTrader(Shop::ITraderGiftQuest& quest) override;
 
     void CloseToGame();

@@ -74,7 +74,7 @@ protected:
         }
         window->Construct(&input, nullptr, backpack, nullptr, &windows, &wallet);
         window->Initialize();
-        machine = &Machine(window, &windows);
+        machine = &Machine(window);
     }
     void OpenOn() {
         window->SetProcessor(machine, interactor);
@@ -201,7 +201,7 @@ TEST_F(BioRootWindowTest, AChestWithoutAMachineShowsNoMachine) {
     window->Close();
     Engine::GameObject& loose = scene->CreateGameObject("LooseChest");
     auto& chest = loose.AddComponent<Runtime::Bioroot::BioRootOutputStorage>();
-    chest.Construct(&windows, window, &requests, nullptr, &bus);
+    chest.Construct(window, &requests, nullptr, &bus);
     ASSERT_TRUE(chest.TryInteract(*interactor));
     EXPECT_EQ(window->Processor(), nullptr);
     EXPECT_EQ(window->Storage(), &chest);

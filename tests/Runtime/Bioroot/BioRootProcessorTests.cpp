@@ -45,7 +45,9 @@ protected:
     }
     BioRootInventoryWindow& Window() {
         Engine::GameObject& go = scene->CreateGameObject("BioRootWindow");
-        return go.AddComponent<BioRootInventoryWindow>();
+        auto& window = go.AddComponent<BioRootInventoryWindow>();
+        window.Construct(nullptr, nullptr, nullptr, nullptr, &windows, nullptr);
+        return window;
     }
     std::vector<Engine::Subscription> subscriptions;
     std::vector<Engine::Subscription> signals;
@@ -55,8 +57,8 @@ protected:
 TEST_F(BioRootProcessorTest, TheClockAndTheAccelerationServiceAreRequired) {
     Engine::GameObject& go = scene->CreateGameObject("Bare");
     auto& machine = go.AddComponent<Processor>();
-    EXPECT_THROW(machine.Construct(&requests, &builder, nullptr, &acceleration, &bus, nullptr, nullptr), Engine::ArgumentNullError);
-    EXPECT_THROW(machine.Construct(&requests, &builder, clock.get(), nullptr, &bus, nullptr, nullptr), Engine::ArgumentNullError);
+    EXPECT_THROW(machine.Construct(&requests, &builder, nullptr, &acceleration, &bus, nullptr), Engine::ArgumentNullError);
+    EXPECT_THROW(machine.Construct(&requests, &builder, clock.get(), nullptr, &bus, nullptr), Engine::ArgumentNullError);
 }
 
 TEST_F(BioRootProcessorTest, WorldStartsAndRefusals) {
@@ -71,7 +73,7 @@ TEST_F(BioRootProcessorTest, WorldStartsAndRefusals) {
                          Case{"the chest holds something", 1, true, false, false},
                          Case{"the only line runs", 1, false, true, false}}) {
         SCOPED_TRACE(c.name);
-        Processor& machine = Machine(nullptr, nullptr, c.name);
+        Processor& machine = Machine(nullptr, c.name);
         if (c.busy) {
             Hold(corpse.get(), 1);
             ASSERT_TRUE(machine.TryInteract(*interactor));
@@ -120,8 +122,22 @@ TEST_F(BioRootProcessorTest, AWorldJobIsStoredWhenItFinishesOrLaterAndCountsOnce
     EXPECT_EQ(log, (std::vector<std::string>{"processed", "processed signal", "immediate"}));
 }
 
+// The workbench mode needs a window that can open and still stands.
+TEST_F(BioRootProcessorTest, OnlyALiveWindowWithItsControllerMakesAWorkbench) {
+    EXPECT_TRUE(Machine(&Window(), "Bench").IsWorkbenchMode());
+    Engine::GameObject& bare = scene->CreateGameObject("BareWindow");
+    EXPECT_FALSE(Machine(&bare.AddComponent<BioRootInventoryWindow>(), "NoController").IsWorkbenchMode());
+    BioRootInventoryWindow& gone = Window();
+    Processor& orphan = Machine(&gone, "Orphan");
+    Engine::Destroy(gone);
+    EXPECT_FALSE(orphan.IsWorkbenchMode());
+    Hold(corpse.get(), 1);
+    EXPECT_TRUE(orphan.TryInteract(*interactor)) << "works on its own again";
+    EXPECT_TRUE(windows.Opened.empty());
+}
+
 TEST_F(BioRootProcessorTest, TheTickWalksLastToFirstAndSavesByWhatHappened) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     machine.ProcessingCapacity = 3;
     Follow(machine);
     const auto slow = MakeCorpse("slow", 6.0f, 1);
@@ -144,7 +160,7 @@ TEST_F(BioRootProcessorTest, TheTickWalksLastToFirstAndSavesByWhatHappened) {
 }
 
 TEST_F(BioRootProcessorTest, AnAcceleratorFinishesAShortJobThenCheckpoints) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     ASSERT_TRUE(backpack->TryAdd(corpse.get(), 1));
     ASSERT_TRUE(backpack->TryAdd(catalyst.get(), 2));
     ASSERT_TRUE(machine.TryStartWorkbenchProcess(0, backpack, 0, interactor));
@@ -162,7 +178,7 @@ TEST_F(BioRootProcessorTest, AnAcceleratorFinishesAShortJobThenCheckpoints) {
 }
 
 TEST_F(BioRootProcessorTest, CollectingNeedsRoomForEveryOutput) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     ASSERT_TRUE(backpack->TryAdd(corpse.get(), 1));
     ASSERT_TRUE(machine.TryStartWorkbenchProcess(0, backpack, 0, interactor));
     ASSERT_TRUE(machine.TryCompleteProcess());
@@ -176,7 +192,7 @@ TEST_F(BioRootProcessorTest, CollectingNeedsRoomForEveryOutput) {
 }
 
 TEST_F(BioRootProcessorTest, LinesAreBoughtInOrder) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     Runtime::Shop::WalletService wallet;
     wallet.SetBalance(600);
     EXPECT_FALSE(machine.TryUnlockProcessLine(2, 0, &wallet)) << "line 3 before line 2";
@@ -190,7 +206,7 @@ TEST_F(BioRootProcessorTest, LinesAreBoughtInOrder) {
 }
 
 TEST_F(BioRootProcessorTest, WorkbenchStartsNeedAFreeUnlockedLineAndTheFullAmount) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     const auto triple = MakeCorpse("triple", 3.0f, 3);
     ASSERT_TRUE(backpack->TryAddStackToSlot(0, {triple.get(), 2}));
     ASSERT_TRUE(backpack->TryAddStackToSlot(1, {corpse.get(), 2}));
@@ -223,7 +239,7 @@ TEST_F(BioRootProcessorTest, TopUpsGuaranteeTheirAmounts) {
     world.SpawnBonusOutputs(&outputs);
     EXPECT_EQ(Contents(ChestOf(world)), std::vector<std::string>{"fertile_soilx6"});
 
-    Processor& bench = Machine(&Window(), &windows, "Bench");
+    Processor& bench = Machine(&Window(), "Bench");
     ASSERT_TRUE(backpack->TryAdd(corpse.get(), 1));
     ASSERT_TRUE(bench.TryStartWorkbenchProcess(0, backpack, 0, interactor));
     ASSERT_TRUE(bench.TryCompleteProcess());
@@ -235,7 +251,7 @@ TEST_F(BioRootProcessorTest, TopUpsGuaranteeTheirAmounts) {
 }
 
 TEST_F(BioRootProcessorTest, RestoreCases) {
-    Processor& machine = Machine(&Window(), &windows);
+    Processor& machine = Machine(&Window());
     BioRootSaveData saved;
     saved.ObjectId = "BioRoot";
     saved.ProcessingCapacity = 2;
@@ -296,7 +312,7 @@ TEST_F(BioRootProcessorTest, CaptureAndRestoreRoundTripWithThePityLists) {
     ASSERT_EQ(saved.ProcessingJobs->size(), 1u);
     EXPECT_LE((*saved.ProcessingJobs)[0]->RemainingTime, (*saved.ProcessingJobs)[0]->Duration);
 
-    Processor& copy = Machine(nullptr, nullptr, "Copy");
+    Processor& copy = Machine(nullptr, "Copy");
     const auto materials = [this](const std::string& id) -> const Material* { return id == "zombie_corpse" ? corpse.get() : nullptr; };
     const auto items = [this](const std::string& id) -> const Config::Inventory::Item::InventoryItemConfig* {
         for (const auto* item : {soil.get(), seed.get(), culture.get()})

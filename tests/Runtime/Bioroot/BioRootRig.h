@@ -18,6 +18,7 @@
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Bioroot/BioRootOutputStorage.h"
 #include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Bioroot/IBioRootWorkbenchWindow.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Player/Interactor.h"
@@ -121,16 +122,16 @@ protected:
         host.Scenes().LoadScene("Empty");
     }
 
-    // A machine with a chest among its children; workbench mode when a window is given.
-    Processor& Machine(Runtime::Bioroot::BioRootInventoryWindow* window = nullptr,
-                       Runtime::UI::Windows::IWindowsController* windows = nullptr, const std::string& name = "BioRoot") {
+    // A machine with a chest among its children; workbench mode when a window that can open is given.
+    Processor& Machine(Runtime::Bioroot::IBioRootWorkbenchWindow* window = nullptr,
+                       const std::string& name = "BioRoot") {
         Engine::GameObject& go = scene->CreateGameObject(name);
         Engine::GameObject& chest = scene->CreateGameObject(name + "Chest");
         chest.GetTransform().SetParent(&go.GetTransform());
         auto& storage = chest.AddComponent<Runtime::Bioroot::BioRootOutputStorage>();
-        storage.Construct(windows, window, &requests, nullptr, &bus);
+        storage.Construct(window, &requests, nullptr, &bus);
         auto& machine = go.AddComponent<Processor>();
-        machine.Construct(&requests, &builder, clock.get(), &acceleration, &bus, windows, window);
+        machine.Construct(&requests, &builder, clock.get(), &acceleration, &bus, window);
         return machine;
     }
     Runtime::Inventory::Inventory& ChestOf(Processor& machine) { return *machine.ResolvedOutputStorage()->Inventory(); }

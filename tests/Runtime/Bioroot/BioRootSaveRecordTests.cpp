@@ -37,7 +37,7 @@ TEST_F(BioRootSaveRecordTest, MachinesAndPityGoThroughTheSaveFileAndBack) {
     ASSERT_TRUE(read.has_value());
     EXPECT_NO_THROW(validator.ValidateOrThrow(*read));
 
-    Processor& copy = Machine(nullptr, nullptr, "Cellar_BioRoot_Copy");
+    Processor& copy = Machine(nullptr, "Cellar_BioRoot_Copy");
     Runtime::Bioroot::BioRootOutputStackBuilder otherBuilder;
     otherBuilder.DropPity().Restore(read->BioRootDropPity);
     otherBuilder.ProgressiveRewards().Restore(read->BioRootProgressiveRewards);

@@ -19,7 +19,7 @@
 #include "Runtime/Telemetry/GameTelemetry.h"
 #include "Runtime/Telemetry/ITelemetrySink.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
-#include "Runtime/UI/Windows/LoseWindow.h"
+#include "Runtime/GameOver/IGameOverWindow.h"
 #include "Support/GameplayWorld.h"
 
 namespace {
@@ -73,7 +73,7 @@ struct FakeWindows : Runtime::UI::Windows::IWindowsController {
     Engine::Event<Runtime::UI::Windows::IWindow*>& CurrentWindowChanged() override { return changed; }
     int LoseWindows() const {
         int n = 0;
-        for (const auto& name : opened) n += name == Engine::TypeNameOf<Runtime::UI::Windows::LoseWindow>();
+        for (const auto& name : opened) n += name == Engine::TypeNameOf<Runtime::GameOver::IGameOverWindow>();
         return n;
     }
 };

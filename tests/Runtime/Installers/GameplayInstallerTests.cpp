@@ -159,7 +159,8 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IDisposable",                                                                     // placement visuals
         "GameCalendar", "IWaveGameCalendar",                                               // calendar
         "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
-        "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",  // merchant
+        "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",
+        "IMerchantShopWindow",                                                             // merchant
         "PotPlacementService",                                                             // pot placement
         "GrassCutterPlacementService",                                                     // mower placement
         "ISeedBreedingAccessPolicy",                                                       // breeding access
@@ -187,8 +188,8 @@ TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
         "IWorldInspectCloseButton",                                                        // close button
         "InventoryDragService", "ISaveBlocker",                                            // inventory drag
         "PlayerInventoryWindow",                                                           // inventory window
-        "BioRootInventoryWindow",                                                          // bioroot window
-        "DeliveryChestWindow",                                                             // chest window
+        "BioRootInventoryWindow", "IBioRootWorkbenchWindow",                               // bioroot window
+        "DeliveryChestWindow", "IMerchantDeliveryChestWindow",                             // chest window
     };
     struct Case {
         InputMode Mode;

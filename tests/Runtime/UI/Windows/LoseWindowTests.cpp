@@ -23,6 +23,7 @@
 #include "Runtime/GameOver/IGameOverService.h"
 #include "Runtime/Telemetry/GameTelemetry.h"
 #include "Runtime/Telemetry/ITelemetrySink.h"
+#include "Runtime/GameOver/IGameOverWindow.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
@@ -172,6 +173,16 @@ protected:
     WindowsController* controller = nullptr;
     ScriptedAds* ads = nullptr;
 };
+
+// The game-over service opens it by the type it owns, knowing no window.
+TEST_F(LoseWindowTest, IsTheWindowTheGameOverServiceOpens) {
+    Start();
+    controller->CloseAll();
+    ASSERT_EQ(controller->CurrentWindow(), nullptr);
+    controller->Open<Runtime::GameOver::IGameOverWindow>();
+    EXPECT_EQ(controller->CurrentWindow(), lose);
+    EXPECT_TRUE(lose->IsOpen());
+}
 
 TEST_F(LoseWindowTest, EachWayAnAdvertRequestEnds) {
     using Outcome = ScriptedAds::Outcome;

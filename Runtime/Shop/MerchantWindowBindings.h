@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Engine::DI { class Container; }
+namespace Runtime::Installers { class GameplayInstaller; }
+
+namespace Runtime::Shop {
+
+// With the merchant bound, its window under itself, as the shop computer's window and as
+// the trader stand's window.
+void BindMerchantShopWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+// The delivery chest's window, when the scene has one, under itself and as the chest's window.
+void BindDeliveryChestWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+
+} // namespace Runtime::Shop

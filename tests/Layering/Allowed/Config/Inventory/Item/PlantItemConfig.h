@@ -1,0 +1,2 @@
+#pragma once
+#include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "Runtime/UI/Windows/IWindowsController.h"

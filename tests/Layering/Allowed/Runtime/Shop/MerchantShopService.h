@@ -1,0 +1,2 @@
+#pragma once
+#include "Infrastructure/Services/Save/ISaveRequestService.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "App/CommandLine.h"
