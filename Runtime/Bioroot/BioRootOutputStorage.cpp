@@ -20,10 +20,6 @@ using Inventory::ItemStack;
 BioRootOutputStorage::BioRootOutputStorage() = default;
 BioRootOutputStorage::~BioRootOutputStorage() = default;
 
-void BioRootOutputStorage::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &BioRootOutputStorage::Construct);
-}
-
 void BioRootOutputStorage::Construct(UI::Windows::IWindowsController* windowsController,
                                      BioRootInventoryWindow* inventoryWindow,
                                      Infrastructure::Services::Save::ISaveRequestService* saveRequests,

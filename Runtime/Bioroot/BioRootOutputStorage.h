@@ -35,7 +35,6 @@ public:
     BioRootOutputStorage();
     ~BioRootOutputStorage() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Every service may be absent.
     void Construct(UI::Windows::IWindowsController* windowsController, BioRootInventoryWindow* inventoryWindow,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests,

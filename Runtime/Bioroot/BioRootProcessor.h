@@ -83,7 +83,6 @@ public:
     BioRootProcessor();
     ~BioRootProcessor() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The clock and the acceleration service are required (argument-null naming them); any
     // other may be absent. The window (with the controller) switches the machine to workbench mode.
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,
