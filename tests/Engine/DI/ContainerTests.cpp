@@ -229,12 +229,14 @@ TEST(Container, ATransientUnderSeveralHooksIsOneObjectDisposedWithTheScene) {
 class Greeter : public Engine::Behaviour {
 public:
     void Construct(IClock& clock, ITicker* optional) {
+        ++constructed;
         clockValue = clock.Now();
         sawOptional = optional != nullptr;
         wokenAtInjection = HasAwoken();
     }
     void Awake() override { awokeAfter = clockValue == 42; }
     int clockValue = 0;
+    int constructed = 0;
     bool sawOptional = true;
     bool wokenAtInjection = true;
     bool awokeAfter = false;
@@ -272,6 +274,9 @@ TEST(ContainerScene, SceneObjectsAreInjectedBeforeTheyWake) {
     auto* greeter = scene.FindFirst<Greeter>();
     ASSERT_NE(greeter, nullptr);
     EXPECT_EQ(greeter->clockValue, 42);
+    EXPECT_EQ(greeter->constructed, 1);
+    scene.Container()->InjectGameObject(greeter->GetGameObject());
+    EXPECT_EQ(greeter->constructed, 1) << "an object is injected once";
     EXPECT_FALSE(greeter->sawOptional);
     EXPECT_FALSE(greeter->wokenAtInjection);
     EXPECT_TRUE(greeter->awokeAfter);
