@@ -229,7 +229,7 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
     installer.WindowsController = windows.Controller;
     installer.SeedBreedingWindow = windows.SeedBreeding;
     installer.WorldInspectCloseButton = windows.CloseButton;
-    installer.UiCamera = windows.UiCamera;
+    installer.UICamera = windows.UiCamera;
     installer.PlayerInventoryWindow = windows.Inventory;
     if (windows.Inventory && installer.MerchantCatalog) SetInventoryProducts(*windows.Inventory, *installer.MerchantCatalog);
     if (windows.Canvas && windows.Controller) {

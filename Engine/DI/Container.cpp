@@ -34,29 +34,46 @@ bool Container::HasBindingRaw(std::type_index key, std::string_view id) const {
 
 std::string Container::CurrentAsker() const { return context_.empty() ? std::string("<root>") : context_.back(); }
 
-void* Container::InstanceOf(Binding& binding) {
-    Provider& provider = *binding.Source;
-    if (provider.Lifetime == Scope::Single && provider.Instance) return binding.Upcast(provider.Instance.get());
+void* Container::InstanceOf(Binding& binding) { return binding.Upcast(Obtain(*binding.Source).get()); }
+
+std::shared_ptr<void> Container::Obtain(Provider& provider) {
+    if (provider.Lifetime == Scope::Single && provider.Instance) return provider.Instance;
     if (provider.Creating) {
         throw ResolveError("Circular dependency while building '" + provider.ConcreteName + "' (asked by '" +
                            CurrentAsker() + "')");
     }
     provider.Creating = true;
     PushContext(provider.ConcreteName);
+    building_.emplace_back();
     std::shared_ptr<void> instance;
     try {
         instance = provider.Create(*this, provider);
     } catch (...) {
+        building_.pop_back();
         PopContext();
         provider.Creating = false;
         throw;
     }
+    std::vector<std::shared_ptr<void>> parts = std::move(building_.back());
+    building_.pop_back();
     PopContext();
     provider.Creating = false;
-    if (!instance) throw ResolveError("Binding of '" + binding.ContractName + "' produced nothing");
-    owned_.push_back(instance);
-    if (provider.Lifetime == Scope::Single) provider.Instance = instance;
-    return binding.Upcast(instance.get());
+    if (!instance) throw ResolveError("Binding of '" + provider.ConcreteName + "' produced nothing");
+    instance = Detail::OwningParts(std::move(instance), std::move(parts));
+    if (provider.Lifetime == Scope::Single) {
+        provider.Instance = instance;
+        owned_.push_back(instance);
+    } else if (instance.use_count() == 1) {
+        // Only a new object needs an owner: a borrowed one (use count 0) or one its binding
+        // still holds does not.
+        KeepTransient(instance);
+    }
+    return instance;
+}
+
+void Container::KeepTransient(std::shared_ptr<void> made) {
+    if (building_.empty()) owned_.push_back(std::move(made));
+    else building_.back().push_back(std::move(made));
 }
 
 void* Container::ResolveRaw(std::type_index contract, const std::string& contractName, std::string_view id,
@@ -89,23 +106,30 @@ std::vector<void*> Container::ResolveAllRaw(std::type_index contract, std::strin
     return result;
 }
 
-template <class Hook> std::vector<Hook*> Container::HookList() { return ResolveAll<Hook>(); }
-
 void Container::ResolveRoots() {
     if (rootsResolved_) return;
     rootsResolved_ = true;
-    const auto bindings = bindings_;
-    // Built in bind order: the non-lazy ones and those the lifecycle hooks need.
-    const std::type_index hooks[] = {typeid(IInitializable*), typeid(ITickable*), typeid(ILateTickable*),
-                                     typeid(IDisposable*)};
-    for (const auto& binding : bindings) {
-        const bool hook = std::find(std::begin(hooks), std::end(hooks), binding->Contract) != std::end(hooks);
-        if (binding->NonLazy || hook) InstanceOf(*binding);
+    // Built in bind order: the non-lazy ones and those the lifecycle hooks need. One object per
+    // provider in this pass, so a transient under several hooks is initialised, ticked and
+    // disposed as one object. By index: building one entry may add bindings.
+    std::vector<std::pair<const Provider*, void*>> made;
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        const std::shared_ptr<Binding> binding = bindings_[i];
+        const std::type_index contract = binding->Contract;
+        const bool hook = contract == typeid(IInitializable*) || contract == typeid(ITickable*) ||
+                          contract == typeid(ILateTickable*) || contract == typeid(IDisposable*);
+        if (!binding->NonLazy && !hook) continue;
+        auto found = std::find_if(made.begin(), made.end(),
+                                  [&](const auto& entry) { return entry.first == binding->Source.get(); });
+        void* concrete = found != made.end() ? found->second : Obtain(*binding->Source).get();
+        if (found == made.end()) made.emplace_back(binding->Source.get(), concrete);
+        if (!hook || !binding->Id.empty()) continue;
+        void* object = binding->Upcast(concrete);
+        if (contract == typeid(IInitializable*)) initializables_.push_back(static_cast<IInitializable*>(object));
+        else if (contract == typeid(ITickable*)) tickables_.push_back(static_cast<ITickable*>(object));
+        else if (contract == typeid(ILateTickable*)) lateTickables_.push_back(static_cast<ILateTickable*>(object));
+        else disposables_.push_back(static_cast<IDisposable*>(object));
     }
-    initializables_ = HookList<IInitializable>();
-    tickables_ = HookList<ITickable>();
-    lateTickables_ = HookList<ILateTickable>();
-    disposables_ = HookList<IDisposable>();
 }
 
 void Container::Initialize() {

@@ -116,7 +116,8 @@ public:
     // Calls a method with resolved arguments, for an object the container does not inject
     // itself (scene components get their Construct called by InjectGameObject).
     template <class T, class... Ps> void Call(T& target, void (T::*method)(Ps...));
-    // Builds an object the container does not keep as a binding, with extra arguments.
+    // Builds an object the container does not keep as a binding, with extra arguments; the
+    // caller owns it (and the transients made for it).
     template <class T, class... Args> std::shared_ptr<T> Instantiate(Args&&... extraArguments);
 
     // Injects every component of the object and its descendants (inactive included)
@@ -155,11 +156,19 @@ public:
 
 private:
     void* InstanceOf(Binding& binding);
-    template <class Hook> std::vector<Hook*> HookList();
+    // The provider's object: its single instance, or a new transient given an owner.
+    std::shared_ptr<void> Obtain(Provider& provider);
+    // A new transient's owner: the object being built that asked for it, or, for anyone
+    // else (a scene object's Construct, a direct Resolve, a hook list), the container.
+    void KeepTransient(std::shared_ptr<void> made);
 
     Scene* scene_;
     std::vector<std::shared_ptr<Binding>> bindings_;
+    // The single instances in the order they were made, and the transients nobody else
+    // can own; released newest first.
     std::vector<std::shared_ptr<void>> owned_;
+    // Per object being built, the transients made for it.
+    std::vector<std::vector<std::shared_ptr<void>>> building_;
     std::vector<std::string> context_;
     std::vector<IInitializable*> initializables_;
     std::vector<ITickable*> tickables_;
@@ -250,6 +259,18 @@ template <class T> void InjectIfComponent(Container& c, T* object);
 // Non-owning pointer in the shape the container stores.
 template <class T> std::shared_ptr<void> Borrow(T* object) {
     return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void*>(object));
+}
+
+// The object, also owning the transients made for it: they go after it, since it holds them.
+template <class T>
+std::shared_ptr<T> OwningParts(std::shared_ptr<T> object, std::vector<std::shared_ptr<void>> parts) {
+    if (parts.empty()) return object;
+    struct Holder {
+        std::vector<std::shared_ptr<void>> Parts;
+        std::shared_ptr<T> Object;
+    };
+    T* raw = object.get();
+    return std::shared_ptr<T>(std::make_shared<Holder>(Holder{std::move(parts), std::move(object)}), raw);
 }
 
 
@@ -398,10 +419,16 @@ template <class T, class... Args> std::shared_ptr<T> Container::Instantiate(Args
     provider.ConcreteName = TypeNameOf<T>();
     (provider.Arguments.emplace_back(std::decay_t<Args>(std::forward<Args>(extraArguments))), ...);
     PushContext(provider.ConcreteName);
-    struct Pop { Container& c; ~Pop() { c.PopContext(); } } pop{*this};
+    building_.emplace_back();
+    struct Pop {
+        Container& c;
+        ~Pop() {
+            c.building_.pop_back();
+            c.PopContext();
+        }
+    } pop{*this};
     auto instance = Detail::Construct<T>(*this, &provider);
-    owned_.push_back(instance);
-    return instance;
+    return Detail::OwningParts(std::move(instance), std::move(building_.back()));
 }
 
 } // namespace Engine::DI

@@ -11,7 +11,7 @@
 
 namespace Runtime::AnalyticsIntegration {
 
-void BindGameplayTelemetryBridge(Engine::DI::Container& container, const Installers::GameplayInstaller& /*installer*/) {
+void BindGameplayTelemetryBridge(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container.Bind<GameplayTelemetryBridge, Engine::DI::IInitializable, Engine::DI::IDisposable>()
         .To<GameplayTelemetryBridge>()
         .AsSingle()

@@ -12,7 +12,7 @@
 
 namespace Runtime::Audio {
 
-void BindGameplayAudioBridge(Engine::DI::Container& container, const Installers::GameplayInstaller& /*installer*/) {
+void BindGameplayAudioBridge(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container
         .Bind<GameplayAudioBridge, Engine::DI::IInitializable, Engine::DI::ITickable, Engine::DI::IDisposable>()
         .To<GameplayAudioBridge>()

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::Audio {
 
 // The gameplay audio bridge (non-lazy; initialised, ticked and disposed by the container).
-void BindGameplayAudioBridge(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+void BindGameplayAudioBridge(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::Audio

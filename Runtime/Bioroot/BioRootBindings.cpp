@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "Engine/DI/Container.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Runtime/Bioroot/BioRootsService.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 
 namespace Runtime::Bioroot {
 
-void BindBioRoots(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
-    container.Bind<BioRootsService>().FromInstance(std::make_shared<BioRootsService>(installer.SceneBioRoots));
+void BindBioRoots(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene) {
+    container.Bind<BioRootsService>().FromInstance(std::make_shared<BioRootsService>(scene.List<BioRootProcessor>()));
 }
 
 } // namespace Runtime::Bioroot

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::Bioroot {
 
 // The scene's bioroot machines, as a service made from the installer's list.
-void BindBioRoots(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+void BindBioRoots(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::Bioroot

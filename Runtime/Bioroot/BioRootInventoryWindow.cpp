@@ -38,10 +38,6 @@ using Inventory::ItemStack;
 BioRootInventoryWindow::BioRootInventoryWindow() = default;
 BioRootInventoryWindow::~BioRootInventoryWindow() = default;
 
-void BioRootInventoryWindow::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &BioRootInventoryWindow::Construct);
-}
-
 void BioRootInventoryWindow::Construct(Infrastructure::Services::Inputs::IInput* input,
                                        Infrastructure::Services::Inputs::ICursorLockService* cursorLock,
                                        Inventory::Inventory* playerInventory,

@@ -57,7 +57,6 @@ public:
     BioRootInventoryWindow();
     ~BioRootInventoryWindow() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Every service may be absent (a window without a wallet shows 0 and buys nothing).
     void Construct(Infrastructure::Services::Inputs::IInput* input,
                    Infrastructure::Services::Inputs::ICursorLockService* cursorLock,

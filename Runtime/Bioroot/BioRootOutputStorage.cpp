@@ -19,10 +19,6 @@ using Inventory::ItemStack;
 BioRootOutputStorage::BioRootOutputStorage() = default;
 BioRootOutputStorage::~BioRootOutputStorage() = default;
 
-void BioRootOutputStorage::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &BioRootOutputStorage::Construct);
-}
-
 void BioRootOutputStorage::Construct(IBioRootWorkbenchWindow* inventoryWindow,
                                      Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                                      Inventory::InventorySaveMapper* inventorySaveMapper,

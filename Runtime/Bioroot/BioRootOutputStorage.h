@@ -34,7 +34,6 @@ public:
     BioRootOutputStorage();
     ~BioRootOutputStorage() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Every service may be absent.
     void Construct(IBioRootWorkbenchWindow* inventoryWindow,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests,

@@ -45,8 +45,6 @@ using ItemQuality = Config::Inventory::Item::ItemQuality;
 BioRootProcessor::BioRootProcessor() = default;
 BioRootProcessor::~BioRootProcessor() = default;
 
-void BioRootProcessor::OnInject(Engine::DI::Container& container) { container.Call(*this, &BioRootProcessor::Construct); }
-
 void BioRootProcessor::Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                                  BioRootOutputStackBuilder* outputStackBuilder, Environment::IGameClock* gameClock,
                                  Processes::ProcessAccelerationService* accelerationService,

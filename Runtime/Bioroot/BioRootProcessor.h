@@ -82,7 +82,6 @@ public:
     BioRootProcessor();
     ~BioRootProcessor() override;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The clock and the acceleration service are required (argument-null naming them); any
     // other may be absent. A window that can open switches the machine to workbench mode.
     void Construct(Infrastructure::Services::Save::ISaveRequestService* saveRequests,

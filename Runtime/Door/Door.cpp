@@ -20,8 +20,6 @@ float Finite(float value, float fallback) { return std::isfinite(value) ? value 
 
 } // namespace
 
-void Door::OnInject(Engine::DI::Container& container) { container.Call(*this, &Door::Construct); }
-
 void Door::Construct(GameOver::IGameOverService& gameOverService) { gameOverService_ = &gameOverService; }
 
 void Door::ClampTunables() {

@@ -31,7 +31,6 @@ public:
     float regenerationDelay = 3.0f;
     float regenerationPerSecond = 1.0f;
 
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(GameOver::IGameOverService& gameOverService);
     void Awake() override;
     void Update() override;

@@ -14,8 +14,6 @@
 
 namespace Runtime::Doors {
 
-void SimpleDoor::OnInject(Engine::DI::Container& container) { container.Call(*this, &SimpleDoor::Construct); }
-
 void SimpleDoor::Construct(Infrastructure::Services::GameSignals::IGameSignalBus* signalBus) { signalBus_ = signalBus; }
 
 void SimpleDoor::Awake() {

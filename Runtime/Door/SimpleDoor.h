@@ -24,7 +24,6 @@ public:
     // Raised on every change and on every restore.
     Engine::Event<SimpleDoor&, bool> OpenStateChanged;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The bus may be missing: only the signal is skipped.
     void Construct(Infrastructure::Services::GameSignals::IGameSignalBus* signalBus);
     void Awake() override;

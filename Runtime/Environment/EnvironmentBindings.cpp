@@ -5,17 +5,17 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 
 namespace Runtime::Environment {
 
-void BindGameClock(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
-    const GameCalendar* calendar = installer.GameCalendar;
+void BindGameClock(Engine::DI::Container& c, const Engine::DI::SceneReferences& scene) {
+    const GameCalendar* calendar = scene.Get<GameCalendar>();
     if (!calendar) throw Engine::InvalidOperationError("GameplayInstaller requires a GameCalendar.");
     const TimeOfDayController* timeOfDay = calendar->TimeOfDay;
     if (!timeOfDay) throw Engine::InvalidOperationError("GameplayInstaller requires the GameCalendar's TimeOfDayController.");
@@ -27,9 +27,10 @@ void BindGameClock(Engine::DI::Container& c, const Runtime::Installers::Gameplay
     c.Bind<GameClock, IGameClock, Engine::DI::ITickable>().FromInstance(std::move(clock));
 }
 
-void BindGameCalendar(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
-    c.Bind<GameCalendar>().FromInstance(*installer.GameCalendar);
-    c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(*installer.GameCalendar);
+void BindGameCalendar(Engine::DI::Container& c, const Engine::DI::SceneReferences& scene) {
+    GameCalendar& calendar = *scene.Get<GameCalendar>();
+    c.Bind<GameCalendar>().FromInstance(calendar);
+    c.Bind<Enemy::Spawning::IWaveGameCalendar>().FromInstance(calendar);
 }
 
 } // namespace Runtime::Environment

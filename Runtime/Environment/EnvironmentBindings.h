@@ -1,7 +1,9 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::Environment {
 
@@ -9,8 +11,8 @@ namespace Runtime::Environment {
 // The game clock, built from the calendar's values at install time: later edits of the
 // calendar do not reach it. Fails naming what is missing (the calendar, its time-of-day
 // controller or that controller's config).
-void BindGameClock(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+void BindGameClock(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 // The scene's calendar, also as the waves' calendar.
-void BindGameCalendar(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+void BindGameCalendar(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::Environment

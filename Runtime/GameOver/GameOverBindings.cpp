@@ -2,6 +2,7 @@
 
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/PlayerSaves/IDeathRecoveryCheckpointService.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include "Infrastructure/Services/Save/ISaveBlocker.h"
@@ -9,13 +10,12 @@
 #include "Runtime/Environment/GameCalendar.h"
 #include "Runtime/GameOver/GameOverService.h"
 #include "Runtime/GameOver/ISecondChanceWaves.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 
 namespace Runtime::GameOver {
 
-void BindGameOver(Engine::DI::Container& container, const Installers::GameplayInstaller& /*installer*/) {
+void BindGameOver(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container
         .Bind<GameOverService, IGameOverService, Engine::DI::IInitializable, Infrastructure::Services::Save::ISaveBlocker>()
         .To<GameOverService>()

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::GameOver {
 
 // The game-over service: non-lazy, an initialise hook and the first save blocker.
-void BindGameOver(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+void BindGameOver(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::GameOver

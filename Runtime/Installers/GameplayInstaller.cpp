@@ -1,5 +1,6 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBindings.h"
 #include "Runtime/AnalyticsIntegration/TelemetryBridgeBindings.h"
 #include "Runtime/Audio/AudioBridgeBindings.h"
@@ -15,15 +16,19 @@
 #include "Runtime/Environment/EnvironmentBindings.h"
 #include "Runtime/Factory/FactoryBindings.h"
 #include "Runtime/GameOver/GameOverBindings.h"
+#include "Runtime/GrassCutters/GrassCutterBindings.h"
 #include "Runtime/Installers/CameraBindings.h"
 #include "Runtime/Interactable/Items/WorldItemBindings.h"
 #include "Runtime/Inventory/InventoryBindings.h"
+#include "Runtime/Placement/PlacementBindings.h"
 #include "Runtime/Plants/Growing/PlantPotBindings.h"
 #include "Runtime/Plants/PlantBindings.h"
-#include "Runtime/SeedBreeding/SeedBreedingBindings.h"
 #include "Runtime/Player/PlayerBindings.h"
+#include "Runtime/Processes/ProcessBindings.h"
+#include "Runtime/SeedBreeding/SeedBreedingBindings.h"
 #include "Runtime/Shop/MerchantBindings.h"
 #include "Runtime/Shop/MerchantWindowBindings.h"
+#include "Runtime/Shop/PotPlacementBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/Mobile/MobileInputBindings.h"
@@ -34,65 +39,105 @@
 
 namespace Runtime::Installers {
 
+Engine::DI::SceneReferences GameplayInstaller::References() const {
+    Engine::DI::SceneReferences scene;
+    scene.Add(EnemyDoorTarget, DoorTargetId)
+        .Add(QuestController)
+        .Add(EnemySpawner)
+        .Add(WaveDirector)
+        .Add(Door)
+        .Add(SceneSimpleDoors)
+        .Add(PlayerInventory)
+        .Add(PlayerInteract)
+        .Add(PlayerSaveTarget)
+        .Add(SceneGrassCutters)
+        .Add(ScenePlantPots)
+        .Add(ScenePlantPlaces)
+        .Add(SceneWorldItems)
+        .Add(SceneBioRoots)
+        .Add(PlayerCamera, PlayerCameraId)
+        .Add(CameraAnchor, CameraAnchorId)
+        .Add(UICamera, UICameraId)
+        .Add(WindowsController)
+        .Add(WorldInspectCloseButton)
+        .Add(PlayerInventoryWindow)
+        .Add(BioRootInventoryWindow)
+        .Add(MerchantCatalog)
+        .Add(GameCalendar)
+        .Add(MerchantVisitController)
+        .Add(MerchantShopWindow)
+        .Add(MerchantDeliveryChest)
+        .Add(DeliveryChestWindow)
+        .Add(PotPlacementService)
+        .Add(GrassCutterPlacementService)
+        .Add(SeedBreedingCatalog)
+        .Add(ItemQualityBalance)
+        .Add(SeedBreedingWorkbench)
+        .Add(SeedBreedingWindow)
+        .Add(InputMode);
+    return scene;
+}
+
 void GameplayInstaller::InstallBindings() {
     namespace Services = Infrastructure::Services;
     Engine::DI::Container& c = GetContainer();
-    Services::Settings::BindGameSettings(c, *this);
-    Services::Inputs::BindInput(c, *this);
+    const Engine::DI::SceneReferences scene = References();
+    Services::Settings::BindGameSettings(c, scene);
+    Services::Inputs::BindInput(c, scene);
     UI::Mobile::BindWorldTapInput(c, InputMode);
-    Services::Inputs::BindCursorLock(c, *this);
-    Services::PlayerSaves::BindPlayerSave(c, *this);
-    Services::GameSignals::BindGameSignals(c, *this);
-    Enemy::BindZombieDiscovery(c, *this);
-    Audio::BindGameplayAudioBridge(c, *this);
-    AnalyticsIntegration::BindGameplayTelemetryBridge(c, *this);
-    Plants::Growing::BindProcessAcceleration(c, *this);
-    Environment::BindGameClock(c, *this);
-    Enemy::BindWaveGate(c, *this);
-    Shop::BindWallet(c, *this);
-    Shop::BindMerchantTrade(c, *this);
-    Enemy::BindPlacementVisualization(c, *this);
-    Environment::BindGameCalendar(c, *this);
-    Shop::BindMerchant(c, *this);
-    Shop::BindMerchantShopWindow(c, *this);
-    Plants::Growing::BindPotPlacement(c, *this);
-    Enemy::BindGrassCutterPlacement(c, *this);
-    SeedBreeding::BindSeedBreedingAccess(c, *this);
-    UI::Notifications::BindGameplayNotifications(c, *this);
-    Inventory::BindItemQualities(c, *this);
-    SeedBreeding::BindSeedBreedingQuality(c, *this);
-    UI::PlantInspection::BindPlantInspection(c, *this);
-    SeedBreeding::BindSeedBreeding(c, *this);
-    UI::SeedBreeding::BindSeedBreedingWindow(c, *this);
-    Services::Inputs::BindControlLocks(c, *this);
-    Player::BindPlayerCamera(c, *this);
-    UI::Windows::BindUiCamera(c, *this);
-    BindCameras(c, *this);
-    Services::Quests::BindQuestController(c, *this);
-    Inventory::BindPlayerInventory(c, *this);
-    Player::BindPlayerInteraction(c, *this);
-    Player::BindPlayerSaveTarget(c, *this);
-    Enemy::Spawning::BindEnemyDoorTarget(c, *this);
-    Factory::BindObjectFactory(c, *this);
-    Plants::BindProjectilePools(c, *this);
-    Enemy::BindEnemiesRegistry(c, *this);
-    Enemy::BindGrassCutters(c, *this);
-    Plants::Growing::BindPlantPots(c, *this);
-    Plants::BindPlantPlaces(c, *this);
-    Interactable::Items::BindWorldItems(c, *this);
-    Bioroot::BindBioRoots(c, *this);
-    Doors::BindSimpleDoors(c, *this);
-    Plants::BindPlantField(c, *this);
-    Enemy::BindEnemySpawner(c, *this);
-    Enemy::BindWaveDirector(c, *this);
-    Doors::BindDoor(c, *this);
-    UI::Windows::BindWindowsController(c, *this);
-    GameOver::BindGameOver(c, *this);
-    UI::Windows::BindWorldInspectCloseButton(c, *this);
-    UI::Inventory::BindInventoryDrag(c, *this);
-    UI::Inventory::BindPlayerInventoryWindow(c, *this);
-    Bioroot::BindBioRootWindow(c, *this);
-    Shop::BindDeliveryChestWindow(c, *this);
+    Services::Inputs::BindCursorLock(c, scene);
+    Services::PlayerSaves::BindPlayerSave(c, scene);
+    Services::GameSignals::BindGameSignals(c, scene);
+    Enemy::BindZombieDiscovery(c, scene);
+    Audio::BindGameplayAudioBridge(c, scene);
+    AnalyticsIntegration::BindGameplayTelemetryBridge(c, scene);
+    Processes::BindProcessAcceleration(c, scene);
+    Environment::BindGameClock(c, scene);
+    Enemy::BindWaveGate(c, scene);
+    Shop::BindWallet(c, scene);
+    Shop::BindMerchantTrade(c, scene);
+    Placement::BindPlacementVisualization(c, scene);
+    Environment::BindGameCalendar(c, scene);
+    Shop::BindMerchant(c, scene);
+    Shop::BindMerchantShopWindow(c, scene);
+    Shop::BindPotPlacement(c, scene);
+    GrassCutters::BindGrassCutterPlacement(c, scene);
+    SeedBreeding::BindSeedBreedingAccess(c, scene);
+    UI::Notifications::BindGameplayNotifications(c, scene);
+    Inventory::BindItemQualities(c, scene);
+    SeedBreeding::BindSeedBreedingQuality(c, scene);
+    UI::PlantInspection::BindPlantInspection(c, scene);
+    SeedBreeding::BindSeedBreeding(c, scene);
+    UI::SeedBreeding::BindSeedBreedingWindow(c, scene);
+    Services::Inputs::BindControlLocks(c, scene);
+    Player::BindPlayerCamera(c, scene);
+    UI::Windows::BindUICamera(c, scene);
+    BindCameras(c, scene);
+    Services::Quests::BindQuestController(c, scene);
+    Inventory::BindPlayerInventory(c, scene);
+    Player::BindPlayerInteraction(c, scene);
+    Player::BindPlayerSaveTarget(c, scene);
+    Enemy::Spawning::BindEnemyDoorTarget(c, scene);
+    Factory::BindObjectFactory(c, scene);
+    Plants::BindProjectilePools(c, scene);
+    Enemy::BindEnemiesRegistry(c, scene);
+    GrassCutters::BindGrassCutters(c, scene);
+    Plants::Growing::BindPlantPots(c, scene);
+    Plants::BindPlantPlaces(c, scene);
+    Interactable::Items::BindWorldItems(c, scene);
+    Bioroot::BindBioRoots(c, scene);
+    Doors::BindSimpleDoors(c, scene);
+    Plants::BindPlantField(c, scene);
+    Enemy::BindEnemySpawner(c, scene);
+    Enemy::BindWaveDirector(c, scene);
+    Doors::BindDoor(c, scene);
+    UI::Windows::BindWindowsController(c, scene);
+    GameOver::BindGameOver(c, scene);
+    UI::Windows::BindWorldInspectCloseButton(c, scene);
+    UI::Inventory::BindInventoryDrag(c, scene);
+    UI::Inventory::BindPlayerInventoryWindow(c, scene);
+    Bioroot::BindBioRootWindow(c, scene);
+    Shop::BindDeliveryChestWindow(c, scene);
 }
 
 } // namespace Runtime::Installers

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "Engine/DI/MonoInstaller.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/Inputs/InputMode.h"
+#include "Infrastructure/Services/SceneLoaders/GameplayBindingIds.h"
 
 namespace Config::Inventory::Item { class ItemQualityBalanceConfig; }
 namespace Engine {
@@ -57,61 +59,67 @@ namespace Runtime::Installers {
 // runs initialise and tick hooks in it.
 //
 // A feature adds its rows as one function beside the feature, declared in its folder's
-// <Feature>Bindings.h:
+// <Feature>Bindings.h, and one call in InstallBindings at its rows' place in the order:
 //
-//   void BindGameClock(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+//   void BindGameClock(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 //
-// It binds only what its name says, reads the scene references and assets it needs from
-// the installer, and gets one call in InstallBindings at its rows' place in the order.
+// It binds only what its name says and reads the scene references it binds from the view
+// of the fields below (References()); only the installer, the scene builders and tests
+// include this header.
 class GameplayInstaller final : public Engine::DI::MonoInstaller {
 public:
-    static constexpr const char* DoorTargetId = "EnemyDoorTarget";
-    static constexpr const char* PlayerCameraId = "PlayerCamera";
-    static constexpr const char* UICameraId = "UICamera";
-    static constexpr const char* CameraAnchorId = "CameraAnchor";
+    static constexpr const char* DoorTargetId = Infrastructure::Services::SceneLoaders::DoorTargetId;
+    static constexpr const char* PlayerCameraId = Infrastructure::Services::SceneLoaders::PlayerCameraId;
+    static constexpr const char* UICameraId = Infrastructure::Services::SceneLoaders::UICameraId;
+    static constexpr const char* CameraAnchorId = Infrastructure::Services::SceneLoaders::CameraAnchorId;
 
     // Scene references and assets, set by the scene's builder. A reference left unset is
     // not bound, so whatever needs it fails naming the contract.
     Engine::Transform* EnemyDoorTarget = nullptr;
     Infrastructure::Services::Quests::QuestController* QuestController = nullptr;
+    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
+    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
     Doors::Door* Door = nullptr;
     std::vector<Doors::SimpleDoor*> SceneSimpleDoors;
     Inventory::Inventory* PlayerInventory = nullptr;
-    Enemy::Spawning::EnemySpawner* EnemySpawner = nullptr;
-    Enemy::Spawning::WaveDirector* WaveDirector = nullptr;
-    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
-    std::vector<Plants::Growing::PlantPot*> ScenePlantPots;
-    Shop::PotPlacementService* PotPlacementService = nullptr;
-    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     Player::PlayerInteract* PlayerInteract = nullptr;
     Player::PlayerSaveTarget* PlayerSaveTarget = nullptr;
+    std::vector<GrassCutters::GrassCutter*> SceneGrassCutters;
+    std::vector<Plants::Growing::PlantPot*> ScenePlantPots;
     std::vector<Interactable::Target::PlantPlace::PlantPlace*> ScenePlantPlaces;
     std::vector<Interactable::Items::WorldItem*> SceneWorldItems;
     std::vector<Bioroot::BioRootProcessor*> SceneBioRoots;
     Engine::Camera* PlayerCamera = nullptr;
-    Engine::Camera* UiCamera = nullptr;
     Engine::Transform* CameraAnchor = nullptr;
+    Engine::Camera* UICamera = nullptr;
     UI::Windows::WindowsController* WindowsController = nullptr;
     UI::Windows::WorldInspectCloseButton* WorldInspectCloseButton = nullptr;
     UI::Windows::PlayerInventoryWindow* PlayerInventoryWindow = nullptr;
     // With the window the bioroot machines work as workbenches.
     Bioroot::BioRootInventoryWindow* BioRootInventoryWindow = nullptr;
+    // The merchant: its catalogue, the truck (whose schedule the shop follows), its window
+    // and the roadside chest with its window; a scene without the windows refuses the
+    // computer and the chest.
+    std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
     // Required: the game clock is built from its values.
     Environment::GameCalendar* GameCalendar = nullptr;
-    // The merchant: its catalogue, the truck (whose schedule the shop follows) and the roadside chest.
-    std::shared_ptr<const Config::Shop::MerchantCatalogConfig> MerchantCatalog;
     Shop::MerchantVisitController* MerchantVisitController = nullptr;
-    Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
-    // The merchant's two windows; a scene without them refuses the computer and the chest.
     UI::Windows::MerchantShopWindow* MerchantShopWindow = nullptr;
+    Shop::MerchantDeliveryChest* MerchantDeliveryChest = nullptr;
     UI::Windows::DeliveryChestWindow* DeliveryChestWindow = nullptr;
-    std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
-    Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
+    Shop::PotPlacementService* PotPlacementService = nullptr;
+    GrassCutters::GrassCutterPlacementService* GrassCutterPlacementService = nullptr;
     // Seed breeding: its catalogue, the workbench and its window. A scene without the
     // workbench binds neither it nor the window.
     std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> SeedBreedingCatalog;
+    std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> ItemQualityBalance;
     SeedBreeding::SeedBreedingWorkbench* SeedBreedingWorkbench = nullptr;
     UI::SeedBreeding::SeedBreedingWindow* SeedBreedingWindow = nullptr;
+    Infrastructure::Services::Inputs::InputMode InputMode = Infrastructure::Services::Inputs::InputMode::PC;
+
+    // The fields above as the bindings read them: by type, the cameras and transforms by
+    // their ids.
+    Engine::DI::SceneReferences References() const;
 
 protected:
     void InstallBindings() override;

@@ -11,11 +11,11 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/Transform.h"
+#include "Infrastructure/Services/SceneLoaders/GameplayBindingIds.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Interactable/Base/IHoverable.h"
 #include "Runtime/Interactable/Base/IInteractable.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Base/InteractableProxy.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
@@ -75,7 +75,7 @@ Interactor::WorldInteractionTarget::WorldInteractionTarget(IItemUseTarget* itemU
       localHitPoint_(localHitPoint) {}
 
 void Interactor::OnInject(Engine::DI::Container& container) {
-    Construct(container.TryResolve<Engine::Camera>(Installers::GameplayInstaller::PlayerCameraId));
+    Construct(container.TryResolve<Engine::Camera>(Infrastructure::Services::SceneLoaders::PlayerCameraId));
 }
 
 void Interactor::Construct(Engine::Camera* playerCamera) { playerCamera_ = playerCamera; }

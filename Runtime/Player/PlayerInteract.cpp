@@ -22,8 +22,6 @@ namespace {
 const char* Presence(bool present) { return present ? "True" : "False"; }
 } // namespace
 
-void PlayerInteract::OnInject(Engine::DI::Container& container) { container.Call(*this, &PlayerInteract::Construct); }
-
 void PlayerInteract::Construct(Inputs::IInput* input, Inputs::IPlayerControlLockService* controlLocks,
                                Inputs::IWorldTapInput* worldTapInput) {
     input_ = input;

@@ -22,7 +22,6 @@ public:
     float mobileInspectionHoldDuration = 0.45f;
     float hoverRefreshInterval = 0.05f;
 
-    void OnInject(Engine::DI::Container& container) override;
     // The world-tap input is absent on desktop.
     void Construct(Infrastructure::Services::Inputs::IInput* input,
                    Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks,

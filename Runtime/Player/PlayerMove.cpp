@@ -23,10 +23,10 @@
 #include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
 #include "Infrastructure/Services/Inputs/IResettableInput.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
+#include "Infrastructure/Services/SceneLoaders/GameplayBindingIds.h"
 #include "Infrastructure/Services/Settings/IGameSettingsService.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/Audio/Core/IndoorAudioZone.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Player/CharacterControllerMotion.h"
 
 namespace Runtime::Player {
@@ -47,7 +47,7 @@ bool ContainsAny(const std::string& text, std::initializer_list<const char*> wor
 void PlayerMove::OnInject(Engine::DI::Container& container) {
     Construct(container.TryResolve<Inputs::IInput>(), container.TryResolve<Inputs::ICursorLockService>(),
               container.TryResolve<Inputs::IPlayerControlLockService>(),
-              container.TryResolve<Engine::Camera>(Installers::GameplayInstaller::PlayerCameraId),
+              container.TryResolve<Engine::Camera>(Infrastructure::Services::SceneLoaders::PlayerCameraId),
               container.TryResolve<Infrastructure::Services::Settings::IGameSettingsService>());
 }
 

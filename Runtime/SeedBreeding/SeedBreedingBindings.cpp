@@ -2,7 +2,7 @@
 
 #include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
 #include "Engine/DI/Container.h"
-#include "Runtime/Installers/GameplayInstaller.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Runtime/SeedBreeding/SeedBreedingAccessPolicy.h"
 #include "Runtime/SeedBreeding/SeedBreedingQualityService.h"
 #include "Runtime/SeedBreeding/SeedBreedingService.h"
@@ -11,25 +11,25 @@
 
 namespace Runtime::SeedBreeding {
 
-void BindSeedBreedingAccess(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+void BindSeedBreedingAccess(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container.Bind<ISeedBreedingAccessPolicy>().To<SeedBreedingAccessPolicy>().AsSingle();
 }
 
-void BindSeedBreedingQuality(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+void BindSeedBreedingQuality(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container.Bind<ISeedBreedingRandomValueProvider>().To<UniformSeedBreedingRandomValueProvider>().AsSingle();
     container.Bind<SeedBreedingQualityService>().AsSingle();
 }
 
-void BindSeedBreeding(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
+void BindSeedBreeding(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene) {
     // A scene without a catalogue (tests of other features) has no breeding.
-    if (!installer.SeedBreedingCatalog) return;
     const std::shared_ptr<const Config::SeedBreeding::SeedBreedingCatalogConfig> catalog =
-        installer.SeedBreedingCatalog;
+        scene.Asset<Config::SeedBreeding::SeedBreedingCatalogConfig>();
+    if (!catalog) return;
     container.Bind<SeedBreedingService>()
         .FromMethod([catalog](Engine::DI::Container&) { return std::make_shared<SeedBreedingService>(catalog.get()); })
         .AsSingle();
-    if (installer.SeedBreedingWorkbench != nullptr) {
-        container.Bind<SeedBreedingWorkbench>().FromInstance(*installer.SeedBreedingWorkbench);
+    if (SeedBreedingWorkbench* workbench = scene.Get<SeedBreedingWorkbench>()) {
+        container.Bind<SeedBreedingWorkbench>().FromInstance(*workbench);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/IInventoryTransactionStore.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Shop/MerchantAssortmentRoller.h"
@@ -18,7 +18,7 @@
 
 namespace Runtime::Shop {
 
-void BindMerchantTrade(Engine::DI::Container& container, const Installers::GameplayInstaller& /*installer*/) {
+void BindMerchantTrade(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container.Bind<IMerchantTradePolicy>().To<MerchantTradePolicy>().AsSingle();
     container.Bind<IMerchantRandomValueProvider>().To<UniformMerchantRandomValueProvider>().AsSingle();
     container.Bind<MerchantAssortmentRoller>().FromMethod([](Engine::DI::Container& c) {
@@ -26,18 +26,18 @@ void BindMerchantTrade(Engine::DI::Container& container, const Installers::Gamep
     }).AsSingle();
 }
 
-void BindMerchant(Engine::DI::Container& container, const Installers::GameplayInstaller& installer) {
+void BindMerchant(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene) {
+    MerchantVisitController* truck = scene.Get<MerchantVisitController>();
+    MerchantDeliveryChest* chest = scene.Get<MerchantDeliveryChest>();
     // A scene without the merchant (tests of other features) binds none of it.
-    if (installer.MerchantVisitController == nullptr || installer.MerchantDeliveryChest == nullptr) return;
-    if (!installer.MerchantVisitController->Schedule) {
-        throw Engine::InvalidOperationError("GameplayInstaller requires the merchant truck's schedule.");
-    }
-    if (!installer.MerchantCatalog) throw Engine::InvalidOperationError("GameplayInstaller requires a MerchantCatalog.");
-    const std::shared_ptr<const Config::Shop::MerchantScheduleConfig> schedule = installer.MerchantVisitController->Schedule;
-    const std::shared_ptr<const Config::Shop::MerchantCatalogConfig> catalog = installer.MerchantCatalog;
+    if (truck == nullptr || chest == nullptr) return;
+    if (!truck->Schedule) throw Engine::InvalidOperationError("GameplayInstaller requires the merchant truck's schedule.");
+    const std::shared_ptr<const Config::Shop::MerchantCatalogConfig> catalog =
+        scene.Asset<Config::Shop::MerchantCatalogConfig>();
+    if (!catalog) throw Engine::InvalidOperationError("GameplayInstaller requires a MerchantCatalog.");
+    const std::shared_ptr<const Config::Shop::MerchantScheduleConfig> schedule = truck->Schedule;
     container.Bind<Config::Shop::MerchantScheduleConfig>().FromInstance(
         std::const_pointer_cast<Config::Shop::MerchantScheduleConfig>(schedule));
-    MerchantDeliveryChest* chest = installer.MerchantDeliveryChest;
     container.Bind<MerchantShopService>().FromMethod([catalog, schedule, chest](Engine::DI::Container& c) {
         return std::make_shared<MerchantShopService>(
             catalog.get(), &c.Resolve<Inventory::IInventoryTransactionStore>(), &c.Resolve<WalletService>(),
@@ -46,8 +46,8 @@ void BindMerchant(Engine::DI::Container& container, const Installers::GameplayIn
             &c.Resolve<Enemy::Spawning::IWaveGameCalendar>(), schedule.get(), chest);
     }).AsSingle();
     container.Bind<MerchantDeliveryChest>().FromInstance(*chest);
-    container.Bind<MerchantVisitController>().FromInstance(*installer.MerchantVisitController);
-    container.Bind<IMerchantDeliveryArrivalService>().FromInstance(*installer.MerchantVisitController);
+    container.Bind<MerchantVisitController>().FromInstance(*truck);
+    container.Bind<IMerchantDeliveryArrivalService>().FromInstance(*truck);
 }
 
 } // namespace Runtime::Shop

@@ -2,12 +2,12 @@
 
 #include "Engine/DI/Container.h"
 #include "Engine/DI/Hooks.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 
 namespace Infrastructure::Services::GameSignals {
 
-void BindGameSignals(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+void BindGameSignals(Engine::DI::Container& c, const Engine::DI::SceneReferences&) {
     c.Bind<GameSignalBus, IGameSignalBus, IGameSignalHistory, Engine::DI::IDisposable>().To<GameSignalBus>().AsSingle();
 }
 

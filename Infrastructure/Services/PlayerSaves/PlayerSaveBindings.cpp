@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/DI/Container.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Engine/Platform/IApplication.h"
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/IUtcClock.h"
@@ -19,12 +20,11 @@
 #include "Infrastructure/Services/Save/SaveCoordinatorBindings.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Inventory/InventorySaveMapper.h"
 
 namespace Infrastructure::Services::PlayerSaves {
 
-void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
+void BindPlayerSave(Engine::DI::Container& c, const Engine::DI::SceneReferences& scene) {
     // Read once, so every file of this scene lives under the same folder.
     const std::string dataPath = c.Resolve<Engine::IApplication>().PersistentDataPath();
     Engine::IFileSystem* fileSystem = &c.Resolve<Engine::IFileSystem>();
@@ -38,8 +38,8 @@ void BindPlayerSave(Engine::DI::Container& c, const Runtime::Installers::Gamepla
     // One roll state (pity, rewards) for every machine and the bioroot save section.
     c.Bind<Runtime::Bioroot::BioRootOutputStackBuilder>().AsSingle();
     c.Bind<Runtime::Inventory::InventorySaveMapper>().AsSingle();
-    Save::BindSaveContent(c, installer);
-    Save::BindSaveParticipants(c, installer);
+    Save::BindSaveContent(c, scene);
+    Save::BindSaveParticipants(c, scene);
     c.Bind<IPlayerSaveStorage>()
         .To<LocalJsonPlayerSaveStorage>()
         .AsSingle()

@@ -1,13 +1,13 @@
 #include "Infrastructure/Services/Quests/QuestBindings.h"
 
 #include "Engine/DI/Container.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 
 namespace Infrastructure::Services::Quests {
 
-void BindQuestController(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller& installer) {
-    if (installer.QuestController) c.Bind<QuestController>().FromInstance(*installer.QuestController);
+void BindQuestController(Engine::DI::Container& c, const Engine::DI::SceneReferences& scene) {
+    if (QuestController* quests = scene.Get<QuestController>()) c.Bind<QuestController>().FromInstance(*quests);
 }
 
 } // namespace Infrastructure::Services::Quests

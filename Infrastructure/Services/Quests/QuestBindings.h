@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Infrastructure::Services::Quests {
 
 // The scene's quest controller, when the scene has one.
-void BindQuestController(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+void BindQuestController(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Infrastructure::Services::Quests

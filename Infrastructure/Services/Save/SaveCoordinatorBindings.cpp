@@ -40,12 +40,12 @@
 
 namespace Infrastructure::Services::Save {
 
-void BindSaveContent(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+void BindSaveContent(Engine::DI::Container& c, const Engine::DI::SceneReferences&) {
     c.Bind<ISaveIdentityResolver>().To<SaveIdentityResolver>().AsSingle();
     c.Bind<SaveContentCatalog>().AsSingle();
 }
 
-void BindSaveParticipants(Engine::DI::Container& c, const Runtime::Installers::GameplayInstaller&) {
+void BindSaveParticipants(Engine::DI::Container& c, const Engine::DI::SceneReferences&) {
     c.Bind<ISaveParticipant>().To<PlayerTransformSaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<PlayerInventorySaveParticipant>().AsSingle();
     c.Bind<ISaveParticipant>().To<PlantPotsSaveParticipant>().AsSingle();

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Infrastructure::Services::Settings {
 
 // The settings store and applier, then the settings service (non-lazy).
-void BindGameSettings(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+void BindGameSettings(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Infrastructure::Services::Settings

@@ -37,7 +37,7 @@ EnemyDeathDrop::EnemyDeathDrop() = default;
 EnemyDeathDrop::~EnemyDeathDrop() = default;
 
 void EnemyDeathDrop::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &EnemyDeathDrop::Construct);
+    // Construct is the container's own call; the pity tracker is a second injection.
     container.Call(*this, &EnemyDeathDrop::ConstructPity);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::Enemy::Spawning {
 
 // Where the zombies head for: the door target transform, by id.
-void BindEnemyDoorTarget(Engine::DI::Container& container, const Runtime::Installers::GameplayInstaller& installer);
+void BindEnemyDoorTarget(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::Enemy::Spawning

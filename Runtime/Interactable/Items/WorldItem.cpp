@@ -25,8 +25,6 @@ bool IsFinite(const glm::quat& q) {
 }
 } // namespace
 
-void WorldItem::OnInject(Engine::DI::Container& container) { container.Call(*this, &WorldItem::Construct); }
-
 void WorldItem::Construct(WorldItemsService* worldItemsService,
                           Infrastructure::Services::Save::ISaveRequestService* saveRequests) {
     worldItemsService_ = worldItemsService;

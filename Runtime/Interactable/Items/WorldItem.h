@@ -32,7 +32,6 @@ public:
     int Amount = 1;
     ItemQuality Quality = ItemQuality::Common;
 
-    void OnInject(Engine::DI::Container& container) override;
     void Construct(WorldItemsService* worldItemsService,
                    Infrastructure::Services::Save::ISaveRequestService* saveRequests);
 

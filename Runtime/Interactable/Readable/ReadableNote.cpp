@@ -20,9 +20,9 @@
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Inputs/ICursorLockService.h"
 #include "Infrastructure/Services/Inputs/IPlayerControlLockService.h"
+#include "Infrastructure/Services/SceneLoaders/GameplayBindingIds.h"
 #include "Runtime/Audio/Core/GameAudio.h"
 #include "Runtime/GameSignals/ReadableNoteClosedSignal.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Readable/ReadableNoteView.h"
 
 namespace Runtime::Interactable::Readable {
@@ -53,10 +53,9 @@ glm::quat EulerZxy(const glm::vec3& degrees) {
 } // namespace
 
 void ReadableNote::OnInject(Engine::DI::Container& container) {
-    using Installers::GameplayInstaller;
     Construct(container.TryResolve<Inputs::ICursorLockService>(), container.TryResolve<Inputs::IPlayerControlLockService>(),
-              container.TryResolve<Engine::Transform>(GameplayInstaller::CameraAnchorId),
-              container.TryResolve<Engine::Camera>(GameplayInstaller::PlayerCameraId),
+              container.TryResolve<Engine::Transform>(Infrastructure::Services::SceneLoaders::CameraAnchorId),
+              container.TryResolve<Engine::Camera>(Infrastructure::Services::SceneLoaders::PlayerCameraId),
               container.TryResolve<UI::Windows::IWorldInspectCloseButton>(),
               container.TryResolve<Infrastructure::Services::GameSignals::IGameSignalBus>());
 }

@@ -10,8 +10,8 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
+#include "Infrastructure/Services/SceneLoaders/GameplayBindingIds.h"
 #include "Runtime/Audio/Core/GameAudio.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 
 namespace Runtime::Plants::Core {
@@ -27,7 +27,7 @@ BasePlant::~BasePlant() = default;
 
 void BasePlant::OnInject(Engine::DI::Container& container) {
     // The player's camera is bound by id, next to the UI camera.
-    Construct(container.TryResolve<Engine::Camera>(Installers::GameplayInstaller::PlayerCameraId));
+    Construct(container.TryResolve<Engine::Camera>(Infrastructure::Services::SceneLoaders::PlayerCameraId));
 }
 
 void BasePlant::Construct(Engine::Camera* playerCamera) { playerCamera_ = playerCamera; }

@@ -1,15 +1,13 @@
 #pragma once
 
-namespace Engine::DI { class Container; }
-namespace Runtime::Installers { class GameplayInstaller; }
+namespace Engine::DI {
+class Container;
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::Plants::Growing {
 
-// The accelerator use shared by pots and bioroot machines, built by the container.
-void BindProcessAcceleration(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
-// The scene's pot placement, when the scene has one.
-void BindPotPlacement(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
 // The scene's own pots, for the save.
-void BindPlantPots(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+void BindPlantPots(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::Plants::Growing

@@ -15,10 +15,6 @@
 
 namespace Runtime::UI::Mobile {
 
-void MobileInteractionPrompt::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &MobileInteractionPrompt::Construct);
-}
-
 void MobileInteractionPrompt::Construct(Player::PlayerInteract* player,
                                         Infrastructure::Services::Inputs::IMobileInputCommands* input,
                                         Infrastructure::Services::Inputs::IPlayerControlLockService* locks) {

@@ -29,7 +29,6 @@ public:
     Engine::UI::TextLabel* actionLabel = nullptr;
     Engine::GameObject* reticle = nullptr;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Each may be missing: no player, the prompt stays inactive; no sink, this is not the
     // touch mode; no locks, never locked.
     void Construct(Player::PlayerInteract* player, Infrastructure::Services::Inputs::IMobileInputCommands* input,

@@ -17,8 +17,6 @@ namespace Runtime::UI::Mobile {
 using Engine::UI::PointerEventData;
 using Engine::UI::RectTransform;
 
-void MobileJoystick::OnInject(Engine::DI::Container& container) { container.Call(*this, &MobileJoystick::Construct); }
-
 void MobileJoystick::Construct(Infrastructure::Services::Inputs::IMobileInputCommands* mobileInput,
                                Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks) {
     mobileInput_ = mobileInput;

@@ -29,7 +29,6 @@ public:
     float radius = 80.0f;
     Engine::UI::RectTransform* movementArea = nullptr;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Both optional: without the sink the stick switches itself off; without locks it is never locked.
     void Construct(Infrastructure::Services::Inputs::IMobileInputCommands* mobileInput,
                    Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks);

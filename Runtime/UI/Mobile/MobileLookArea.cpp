@@ -16,8 +16,6 @@ namespace Runtime::UI::Mobile {
 
 using Engine::UI::PointerEventData;
 
-void MobileLookArea::OnInject(Engine::DI::Container& container) { container.Call(*this, &MobileLookArea::Construct); }
-
 void MobileLookArea::Construct(Infrastructure::Services::Inputs::IMobileInputCommands* mobileInput,
                                Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks) {
     mobileInput_ = mobileInput;

@@ -25,7 +25,6 @@ public:
     // Set by the scene builder.
     float sensitivity = 0.08f;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Both optional: without the sink the area switches itself off; without locks it is never locked.
     void Construct(Infrastructure::Services::Inputs::IMobileInputCommands* mobileInput,
                    Infrastructure::Services::Inputs::IPlayerControlLockService* controlLocks);

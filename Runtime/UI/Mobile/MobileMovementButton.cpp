@@ -12,10 +12,6 @@ namespace Runtime::UI::Mobile {
 
 using Engine::UI::PointerEventData;
 
-void MobileMovementButton::OnInject(Engine::DI::Container& container) {
-    container.Call(*this, &MobileMovementButton::Construct);
-}
-
 void MobileMovementButton::Construct(Infrastructure::Services::Inputs::IMobileInputCommands* input,
                                      Infrastructure::Services::Inputs::IPlayerControlLockService* locks) {
     input_ = input;

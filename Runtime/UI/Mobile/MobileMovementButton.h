@@ -19,7 +19,6 @@ public:
     // Set by the scene builder: jump when true, run when false.
     bool IsJump = false;
 
-    void OnInject(Engine::DI::Container& container) override;
     // Both optional: without the sink the button switches itself off; without locks it is never locked.
     void Construct(Infrastructure::Services::Inputs::IMobileInputCommands* input,
                    Infrastructure::Services::Inputs::IPlayerControlLockService* locks);

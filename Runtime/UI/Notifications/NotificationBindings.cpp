@@ -9,7 +9,7 @@
 
 namespace Runtime::UI::Notifications {
 
-void BindGameplayNotifications(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+void BindGameplayNotifications(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     const Engine::Scene* scene = container.GetScene();
     const std::size_t count = scene ? scene->FindAll<GameplayNotificationView>(true).size() : 0;
     if (count != 1) {

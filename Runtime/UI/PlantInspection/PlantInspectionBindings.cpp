@@ -6,7 +6,7 @@
 
 namespace Runtime::UI::PlantInspection {
 
-void BindPlantInspection(Engine::DI::Container& container, const Installers::GameplayInstaller&) {
+void BindPlantInspection(Engine::DI::Container& container, const Engine::DI::SceneReferences&) {
     container.Bind<IPlantInspectionService>().To<PlantInspectionView>().FromComponentInHierarchy();
 }
 

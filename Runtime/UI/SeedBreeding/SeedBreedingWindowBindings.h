@@ -2,14 +2,12 @@
 
 namespace Engine::DI {
 class Container;
-}
-namespace Runtime::Installers {
-class GameplayInstaller;
-}
+class SceneReferences;
+} // namespace Engine::DI
 
 namespace Runtime::UI::SeedBreeding {
 
 // The scene's breeding window, as itself and as the workbench's presenter.
-void BindSeedBreedingWindow(Engine::DI::Container& container, const Installers::GameplayInstaller& installer);
+void BindSeedBreedingWindow(Engine::DI::Container& container, const Engine::DI::SceneReferences& scene);
 
 } // namespace Runtime::UI::SeedBreeding

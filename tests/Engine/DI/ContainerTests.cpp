@@ -72,6 +72,63 @@ TEST(Container, TransientMakesANewObjectEachTime) {
     EXPECT_NE(&c.Resolve<Clock>(), &c.Resolve<Clock>());
 }
 
+// Transients count themselves, so a test sees who keeps them alive.
+struct Part {
+    explicit Part(int& alive) : alive_(alive) { ++alive_; }
+    ~Part() { --alive_; }
+    int& alive_;
+};
+struct Whole {
+    using Inject = Engine::DI::Inject<Part&, Part&>;
+    Whole(Part& a, Part& b) : first(a), second(b) {}
+    Part& first;
+    Part& second;
+};
+
+// A transient belongs to what it was made for: the service that asked for it, the caller of
+// Instantiate, or (for anyone the container cannot follow) the container until it goes.
+TEST(Container, TransientsLiveAsLongAsWhatTheyWereMadeFor) {
+    int alive = 0;
+    {
+        Engine::DI::Container c;
+        c.Bind<Part>().FromMethod([&](Engine::DI::Container&) { return std::make_shared<Part>(alive); }).AsTransient();
+        c.Bind<Whole>().AsSingle();
+
+        Whole& whole = c.Resolve<Whole>();
+        EXPECT_NE(&whole.first, &whole.second) << "each parameter gets its own transient";
+        EXPECT_EQ(alive, 2);
+        EXPECT_EQ(&c.Resolve<Whole>(), &whole);
+        EXPECT_EQ(alive, 2) << "a single is made once, with its transients";
+
+        std::shared_ptr<Whole> made = c.Instantiate<Whole>();
+        EXPECT_EQ(alive, 4);
+        made.reset();
+        EXPECT_EQ(alive, 2) << "the caller of Instantiate owned the object and its transients";
+
+        Part& direct = c.Resolve<Part>();
+        EXPECT_NE(&direct, &whole.first);
+        EXPECT_EQ(alive, 3) << "a transient handed out directly lives with the container";
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(Container, ABorrowedTransientIsNeverKeptNorReleased) {
+    Clock anchor;
+    auto shared = std::make_shared<Clock>();
+    std::weak_ptr<Clock> watch = shared;
+    {
+        Engine::DI::Container c;
+        c.Bind<Clock>().FromInstance(anchor).WithId("anchor").AsTransient();
+        c.Bind<Clock>().FromInstance(std::move(shared)).WithId("shared").AsTransient();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(&c.Resolve<Clock>("anchor"), &anchor);
+            EXPECT_EQ(watch.use_count(), 1) << "the binding alone holds the shared instance";
+            EXPECT_EQ(&c.Resolve<Clock>("shared"), watch.lock().get());
+        }
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(Container, ListsComeBackInBindOrder) {
     Engine::DI::Container c;
     c.Bind<IParticipant>().To<Participant<2>>();
@@ -144,17 +201,42 @@ TEST(Container, HooksRunInBindOrderAndNonLazyIsBuiltAtInstallEnd) {
                                 "A.Tick", "B.Dispose", "A.Dispose"}));
 }
 
+TEST(Container, ATransientUnderSeveralHooksIsOneObjectDisposedWithTheScene) {
+    Journal journal;
+    int alive = 0;
+    struct Counted : Hooked {
+        Counted(Journal& j, int& a) : Hooked(j, "T"), alive(a) { ++alive; }
+        ~Counted() override { --alive; }
+        int& alive;
+    };
+    {
+        Engine::DI::Container c;
+        c.Bind<Engine::DI::IInitializable, Engine::DI::IDisposable>()
+            .To<Counted>()
+            .FromMethod([&](Engine::DI::Container&) { return std::make_shared<Counted>(journal, alive); })
+            .AsTransient();
+        c.ResolveRoots();
+        c.Initialize();
+        c.Dispose();
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(journal, (Journal{"T.ctor", "T.Initialize", "T.Dispose"}));
+    EXPECT_EQ(alive, 0);
+}
+
 // --- scene injection ---
 
 class Greeter : public Engine::Behaviour {
 public:
     void Construct(IClock& clock, ITicker* optional) {
+        ++constructed;
         clockValue = clock.Now();
         sawOptional = optional != nullptr;
         wokenAtInjection = HasAwoken();
     }
     void Awake() override { awokeAfter = clockValue == 42; }
     int clockValue = 0;
+    int constructed = 0;
     bool sawOptional = true;
     bool wokenAtInjection = true;
     bool awokeAfter = false;
@@ -192,6 +274,9 @@ TEST(ContainerScene, SceneObjectsAreInjectedBeforeTheyWake) {
     auto* greeter = scene.FindFirst<Greeter>();
     ASSERT_NE(greeter, nullptr);
     EXPECT_EQ(greeter->clockValue, 42);
+    EXPECT_EQ(greeter->constructed, 1);
+    scene.Container()->InjectGameObject(greeter->GetGameObject());
+    EXPECT_EQ(greeter->constructed, 1) << "an object is injected once";
     EXPECT_FALSE(greeter->sawOptional);
     EXPECT_FALSE(greeter->wokenAtInjection);
     EXPECT_TRUE(greeter->awokeAfter);

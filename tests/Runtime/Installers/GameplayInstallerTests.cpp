@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -70,6 +71,21 @@
 #include "Runtime/UI/Inventory/InventoryDragService.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Infrastructure/Services/Save/ISaveBlocker.h"
+#include "Infrastructure/Services/Save/ISaveParticipant.h"
+#include "Runtime/Door/Door.h"
+#include "Runtime/Enemy/Core/IDoor.h"
+#include "Runtime/Enemy/Spawning/WaveDirector.h"
+#include "Runtime/GameOver/IGameOverService.h"
+#include "Runtime/GameOver/ISecondChanceWaves.h"
+#include "Runtime/Placement/PlacementVisualizationService.h"
+#include "Runtime/Plants/Attack/PeaProjectilePool.h"
+#include "Runtime/SeedBreeding/ISeedBreedingInteractionPresenter.h"
+#include "Runtime/Shop/IMerchantDeliveryArrivalService.h"
+#include "Runtime/Shop/IMerchantTraderWindow.h"
+#include "Runtime/Shop/MerchantVisitController.h"
+#include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
 
 namespace {
 
@@ -122,87 +138,86 @@ protected:
     template <class T> T* Find() { return host->Scenes().ActiveScene()->FindFirst<T>(true); }
 };
 
-// Every row the container holds after installation, as "Contract" or "Contract#id", in order.
-std::vector<std::string> Rows(const Container& c) {
-    std::vector<std::string> rows;
-    for (const auto& binding : c.Bindings()) {
-        std::string name = binding->ContractName.substr(binding->ContractName.rfind(':') + 1);
-        rows.push_back(binding->Id.empty() ? name : name + "#" + binding->Id);
+// Every contract and id the container holds after installation resolves, in both input
+// modes; lists the coordinators read come in the composition root's order.
+TEST_F(GameplaySceneTest, EveryBindingResolvesAndTheOrderedListsKeepTheirOrder) {
+    for (InputMode mode : {InputMode::PC, InputMode::Mobile}) {
+        SCOPED_TRACE(mode == InputMode::PC ? "PC" : "Mobile");
+        adjust = [mode](GameplayInstaller& installer) { installer.InputMode = mode; };
+        Engine::CaptureLogScope log;
+        Container& c = Load();
+        for (const auto& binding : c.Bindings()) {
+            SCOPED_TRACE(binding->ContractName + (binding->Id.empty() ? "" : "#" + binding->Id));
+            std::vector<void*> resolved;
+            EXPECT_NO_THROW(resolved = c.ResolveAllRaw(binding->Contract, binding->Id));
+            EXPECT_FALSE(resolved.empty());
+            for (void* object : resolved) EXPECT_NE(object, nullptr);
+        }
+        EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Exception), 0u);
+        EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error), 0u);
+
+        std::vector<std::string> participants;
+        for (const auto* participant : c.ResolveAll<Infrastructure::Services::Save::ISaveParticipant>()) {
+            participants.push_back(Engine::ShortTypeName(typeid(*participant)));
+        }
+        EXPECT_EQ(participants,
+                  (std::vector<std::string>{"PlayerTransformSaveParticipant", "PlayerInventorySaveParticipant",
+                                            "PlantPotsSaveParticipant", "PlantPlacesSaveParticipant",
+                                            "GrassCuttersSaveParticipant", "SimpleDoorsSaveParticipant",
+                                            "DoorSaveParticipant", "WorldItemsSaveParticipant", "BioRootsSaveParticipant",
+                                            "ShopStateSaveParticipant", "WaveSaveParticipant",
+                                            "SeedBreedingSaveParticipant"}));
     }
-    return rows;
 }
 
-TEST_F(GameplaySceneTest, RowsComeInTheCompositionRootsOrder) {
-    const std::vector<std::string> platform{"IApplication", "IStoredSettings", "IFileSystem", "IUtcClock",
-                                            "IRandomValueSource", "IResources", "AssetTypeRegistry", "SceneManager"};
-    const std::vector<std::string> settings{"IGameSettingsStore", "IGameSettingsApplier", "GameSettingsService",
-                                            "IGameSettingsService"};
-    const std::vector<std::string> rest{
-        "PCCursorLockService", "ICursorLockService", "ITickable", "IDisposable",          // cursor lock, input runtime
-        "PlayerSaveSchema", "IPlayerSaveJsonSerializer", "IPlayerSaveValidator", "ISaveRequestService",
-        "BioRootOutputStackBuilder", "InventorySaveMapper", "ISaveIdentityResolver", "SaveContentCatalog",
-        "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
-        "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant", "ISaveParticipant",
-        "ISaveParticipant", "ISaveParticipant",
-        "IPlayerSaveStorage", "IPlayerSaveLegacyStorage", "IPlayerSaveDiagnostics",
-        "IPlayerSaveMigrator", "IPlayerSaveService", "IDeathRecoveryCheckpointService",     // player save
-        "GameSignalBus", "IGameSignalBus", "IGameSignalHistory", "IDisposable",            // game signals
-        "ZombieDiscoveryService",                                                          // zombie discovery
-        "GameplayAudioBridge", "IInitializable", "ITickable", "IDisposable",               // audio bridge
-        "GameplayTelemetryBridge", "IInitializable", "IDisposable",                        // telemetry bridge
-        "ProcessAccelerationService",                                                      // acceleration
-        "GameClock", "IGameClock", "ITickable",                                            // game clock
-        "IWaveAvailabilityGate",                                                           // wave gate
-        "WalletService",                                                                   // wallet
-        "IMerchantTradePolicy", "IMerchantRandomValueProvider", "MerchantAssortmentRoller", // trade
-        "PlacementVisualizationService", "IPlacementVisualizationService", "IInitializable",
-        "IDisposable",                                                                     // placement visuals
-        "GameCalendar", "IWaveGameCalendar",                                               // calendar
-        "MerchantScheduleConfig", "MerchantShopService", "MerchantDeliveryChest", "MerchantVisitController",
-        "IMerchantDeliveryArrivalService", "MerchantShopWindow", "IMerchantTraderWindow",
-        "IMerchantShopWindow",                                                             // merchant
-        "PotPlacementService",                                                             // pot placement
-        "GrassCutterPlacementService",                                                     // mower placement
-        "ISeedBreedingAccessPolicy",                                                       // breeding access
-        "IGameplayNotificationService",                                                    // toast
-        "ItemQualityService",                                                              // item qualities
-        "ISeedBreedingRandomValueProvider", "SeedBreedingQualityService",                  // breeding quality
-        "IPlantInspectionService",                                                         // plant card
-        "SeedBreedingService", "SeedBreedingWorkbench",                                    // seed breeding
-        "SeedBreedingWindow", "ISeedBreedingInteractionPresenter",                         // breeding window
-        "IPlayerControlLockService",                                                       // control locks
-        "Camera#PlayerCamera", "Camera#UICamera", "Transform#CameraAnchor",                // cameras
-        "QuestController",                                                                 // quests
-        "Inventory", "IInventoryTransactionStore",                                         // player inventory
-        "PlayerInteract", "PlayerSaveTarget",                                              // player
-        "Transform#EnemyDoorTarget",                                                       // door target
-        "ISceneObjectFactory",                                                             // object factory
-        "PeaProjectilePool", "IPeaProjectilePool", "WatermelonProjectilePool", "IDisposable", // shot pools
-        "EnemiesService", "GrassCuttersService", "PlantPotsService", "PlantPlacesService", "WorldItemsService",
-        "BioRootsService", "SimpleDoorsService",                                                              // scene services
-        "IPlantFieldService", "IPlantPlacementPolicy",                                     // plant field
-        "EnemySpawner", "WaveDirector", "ISecondChanceWaves",                              // spawner, waves
-        "Door", "IDoor",                                                                   // house door
-        "WindowsController", "IWindowsController",                                         // windows
-        "GameOverService", "IGameOverService", "IInitializable", "ISaveBlocker",           // game over
-        "IWorldInspectCloseButton",                                                        // close button
-        "InventoryDragService", "ISaveBlocker",                                            // inventory drag
-        "PlayerInventoryWindow",                                                           // inventory window
-        "BioRootInventoryWindow", "IBioRootWorkbenchWindow",                               // bioroot window
-        "DeliveryChestWindow", "IMerchantDeliveryChestWindow",                             // chest window
+// Contracts the composition root binds to one object reach one object.
+TEST_F(GameplaySceneTest, ContractsOfOneObjectShareIt) {
+    Container& c = Load();
+    // The most derived object behind a contract, so two contracts compare.
+    const auto object = [&c]<class T>(std::type_identity<T>) { return dynamic_cast<void*>(&c.Resolve<T>()); };
+    struct Pair {
+        const char* Name;
+        void* First;
+        void* Second;
     };
-    struct Case {
-        InputMode Mode;
-        std::vector<std::string> Input;
+    namespace Shop = Runtime::Shop;
+    namespace Breeding = Runtime::SeedBreeding;
+    using std::type_identity;
+    const Pair pairs[] = {
+        {"settings", object(type_identity<Settings::GameSettingsService>{}),
+         object(type_identity<Settings::IGameSettingsService>{})},
+        {"cursor lock", object(type_identity<Inputs::PCCursorLockService>{}),
+         object(type_identity<Inputs::ICursorLockService>{})},
+        {"signal bus", object(type_identity<Signals::IGameSignalBus>{}), object(type_identity<Signals::IGameSignalHistory>{})},
+        {"clock", object(type_identity<Env::GameClock>{}), object(type_identity<Env::IGameClock>{})},
+        {"placement visuals", object(type_identity<Runtime::Placement::PlacementVisualizationService>{}),
+         object(type_identity<Runtime::Placement::IPlacementVisualizationService>{})},
+        {"calendar", object(type_identity<Env::GameCalendar>{}),
+         object(type_identity<Runtime::Enemy::Spawning::IWaveGameCalendar>{})},
+        {"merchant truck", object(type_identity<Shop::MerchantVisitController>{}),
+         object(type_identity<Shop::IMerchantDeliveryArrivalService>{})},
+        {"merchant window", object(type_identity<Runtime::UI::Windows::MerchantShopWindow>{}),
+         object(type_identity<Shop::IMerchantTraderWindow>{})},
+        {"breeding window", object(type_identity<Runtime::UI::SeedBreeding::SeedBreedingWindow>{}),
+         object(type_identity<Breeding::ISeedBreedingInteractionPresenter>{})},
+        {"player inventory", object(type_identity<Runtime::Inventory::Inventory>{}),
+         object(type_identity<Runtime::Inventory::IInventoryTransactionStore>{})},
+        {"pea pool", object(type_identity<Runtime::Plants::Attack::PeaProjectilePool>{}),
+         object(type_identity<Runtime::Plants::Attack::IPeaProjectilePool>{})},
+        {"waves", object(type_identity<Runtime::Enemy::Spawning::WaveDirector>{}),
+         object(type_identity<Runtime::GameOver::ISecondChanceWaves>{})},
+        {"door", object(type_identity<Runtime::Doors::Door>{}), object(type_identity<Runtime::Enemy::Core::IDoor>{})},
+        {"windows", object(type_identity<Runtime::UI::Windows::WindowsController>{}),
+         object(type_identity<Runtime::UI::Windows::IWindowsController>{})},
+        {"game over", object(type_identity<Runtime::GameOver::GameOverService>{}),
+         object(type_identity<Runtime::GameOver::IGameOverService>{})},
+        {"inventory drag", object(type_identity<Runtime::UI::Inventory::InventoryDragService>{}),
+         dynamic_cast<void*>(c.ResolveAll<Infrastructure::Services::Save::ISaveBlocker>().back())},
     };
-    for (const Case& c : {Case{InputMode::PC, {"IInput"}}, Case{InputMode::Mobile, {"IInput", "IMobileInputCommands", "IWorldTapInput"}}}) {
-        SCOPED_TRACE(c.Mode == InputMode::PC ? "PC" : "Mobile");
-        adjust = [&c](GameplayInstaller& installer) { installer.InputMode = c.Mode; };
-        std::vector<std::string> expected = platform;
-        expected.insert(expected.end(), settings.begin(), settings.end());
-        expected.insert(expected.end(), c.Input.begin(), c.Input.end());
-        expected.insert(expected.end(), rest.begin(), rest.end());
-        EXPECT_EQ(Rows(Load()), expected);
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.Name);
+        EXPECT_NE(pair.First, nullptr);
+        EXPECT_EQ(pair.First, pair.Second);
     }
 }
 

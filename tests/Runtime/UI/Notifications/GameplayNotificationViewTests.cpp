@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
+#include "Engine/DI/SceneReferences.h"
 #include "Engine/Host.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
@@ -11,7 +12,6 @@
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Text/TextLabel.h"
-#include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/UI/Common/IGameplayNotificationService.h"
 #include "Runtime/UI/Notifications/GameplayNotificationView.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
@@ -116,14 +116,13 @@ TEST_F(ToastTest, AToastWithoutItsPartsFailsOnCreationAndDropsNoticesWithOneLine
 }
 
 TEST_F(ToastTest, TheSceneMustHoldExactlyOneToastToBindIt) {
-    Engine::GameObject& installerObject = host.Scenes().ActiveScene()->CreateGameObject("Installer");
-    const auto& installer = installerObject.AddComponent<Runtime::Installers::GameplayInstaller>();
+    const Engine::DI::SceneReferences nothingSet;
     for (int toasts : {0, 1, 2}) {
         SCOPED_TRACE(toasts);
         if (toasts > 0) Toast();
         Engine::DI::Container container(host.Scenes().ActiveScene());
         Engine::CaptureLogScope log;
-        Runtime::UI::Notifications::BindGameplayNotifications(container, installer);
+        Runtime::UI::Notifications::BindGameplayNotifications(container, nothingSet);
         auto* bound = container.TryResolve<Runtime::UI::Common::IGameplayNotificationService>();
         EXPECT_EQ(bound != nullptr, toasts == 1);
         EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "needs exactly one GameplayNotificationView"), toasts != 1);
