@@ -19,6 +19,7 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ TEST_F(BioRootAssetsTest, LoadingAppliesEveryClamp) {
 // reward, so no world job can finish without room; the first jobs give soil and a seed.
 TEST_F(BioRootAssetsTest, TheGamesMaterialsFitTheCellarChestAndFeedTheFirstDay) {
     auto resources = Resources(Engine::ContentResources::DefaultRoot());
-    Runtime::Bioroot::BioRootOutputStackBuilder builder([] { return 0.99f; });
+    TestSupport::ScriptedRandom random{TestSupport::ScriptedRandom().Afterwards(0.99f)};
+    Runtime::Bioroot::BioRootOutputStackBuilder builder(random);
     for (const char* name : {"Items/Corpses/ZombieCorpse", "Items/Corpses/CrawlerCorpse"}) {
         SCOPED_TRACE(name);
         const auto material = resources->Load<BioRootMaterialItemConfig>(name);
