@@ -10,56 +10,29 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Content/Scenes/GameplayBioRoot.h"
-#include "Content/UiArt/UiArt.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Platform/TempFolder.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ConfigAssetError.h"
 #include "Engine/Resources/ContentResources.h"
-#include "Engine/UI/SpriteRegistry.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Support/ConfigAssets.h"
 #include "Support/ScriptedRandom.h"
 
 namespace {
 
 using namespace Config::Inventory::Item;
 
-const Engine::UI::SpriteRegistry& GameSprites() {
-    static const Engine::UI::SpriteRegistry sprites = [] {
-        Engine::UI::SpriteRegistry registry;
-        Content::UiArt::GenerateUiArt(registry);
-        return registry;
-    }();
-    return sprites;
-}
-
-class BioRootAssetsTest : public ::testing::Test {
+class BioRootAssetsTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     BioRootAssetsTest() {
         Config::Inventory::RegisterInventoryConfigTypes(registry);
         Config::Bioroot::RegisterBioRootConfigTypes(registry);
     }
-    std::unique_ptr<Engine::ContentResources> Resources(const std::filesystem::path& root) {
-        auto resources = std::make_unique<Engine::ContentResources>(fileSystem, root, registry);
-        resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
-        return resources;
-    }
     std::string LoadError(const std::string& json) {
         folder.Write("Items/Seed.json", R"({"$type": "InventoryItemConfig", "Id": "seed", "ItemType": "Seed"})");
         folder.Write("Items/Blank.json", R"({"$type": "InventoryItemConfig", "Id": " ", "ItemType": "Seed"})");
         folder.Write("Items/Corpse.json", json);
-        try {
-            Resources(folder.Path())->LoadAsset("Items/Corpse");
-        } catch (const Engine::ConfigAssetError& error) {
-            return error.what();
-        }
-        return "(loaded)";
+        return TestSupport::ConfigLoadError([this] { Resources()->LoadAsset("Items/Corpse"); });
     }
-
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
-    TempFolder folder;
 };
 
 TEST_F(BioRootAssetsTest, BrokenMaterialsStopTheLoadNamingTheAsset) {
