@@ -13,6 +13,14 @@ std::optional<int> ParsePositive(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +56,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.InputScript)) return std::nullopt;
         } else if (arg == "--record-input") {
             if (!value(line.RecordInput)) return std::nullopt;
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            line.Seed = ParseSeed(text);
+            if (!line.Seed) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--input-mode") {
             if (!value(line.InputMode)) return std::nullopt;
             if (line.InputMode != "pc" && line.InputMode != "mobile") {
@@ -72,6 +87,7 @@ std::string CommandLine::Usage() {
            "  --input-mode pc|mobile  mobile turns mouse presses into touches\n"
            "  --input-script FILE replay the input timeline in FILE instead of the devices\n"
            "  --record-input FILE write this run's input to FILE as such a timeline\n"
+           "  --seed N            seed every random draw with N, to replay a run (else drawn and logged)\n"
            "  --help              this text\n";
 }
 

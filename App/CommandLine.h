@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct CommandLine {
     // A timeline to replay instead of the devices, and a file to keep the run's input in.
     std::string InputScript;
     std::string RecordInput;
+    // The seed of every random draw; without it one is drawn at start and logged.
+    std::optional<std::uint64_t> Seed;
 
     // Null with a message in error for an unknown flag or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -32,6 +32,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/ContentLocation.h"
+#include "Engine/Platform/DefaultRandomValueSource.h"
 #include "Engine/Render/FrameRate.h"
 #include "Engine/Render/Overlay2D.h"
 #include "Engine/Render/QualitySettings.h"
@@ -207,6 +208,10 @@ int main(int argc, char** argv) {
     hostOptions.ContentDirectory = *content;
     hostOptions.Headless = options.Headless;
     Engine::Host host(hostOptions);
+    // Every random draw of the game comes from this one source, so the seed replays the run.
+    const std::uint64_t seed = options.Seed.value_or(Engine::DefaultRandomValueSource::SystemSeed());
+    host.Provide<Engine::IRandomValueSource>(std::make_shared<Engine::DefaultRandomValueSource>(seed));
+    Engine::Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " replays this run)");
     Engine::Overlay2D& overlay = Engine::Overlay2D::Install(host);
     // The scene builder binds the input this mode asks for, with or without a window.
     const auto inputMode = Engine::ParseDesktopInputMode(options.InputMode).value_or(Engine::DesktopInputMode::Pc);

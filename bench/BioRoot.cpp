@@ -16,6 +16,7 @@
 #include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/Physics.h"
+#include "Engine/Platform/DefaultRandomValueSource.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -93,7 +94,8 @@ void BM_BioRootStorageCheckOfTheCrawler(benchmark::State& state) {
             "Items/Corpses/CrawlerCorpse");
         Runtime::Inventory::Inventory chest;
         chest.ConfigureSlots(Content::CellarChestCapacity, Content::CellarChestCapacity);
-        Runtime::Bioroot::BioRootOutputStackBuilder builder;
+        Engine::DefaultRandomValueSource random(1);
+        Runtime::Bioroot::BioRootOutputStackBuilder builder(random);
         bool fits = true;
         for (auto _ : state) {
             fits = builder.CanStoreAllPossibleRolls(*crawler, &chest);

@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 #include "Content/Scenes/UiLayout.h"
 
 #include <cmath>
@@ -62,27 +63,8 @@ constexpr float StairsLeft = 3.5f;
 constexpr float StairsTop = 1.0f;
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
-
-GameObject& Solid(GameObject& parent, const std::string& name, const MaterialPtr& material, const glm::vec3& position,
-                  const glm::vec3& scale) {
-    GameObject& shape = Shape(parent, PrimitiveType::Cube, name, material, position, scale);
-    shape.AddComponent<Engine::BoxCollider>();
-    return shape;
-}
-
-// A cube spanning two corners (local to the parent), with a collider.
-GameObject& Block(GameObject& parent, const std::string& name, const MaterialPtr& material, glm::vec3 from, glm::vec3 to) {
-    return Solid(parent, name, material, (from + to) * 0.5f, glm::abs(to - from));
-}
+using Scenery::Block;
+using Scenery::Shape;
 
 // The machine: a squat living bulb on roots with a hopper on its front, fed from the +x side.
 Bioroot::BioRootProcessor& BuildMachine(GameObject& cellar, const glm::vec3& position) {

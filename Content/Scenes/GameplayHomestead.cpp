@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GreenhousePots.h"
 
@@ -50,24 +51,8 @@ using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Material>;
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    Engine::Transform& t = shape.GetTransform();
-    t.SetLocalPosition(position);
-    t.SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
-
-// A cube that also stops the player and the interaction rays.
-GameObject& Solid(GameObject& parent, const std::string& name, const MaterialPtr& material, const glm::vec3& position,
-                  const glm::vec3& scale) {
-    GameObject& shape = Shape(parent, PrimitiveType::Cube, name, material, position, scale);
-    shape.AddComponent<Engine::BoxCollider>();
-    return shape;
-}
+using Scenery::Shape;
+using Scenery::Solid;
 
 // The walls of a room with a doorway in its front (+z) wall, centred on x.
 void Walls(GameObject& room, const std::string& prefix, const MaterialPtr& material, glm::vec3 size, float thickness,

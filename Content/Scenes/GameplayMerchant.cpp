@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include <memory>
 #include <string>
@@ -29,26 +30,18 @@ using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale, bool solid = false) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    if (solid) shape.AddComponent<Engine::BoxCollider>();
-    return shape;
-}
+using Scenery::Shape;
+using Scenery::Solid;
 
 // The house stands at z -8; the computer desk sits by its east wall.
 void BuildComputer(Engine::Scene& scene) {
     GameObject& computer = scene.CreateGameObject("Merchant Computer");
     computer.GetTransform().SetPosition({3.9f, 0.0f, -9.6f});
     const auto desk = Lit("Computer Desk", {0.42f, 0.28f, 0.17f, 1.0f});
-    Shape(computer, PrimitiveType::Cube, "Desk", desk, {0, 0.72f, 0}, {1.2f, 0.06f, 0.7f}, true);
-    Shape(computer, PrimitiveType::Cube, "Desk Base", desk, {0, 0.36f, 0}, {1.1f, 0.7f, 0.6f}, true);
-    Shape(computer, PrimitiveType::Cube, "Monitor", Lit("Monitor Case", {0.12f, 0.13f, 0.15f, 1.0f}), {0, 1.05f, -0.15f},
-          {0.7f, 0.45f, 0.05f}, true);
+    Solid(computer, "Desk", desk, {0, 0.72f, 0}, {1.2f, 0.06f, 0.7f});
+    Solid(computer, "Desk Base", desk, {0, 0.36f, 0}, {1.1f, 0.7f, 0.6f});
+    Solid(computer, "Monitor", Lit("Monitor Case", {0.12f, 0.13f, 0.15f, 1.0f}), {0, 1.05f, -0.15f},
+          {0.7f, 0.45f, 0.05f});
     Shape(computer, PrimitiveType::Cube, "Screen", Lit("Monitor Screen", {0.35f, 0.65f, 0.95f, 1.0f}), {0, 1.05f, -0.12f},
           {0.62f, 0.37f, 0.01f});
     Shape(computer, PrimitiveType::Cube, "Keyboard", Lit("Keyboard", {0.2f, 0.2f, 0.22f, 1.0f}), {0, 0.77f, 0.12f},
@@ -105,9 +98,8 @@ void BuildMerchant(Engine::Scene& scene, Engine::IResources& resources, Runtime:
     GameObject& chest = scene.CreateGameObject("Merchant Delivery Chest");
     chest.GetTransform().SetPosition({10.2f, 0.0f, -10.0f});
     const auto wood = Lit("Chest Wood", {0.55f, 0.36f, 0.2f, 1.0f});
-    Shape(chest, PrimitiveType::Cube, "Chest Box", wood, {0, 0.35f, 0}, {1.2f, 0.7f, 0.8f}, true);
-    Shape(chest, PrimitiveType::Cube, "Chest Lid", Lit("Chest Lid", {0.45f, 0.28f, 0.15f, 1.0f}), {0, 0.75f, 0},
-          {1.25f, 0.12f, 0.85f}, true);
+    Solid(chest, "Chest Box", wood, {0, 0.35f, 0}, {1.2f, 0.7f, 0.8f});
+    Solid(chest, "Chest Lid", Lit("Chest Lid", {0.45f, 0.28f, 0.15f, 1.0f}), {0, 0.75f, 0}, {1.25f, 0.12f, 0.85f});
     Shape(chest, PrimitiveType::Cube, "Chest Lock", Lit("Chest Brass", {0.85f, 0.7f, 0.3f, 1.0f}), {0, 0.6f, 0.41f},
           {0.14f, 0.16f, 0.03f});
     chest.AddComponent<Runtime::Inventory::Inventory>().ConfigureSlots(Runtime::Shop::MerchantDeliveryChest::CapacityGrowth);
@@ -118,7 +110,7 @@ void BuildMerchant(Engine::Scene& scene, Engine::IResources& resources, Runtime:
     GameObject& stand = scene.CreateGameObject("Trader Stand");
     stand.GetTransform().SetPosition({10.2f, 0.0f, -6.8f});
     const auto post = Lit("Stand Wood", {0.5f, 0.34f, 0.2f, 1.0f});
-    Shape(stand, PrimitiveType::Cube, "Counter", post, {0, 0.5f, 0}, {1.6f, 1.0f, 0.7f}, true);
+    Solid(stand, "Counter", post, {0, 0.5f, 0}, {1.6f, 1.0f, 0.7f});
     Shape(stand, PrimitiveType::Cube, "Awning", Lit("Stand Awning", {0.9f, 0.75f, 0.25f, 1.0f}), {0, 2.1f, 0},
           {1.9f, 0.1f, 1.0f});
     for (float x : {-0.8f, 0.8f}) Shape(stand, PrimitiveType::Cube, "Awning Post", post, {x, 1.3f, -0.3f}, {0.08f, 1.6f, 0.08f});

@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplayHomestead.h"
@@ -53,24 +54,9 @@ using Engine::Material;
 using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Material>;
 
-constexpr float Pi = 3.14159265f;
-
 using Looks::Lit;
-
-// A primitive of the garden's scenery under the parent at a local pose and scale. Scenery
-// never moves, so the renderer may merge it with others of its look.
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    Engine::Transform& t = shape.GetTransform();
-    t.SetLocalPosition(position);
-    t.SetLocalEulerAngles(euler);
-    t.SetLocalScale(scale);
-    auto* renderer = shape.GetComponent<Engine::MeshRenderer>();
-    renderer->SetSharedMaterial(material);
-    renderer->SetStatic(true);
-    return shape;
-}
+using Scenery::Pi;
+using Scenery::StaticShape;
 
 // Small deterministic sequence so the forest is the same on every start.
 class Scatter {
@@ -107,12 +93,13 @@ void BuildGround(Engine::Scene& scene) {
     };
     for (const Piece piece : {Piece{{0, 0, -88.0f}, {320.0f, 154.0f}}, Piece{{0, 0, 77.5f}, {320.0f, 165.0f}},
                               Piece{{-82.5f, 0, -8.0f}, {155.0f, 6.0f}}, Piece{{82.5f, 0, -8.0f}, {155.0f, 6.0f}}}) {
-        Shape(ground, PrimitiveType::Plane, "Meadow", meadow, piece.centre, {piece.size.x / 10.0f, 1.0f, piece.size.y / 10.0f})
+        StaticShape(ground, PrimitiveType::Plane, "Meadow", meadow, piece.centre,
+                    {piece.size.x / 10.0f, 1.0f, piece.size.y / 10.0f})
             .GetComponent<Engine::MeshRenderer>()
             ->SetShadowCasting(Engine::ShadowCastingMode::Off);
     }
-    Shape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
-          {2.0f, 0.02f, 24.0f})
+    StaticShape(ground, PrimitiveType::Cube, "Path", Lit("Path", {0.62f, 0.53f, 0.38f, 1.0f}), {0, 0.01f, 2.0f},
+                {2.0f, 0.02f, 24.0f})
         .GetComponent<Engine::MeshRenderer>()
         ->SetShadowCasting(Engine::ShadowCastingMode::Off);
     // The garden field's beds are its plant places (GardenField).
@@ -131,13 +118,13 @@ void BuildFence(Engine::Scene& scene) {
         const int posts = static_cast<int>(length / 2.5f);
         for (int i = 0; i <= posts; ++i) {
             const glm::vec3 at = from + span * (static_cast<float>(i) / static_cast<float>(posts));
-            Shape(part, PrimitiveType::Cube, "Post", wood, at + glm::vec3(0, 0.6f, 0), {0.18f, 1.2f, 0.18f});
+            StaticShape(part, PrimitiveType::Cube, "Post", wood, at + glm::vec3(0, 0.6f, 0), {0.18f, 1.2f, 0.18f});
         }
         const glm::vec3 middle = (from + to) * 0.5f;
         const bool alongX = std::fabs(span.x) > std::fabs(span.z);
         const glm::vec3 railScale = alongX ? glm::vec3(length, 0.1f, 0.06f) : glm::vec3(0.06f, 0.1f, length);
-        Shape(part, PrimitiveType::Cube, "Rail Low", wood, middle + glm::vec3(0, 0.45f, 0), railScale);
-        Shape(part, PrimitiveType::Cube, "Rail High", wood, middle + glm::vec3(0, 0.95f, 0), railScale);
+        StaticShape(part, PrimitiveType::Cube, "Rail Low", wood, middle + glm::vec3(0, 0.45f, 0), railScale);
+        StaticShape(part, PrimitiveType::Cube, "Rail High", wood, middle + glm::vec3(0, 0.95f, 0), railScale);
     };
     side("North", {minX, 0, maxZ}, {maxX, 0, maxZ});
     side("West", {minX, 0, minZ}, {minX, 0, maxZ});
@@ -160,8 +147,9 @@ void BuildLanterns(Engine::Scene& scene) {
     for (const glm::vec3& spot : spots) {
         GameObject& lantern = root.CreateChild("Lantern " + std::to_string(++index));
         lantern.GetTransform().SetPosition(spot);
-        Shape(lantern, PrimitiveType::Cylinder, "Pole", pole, {0, 1.1f, 0}, {0.1f, 1.1f, 0.1f});
-        GameObject& pane = Shape(lantern, PrimitiveType::Sphere, "Glass", glass, {0, 2.35f, 0}, {0.38f, 0.45f, 0.38f});
+        StaticShape(lantern, PrimitiveType::Cylinder, "Pole", pole, {0, 1.1f, 0}, {0.1f, 1.1f, 0.1f});
+        GameObject& pane =
+            StaticShape(lantern, PrimitiveType::Sphere, "Glass", glass, {0, 2.35f, 0}, {0.38f, 0.45f, 0.38f});
         GameObject& bulb = lantern.CreateChild("Light");
         bulb.GetTransform().SetLocalPosition({0, 2.35f, 0});
         auto& light = bulb.AddComponent<Engine::Light>(Engine::LightType::Point);
@@ -187,17 +175,17 @@ void BuildForest(Engine::Scene& scene) {
         GameObject& tree = forest.CreateChild("Tree " + std::to_string(i + 1));
         tree.GetTransform().SetPosition(at);
         tree.GetTransform().SetEulerAngles({0, scatter.Between(0.0f, 360.0f), 0});
-        Shape(tree, PrimitiveType::Cylinder, "Trunk", bark, {0, height * 0.3f, 0}, {0.45f, height * 0.3f, 0.45f});
+        StaticShape(tree, PrimitiveType::Cylinder, "Trunk", bark, {0, height * 0.3f, 0}, {0.45f, height * 0.3f, 0.45f});
         const auto& leaves = crowns[static_cast<std::size_t>(i) % crowns.size()];
         if (i % 3 == 0) {
             // A pine: two stacked cones made of squashed spheres.
-            Shape(tree, PrimitiveType::Sphere, "Crown Low", leaves, {0, height * 0.55f, 0},
-                  {height * 0.5f, height * 0.45f, height * 0.5f});
-            Shape(tree, PrimitiveType::Sphere, "Crown High", leaves, {0, height * 0.85f, 0},
-                  {height * 0.32f, height * 0.4f, height * 0.32f});
+            StaticShape(tree, PrimitiveType::Sphere, "Crown Low", leaves, {0, height * 0.55f, 0},
+                        {height * 0.5f, height * 0.45f, height * 0.5f});
+            StaticShape(tree, PrimitiveType::Sphere, "Crown High", leaves, {0, height * 0.85f, 0},
+                        {height * 0.32f, height * 0.4f, height * 0.32f});
         } else {
-            Shape(tree, PrimitiveType::Sphere, "Crown", leaves, {0, height * 0.7f, 0},
-                  {height * 0.6f, height * 0.5f, height * 0.6f});
+            StaticShape(tree, PrimitiveType::Sphere, "Crown", leaves, {0, height * 0.7f, 0},
+                        {height * 0.6f, height * 0.5f, height * 0.6f});
         }
     }
 }

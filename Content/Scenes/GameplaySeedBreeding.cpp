@@ -1,5 +1,6 @@
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 #include "Content/Scenes/UiLayout.h"
 
 #include <array>
@@ -68,16 +69,7 @@ constexpr int CatalogColumns = 4;
 // ---- The bench in the greenhouse ----
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name,
-                  const std::shared_ptr<Engine::Material>& material, const glm::vec3& position,
-                  const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Scenery::Shape;
 
 // ---- UI helpers ----
 

@@ -1,5 +1,6 @@
 #include "Content/Scenes/GreenhousePots.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include <memory>
 #include <string>
@@ -32,15 +33,7 @@ using MaterialPtr = std::shared_ptr<Engine::Material>;
 using ItemPtr = std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig>;
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Scenery::Shape;
 
 ItemPtr LoadItem(Engine::IResources& resources, const char* name) {
     try {

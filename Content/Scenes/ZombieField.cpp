@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 #include "Content/Templates/Zombies.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -30,21 +32,8 @@ using Engine::PrimitiveType;
 constexpr const char* WaveScheduleName = "Waves/WaveSchedule";
 constexpr const char* GrassCutterItemName = "Items/Tools/GrassCutter";
 
-std::shared_ptr<Engine::Material> Lit(const std::string& name, const glm::vec4& color, bool transparent = false) {
-    auto material = Engine::Material::Create(name);
-    material->SetColor("_BaseColor", color);
-    material->SetTransparent(transparent);
-    return material;
-}
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name,
-                  const std::shared_ptr<Engine::Material>& material, const glm::vec3& position, const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Looks::Lit;
+using Scenery::Shape;
 
 Engine::Transform& Marker(GameObject& parent, const std::string& name, const glm::vec3& position) {
     GameObject& point = parent.CreateChild(name);

@@ -1,5 +1,6 @@
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include <cmath>
 #include <memory>
@@ -37,20 +38,9 @@ using Engine::Material;
 using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Material>;
 
-constexpr float Pi = 3.14159265f;
-
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    Engine::Transform& t = shape.GetTransform();
-    t.SetLocalPosition(position);
-    t.SetLocalEulerAngles(euler);
-    t.SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Scenery::Pi;
+using Scenery::Shape;
 
 std::uint32_t EnemyMask() { return Engine::Layers::GetMask({"Enemy"}); }
 

@@ -9,9 +9,11 @@
 
 namespace Content::Looks {
 
-inline std::shared_ptr<Engine::Material> Lit(const std::string& name, const glm::vec4& color) {
+inline std::shared_ptr<Engine::Material> Lit(const std::string& name, const glm::vec4& color,
+                                             bool transparent = false) {
     auto material = Engine::Material::Create(name);
     material->SetColor("_BaseColor", color);
+    if (transparent) material->SetTransparent(true);
     return material;
 }
 

@@ -1,5 +1,6 @@
 #include "Content/Templates/PlantPots.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include <memory>
 #include <string>
@@ -34,15 +35,7 @@ using MaterialPtr = std::shared_ptr<Engine::Material>;
 using Runtime::Plants::Growing::PlantGrowthRecipeConfig;
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Scenery::Shape;
 
 struct Species {
     const char* name;

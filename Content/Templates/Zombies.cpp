@@ -1,5 +1,6 @@
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/Looks.h"
+#include "Content/Templates/Scenery.h"
 
 #include <cmath>
 #include <memory>
@@ -52,16 +53,7 @@ constexpr glm::vec4 TieRed{0.78f, 0.12f, 0.1f, 1};
 constexpr glm::vec4 EyeWhite{0.95f, 0.93f, 0.75f, 1};
 
 using Looks::Lit;
-
-GameObject& Shape(GameObject& parent, PrimitiveType type, const std::string& name, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::vec3& scale, const glm::vec3& euler = {0, 0, 0}) {
-    GameObject& shape = Engine::CreatePrimitive(parent, type, name);
-    shape.GetTransform().SetLocalPosition(position);
-    shape.GetTransform().SetLocalEulerAngles(euler);
-    shape.GetTransform().SetLocalScale(scale);
-    shape.GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return shape;
-}
+using Scenery::Shape;
 
 // The looks every zombie copy shares, made once per registration.
 struct ZombieLooks {

@@ -1,14 +1,11 @@
 #include "Engine/Platform/DefaultRandomValueSource.h"
 
 namespace Engine {
-namespace {
 
-std::uint64_t SystemSeed() {
+std::uint64_t DefaultRandomValueSource::SystemSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
-
-} // namespace
 
 DefaultRandomValueSource::DefaultRandomValueSource() : engine_(SystemSeed()) {}
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine {
 
-// The game's uniform random numbers. Tests inject a scripted source.
+// The game's uniform random numbers: one source for every draw, seeded at start, so a run
+// replays from its seed. Tests inject a scripted source.
 class IRandomValueSource {
 public:
     virtual ~IRandomValueSource() = default;
@@ -23,6 +25,14 @@ public:
         const double span = static_cast<double>(maxExclusive) - minInclusive;
         const double offset = std::min(std::floor(static_cast<double>(value) * span), span - 1);
         return static_cast<int>(minInclusive + offset);
+    }
+
+    // 64 uniform bits, for generated ids. By default four Range(0, 65536) draws, high bits
+    // first; a source with a 64-bit generator hands out one raw draw instead.
+    virtual std::uint64_t Bits() {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits = (bits << 16) | static_cast<std::uint64_t>(Range(0, 1 << 16));
+        return bits;
     }
 };
 

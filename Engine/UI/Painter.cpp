@@ -5,11 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "Engine/Core/Maths.h"
+
 namespace Engine::UI {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+using Engine::Math::Clamp01;
 
 Rect Union(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.XMin(), b.XMin()), y0 = std::min(a.YMin(), b.YMin());

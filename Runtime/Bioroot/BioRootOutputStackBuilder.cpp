@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
-#include <random>
 
 #include "Config/Inventory/Item/BioRootRollRules.h"
 
@@ -15,12 +13,9 @@ using Inventory::ItemStack;
 
 namespace {
 
-BioRootRandomSource MakeDefaultSource() {
-    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-    return [engine]() {
-        // Strictly below 1, as the rolls expect.
-        return std::generate_canonical<float, 24>(*engine) * 0.99999994f;
-    };
+BioRootRandomSource BelowOne(Engine::IRandomValueSource& random) {
+    // The rolls expect values strictly below 1; a drawn 1 becomes the float just under it.
+    return [&random] { return std::min(random.Value(), 0.99999994f); };
 }
 
 float PositiveWeight(float weight) { return weight > 0.0f ? weight : 0.0f; }
@@ -52,10 +47,7 @@ void RollWeightedOne(const BioRootRollGroupConfig& group, const std::vector<BioR
 
 } // namespace
 
-BioRootOutputStackBuilder::BioRootOutputStackBuilder() : random_(MakeDefaultSource()) {}
-
-BioRootOutputStackBuilder::BioRootOutputStackBuilder(BioRootRandomSource random)
-    : random_(random ? std::move(random) : MakeDefaultSource()) {}
+BioRootOutputStackBuilder::BioRootOutputStackBuilder(Engine::IRandomValueSource& random) : random_(BelowOne(random)) {}
 
 std::vector<ItemStack> BioRootOutputStackBuilder::Roll(const BioRootMaterialItemConfig* material) {
     if (material == nullptr) return {};

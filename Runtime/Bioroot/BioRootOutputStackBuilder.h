@@ -4,6 +4,7 @@
 
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Engine/DI/Inject.h"
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Runtime/Bioroot/BioRootDropPity.h"
 #include "Runtime/Bioroot/BioRootProgressiveRewards.h"
 #include "Runtime/Inventory/Inventory.h"
@@ -18,11 +19,10 @@ class BioRootOutputStackBuilder {
 public:
     using Outputs = std::optional<std::vector<Config::Inventory::Item::BioRootMaterialOutput>>;
     using RollGroups = std::optional<std::vector<Config::Inventory::Item::BioRootRollGroupConfig>>;
-    using Inject = Engine::DI::Inject<>;
+    using Inject = Engine::DI::Inject<Engine::IRandomValueSource&>;
 
-    // Draws from its own generator; tests hand in a scripted source.
-    BioRootOutputStackBuilder();
-    explicit BioRootOutputStackBuilder(Config::Inventory::Item::BioRootRandomSource random);
+    // Draws from the platform's random source; tests hand in a scripted one.
+    explicit BioRootOutputStackBuilder(Engine::IRandomValueSource& random);
 
     std::vector<Inventory::ItemStack> Roll(const Config::Inventory::Item::BioRootMaterialItemConfig* material);
     // The base roll alone. A repeated group id or an output naming a missing group throws

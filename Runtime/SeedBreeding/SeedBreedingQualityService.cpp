@@ -5,6 +5,7 @@
 
 #include "Config/Inventory/Item/SeedBreedingEnhancerItemConfig.h"
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 
 namespace Runtime::SeedBreeding {
 
@@ -13,7 +14,7 @@ using Config::Inventory::Item::ItemQuality;
 namespace {
 
 // NaN counts as 0.
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+using Engine::Math::Clamp01;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/SceneReferences.h"
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Enemy/Spawning/IWaveGameCalendar.h"
@@ -43,7 +44,7 @@ void BindMerchant(Engine::DI::Container& container, const Engine::DI::SceneRefer
             catalog.get(), &c.Resolve<Inventory::IInventoryTransactionStore>(), &c.Resolve<WalletService>(),
             &c.Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>(), &c.Resolve<IMerchantTradePolicy>(),
             &c.Resolve<Infrastructure::Services::Save::ISaveRequestService>(), &c.Resolve<MerchantAssortmentRoller>(),
-            &c.Resolve<Enemy::Spawning::IWaveGameCalendar>(), schedule.get(), chest);
+            &c.Resolve<Enemy::Spawning::IWaveGameCalendar>(), schedule.get(), chest, &c.Resolve<Engine::IRandomValueSource>());
     }).AsSingle();
     container.Bind<MerchantDeliveryChest>().FromInstance(*chest);
     container.Bind<MerchantVisitController>().FromInstance(*truck);

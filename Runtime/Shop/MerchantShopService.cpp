@@ -50,7 +50,7 @@ MerchantShopService::MerchantShopService(const Config::Shop::MerchantCatalogConf
                                          MerchantAssortmentRoller* assortmentRoller,
                                          const Enemy::Spawning::IWaveGameCalendar* calendar,
                                          const Config::Shop::MerchantScheduleConfig* schedule,
-                                         MerchantDeliveryChest* deliveryChest)
+                                         MerchantDeliveryChest* deliveryChest, Engine::IRandomValueSource* random)
     : catalog_(Required(catalog, "catalog")),
       inventory_(Required(inventory, "inventory")),
       wallet_(Required(wallet, "wallet")),
@@ -60,6 +60,7 @@ MerchantShopService::MerchantShopService(const Config::Shop::MerchantCatalogConf
       calendar_(Required(calendar, "calendar")),
       schedule_(Required(schedule, "schedule")),
       deliveryChest_(Required(deliveryChest, "deliveryChest")),
+      random_(Required(random, "random")),
       stockLedger_(catalog_, assortmentRoller),
       immediateDeliveryOwners_(std::make_shared<LeaseState>()) {
     immediateDeliveryOwners_->changed = &Changed;
@@ -78,6 +79,7 @@ MerchantShopService::MerchantShopService(const Config::Shop::MerchantCatalogConf
       calendar_(main.calendar_),
       schedule_(main.schedule_),
       deliveryChest_(main.deliveryChest_),
+      random_(main.random_),
       ownRandom_(std::move(random)),
       ownRoller_(std::make_unique<MerchantAssortmentRoller>(ownRandom_.get())),
       stockLedger_(catalog_, ownRoller_.get()),
@@ -273,7 +275,7 @@ void MerchantShopService::RestoreState(const MerchantStockMap& savedStock, int s
 std::unique_ptr<MerchantShopService> MerchantShopService::CreateVisitShop(
     const Config::Shop::MerchantCatalogConfig* visitCatalog) {
     std::unique_ptr<MerchantShopService> shop(
-        new MerchantShopService(visitCatalog, *this, std::make_unique<UniformMerchantRandomValueProvider>()));
+        new MerchantShopService(visitCatalog, *this, std::make_unique<UniformMerchantRandomValueProvider>(*random_)));
     shop->Restock();
     return shop;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Shop/MerchantOrderBook.h"
 #include "Runtime/Shop/MerchantStockLedger.h"
 
+namespace Engine { class IRandomValueSource; }
 namespace Infrastructure::Services::GameSignals { class IGameSignalBus; }
 namespace Infrastructure::Services::Save { class ISaveRequestService; }
 namespace Runtime::Enemy::Spawning { class IWaveGameCalendar; }
@@ -55,7 +56,8 @@ public:
                         WalletService* wallet, Infrastructure::Services::GameSignals::IGameSignalBus* signalBus,
                         IMerchantTradePolicy* tradePolicy, Infrastructure::Services::Save::ISaveRequestService* saveRequests,
                         MerchantAssortmentRoller* assortmentRoller, const Enemy::Spawning::IWaveGameCalendar* calendar,
-                        const Config::Shop::MerchantScheduleConfig* schedule, MerchantDeliveryChest* deliveryChest);
+                        const Config::Shop::MerchantScheduleConfig* schedule, MerchantDeliveryChest* deliveryChest,
+                        Engine::IRandomValueSource* random);
     ~MerchantShopService();
     MerchantShopService(const MerchantShopService&) = delete;
     MerchantShopService& operator=(const MerchantShopService&) = delete;
@@ -117,6 +119,8 @@ private:
     const Enemy::Spawning::IWaveGameCalendar* calendar_;
     const Config::Shop::MerchantScheduleConfig* schedule_;
     MerchantDeliveryChest* deliveryChest_;
+    // The platform's random source, which each visit shop's own values are drawn from.
+    Engine::IRandomValueSource* random_;
     // A visit shop owns its random source and roller; declared before the ledger that uses them.
     std::unique_ptr<UniformMerchantRandomValueProvider> ownRandom_;
     std::unique_ptr<MerchantAssortmentRoller> ownRoller_;

@@ -17,6 +17,12 @@ TEST(CommandLine, RejectsBadFlagsWithAClearMessage) {
         {{"--frames", "12x"}, "positive whole number"},
         {{"--width", "-5"}, "positive whole number"},
         {{"--input-mode", "tablet"}, "pc or mobile"},
+        {{"--seed"}, "missing value after --seed"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "+1"}, "--seed needs a whole number"},
+        {{"--seed", "12x"}, "--seed needs a whole number"},
+        {{"--seed", ""}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -29,7 +35,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     std::string error;
     const auto line = App::CommandLine::Parse({"--headless", "--frames", "30", "--data-dir", "/tmp/g", "--screenshot",
                                                "out.png", "--width", "640", "--height", "360", "--input-mode", "mobile",
-                                               "--input-script", "play.txt", "--record-input", "kept.txt"},
+                                               "--input-script", "play.txt", "--record-input", "kept.txt", "--seed",
+                                               "18446744073709551615"},
                                               error);
     ASSERT_TRUE(line.has_value()) << error;
     EXPECT_TRUE(line->Headless);
@@ -41,6 +48,20 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(line->InputMode, "mobile");
     EXPECT_EQ(line->InputScript, "play.txt");
     EXPECT_EQ(line->RecordInput, "kept.txt");
+    EXPECT_EQ(line->Seed, 18446744073709551615u);
+
+    const auto plain = App::CommandLine::Parse({"--seed", "0"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_EQ(plain->Seed, 0u) << "0 is a seed like any other";
+    EXPECT_FALSE(App::CommandLine::Parse({}, error)->Seed.has_value()) << "no seed means one is drawn";
+}
+
+TEST(CommandLine, TheHelpListsEveryFlag) {
+    const std::string usage = App::CommandLine::Usage();
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--screenshot", "--width", "--height", "--input-mode",
+                             "--input-script", "--record-input", "--seed", "--help"}) {
+        EXPECT_NE(usage.find(std::string(flag) + " "), std::string::npos) << flag;
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,12 +52,18 @@ protected:
     // Plays the script for that many frames on this test's data folder, output and errors
     // folded together.
     Run Play(const std::string& script, int frames, const std::string& more = "") const {
+        return Finish(Start(script, frames, more, data));
+    }
+    // The same in steps, so that runs on other folders can play side by side.
+    static FILE* Start(const std::string& script, int frames, const std::string& more, const fs::path& folder) {
         const std::string path = std::string(GARDEN_TEST_DATA_DIR) + "/App/Playthroughs/" + script;
         const std::string command = std::string("'") + GARDEN_EXECUTABLE + "' --headless --frames " +
-                                    std::to_string(frames) + " --data-dir '" + data.string() + "' --input-script '" +
+                                    std::to_string(frames) + " --data-dir '" + folder.string() + "' --input-script '" +
                                     path + "' " + more + " 2>&1";
+        return ::popen(command.c_str(), "r");
+    }
+    static Run Finish(FILE* pipe) {
         Run run;
-        FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) return run;
         char buffer[1024];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.Output += buffer;
@@ -65,10 +73,10 @@ protected:
     }
 
     // The save the last run left behind.
-    Json Save() const {
-        std::ifstream in(data / "player_save.v2.json");
-        if (!in) return Json();
-        return Json::parse(in, nullptr, false);
+    Json Save() const { return Json::parse(SaveBytes(data), nullptr, false); }
+    static std::string SaveBytes(const fs::path& folder) {
+        std::ifstream in(folder / "player_save.v2.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Every run ends cleanly, with nothing logged as going wrong.
@@ -91,6 +99,16 @@ const Json* Find(const Json& list, const std::string& key, const std::string& va
         if (item.value(key, std::string()) == value) return &item;
     }
     return nullptr;
+}
+
+// The ids the save gives the items spawned during play, in save order.
+std::vector<std::string> SpawnedIds(const Json& save) {
+    std::vector<std::string> ids;
+    for (const Json& item : save["WorldItems"]) {
+        const std::string id = item.value("ObjectId", std::string());
+        if (id.rfind("WorldItem_", 0) == 0) ids.push_back(id);
+    }
+    return ids;
 }
 
 bool Discovered(const Json& save, const std::string& zombie) {
@@ -143,6 +161,38 @@ TEST_F(PlaythroughTest, TheFirstDefendersHoldTheFirstWave) {
         EXPECT_GT(z, 0.3f) << item;
     }
     EXPECT_EQ(corpses, 5) << save["WorldItems"];
+}
+
+// A run without --seed logs the seed it drew, and that seed replays the run: the first wave
+// played again under it leaves the same save, byte for byte. Under another seed the
+// corpses get other ids and the merchant other stock.
+TEST_F(PlaythroughTest, TheLoggedSeedReplaysTheFirstWaveToTheByteAndAnotherSeedDealsOtherwise) {
+    const fs::path drawn = data / "drawn", replayed = data / "replayed", other = data / "other";
+    for (const fs::path& folder : {drawn, replayed, other}) fs::create_directories(folder);
+    FILE* drawnRun = Start("first-wave.txt", 6900, "", drawn);
+    FILE* otherRun = Start("first-wave.txt", 6900, "--seed 1", other);
+    const Run first = Finish(drawnRun);
+    const Run second = Finish(otherRun);
+    ExpectClean(first);
+    ExpectClean(second);
+    const std::regex seedLine("(^|\\n)Random seed ([0-9]+) \\(--seed \\2 replays this run\\)\\n");
+    std::smatch seed;
+    ASSERT_TRUE(std::regex_search(first.Output, seed, seedLine)) << first.Output;
+    EXPECT_EQ(second.Lines("Random seed 1 (--seed 1 replays this run)"), 1) << second.Output;
+
+    const Run again = Finish(Start("first-wave.txt", 6900, "--seed " + seed[2].str(), replayed));
+    ExpectClean(again);
+    const std::string save = SaveBytes(drawn);
+    ASSERT_FALSE(save.empty()) << first.Output;
+    EXPECT_TRUE(save == SaveBytes(replayed)) << "the replay under seed " << seed[2] << " left another save";
+
+    const Json one = Json::parse(save, nullptr, false), another = Json::parse(SaveBytes(other), nullptr, false);
+    ASSERT_TRUE(another.is_object()) << second.Output;
+    ASSERT_FALSE(SpawnedIds(one).empty()) << one["WorldItems"];
+    EXPECT_NE(SpawnedIds(one), SpawnedIds(another));
+    for (const std::string& id : SpawnedIds(another)) {
+        EXPECT_TRUE(std::regex_match(id, std::regex("WorldItem_[a-z_]+_[0-9a-f]{32}"))) << id;
+    }
 }
 
 // Nobody defends the garden: a zombie reaches the door and the run is lost, kept so in the

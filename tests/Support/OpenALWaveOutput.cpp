@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "Engine/Platform/TempFolder.h"
+
 namespace TestSupport {
 
 std::string UseOpenALWaveOutput(const std::string& folder) {
@@ -17,5 +19,16 @@ std::string UseOpenALWaveOutput(const std::string& folder) {
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
     return wave;
 }
+
+std::unique_ptr<TempFolder> OpenALWaveOutputTest::folder_;
+
+void OpenALWaveOutputTest::SetUpTestSuite() {
+    folder_ = std::make_unique<TempFolder>();
+    UseOpenALWaveOutput(folder_->Path());
+}
+
+void OpenALWaveOutputTest::TearDownTestSuite() { folder_.reset(); }
+
+std::string OpenALWaveOutputTest::WrittenWave() { return folder_->Read("out.wav"); }
 
 } // namespace TestSupport

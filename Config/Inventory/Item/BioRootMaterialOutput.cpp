@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Maths.h"
+
 namespace Config::Inventory::Item {
 
 namespace {
-float Clamp01(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+using Engine::Math::Clamp01;
 } // namespace
 
 bool BioRootMaterialOutput::ShouldSpawn(const BioRootRandomSource& random) const {

@@ -1,9 +1,9 @@
 #include "Infrastructure/Services/Save/WorldItemsSaveParticipant.h"
 
 #include <cstdio>
-#include <random>
 #include <unordered_set>
 
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Scene/GameObject.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Infrastructure/Services/PlayerSaves/SaveText.h"
@@ -21,10 +21,9 @@ using Runtime::Interactable::Items::WorldItem;
 namespace {
 
 // 32 hexadecimal digits without dashes, from a random version-4 GUID.
-std::string NewGuidDigits() {
-    static std::mt19937_64 random{std::random_device{}()};
-    std::uint64_t high = random();
-    std::uint64_t low = random();
+std::string NewGuidDigits(Engine::IRandomValueSource& random) {
+    std::uint64_t high = random.Bits();
+    std::uint64_t low = random.Bits();
     high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
     low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
     char digits[33];
@@ -35,11 +34,11 @@ std::string NewGuidDigits() {
 
 // The item's save id, giving it one when it has none: a generated id for items spawned
 // during play, or its current path fixed as its id so a later move keeps it.
-std::string EnsureIdentity(WorldItem& item) {
+std::string EnsureIdentity(WorldItem& item, Engine::IRandomValueSource& random) {
     auto* identity = item.GetGameObject().GetComponent<SaveIdentity>();
     if (identity == nullptr) {
         identity = &item.GetGameObject().AddComponent<SaveIdentity>();
-        identity->SetId("WorldItem_" + (item.Item ? item.Item->RuntimeId() : std::string()) + "_" + NewGuidDigits());
+        identity->SetId("WorldItem_" + (item.Item ? item.Item->RuntimeId() : std::string()) + "_" + NewGuidDigits(random));
     } else if (PlayerSaves::IsBlankText(identity->Id)) {
         identity->SetId(identity->RuntimeId());
     }
@@ -49,7 +48,7 @@ std::string EnsureIdentity(WorldItem& item) {
 } // namespace
 
 void WorldItemsSaveParticipant::CaptureState(PlayerSaves::PlayerSaveData& saveData) {
-    if (items_ == nullptr) return;
+    if (items_ == nullptr || random_ == nullptr) return;
     if (!saveData.WorldItems) saveData.WorldItems.emplace();
     saveData.WorldItems->clear();
     PlayerSaves::WorldItemSaveData record;
@@ -57,7 +56,7 @@ void WorldItemsSaveParticipant::CaptureState(PlayerSaves::PlayerSaveData& saveDa
         for (WorldItem* item : list) {
             if (item == nullptr) continue;
             // An item without an item config is warned about by the item and left out.
-            if (item->TryCaptureSave(EnsureIdentity(*item), record)) saveData.WorldItems->emplace_back(record);
+            if (item->TryCaptureSave(EnsureIdentity(*item, *random_), record)) saveData.WorldItems->emplace_back(record);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "Engine/DI/Inject.h"
 #include "Infrastructure/Services/Save/ISaveParticipant.h"
 
+namespace Engine { class IRandomValueSource; }
 namespace Runtime::Interactable::Items { class WorldItemsService; }
 namespace Runtime::Factory { class ISceneObjectFactory; }
 
@@ -15,13 +16,16 @@ class SaveContentCatalog;
 class WorldItemsSaveParticipant final : public ISaveParticipant {
 public:
     using Inject = Engine::DI::Inject<Runtime::Interactable::Items::WorldItemsService*, Runtime::Factory::ISceneObjectFactory*, SaveContentCatalog*,
-                                      ISaveIdentityResolver*>;
+                                      ISaveIdentityResolver*, Engine::IRandomValueSource*>;
+    // The random source gives the generated ids.
     WorldItemsSaveParticipant(Runtime::Interactable::Items::WorldItemsService* items, Runtime::Factory::ISceneObjectFactory* factory,
-                              SaveContentCatalog* catalog, ISaveIdentityResolver* identities)
-        : items_(items), factory_(factory), catalog_(catalog), identities_(identities) {}
+                              SaveContentCatalog* catalog, ISaveIdentityResolver* identities, Engine::IRandomValueSource* random)
+        : items_(items), factory_(factory), catalog_(catalog), identities_(identities), random_(random) {}
 
     std::string Name() const override { return "WorldItems"; }
-    bool IsReady() const override { return items_ != nullptr && factory_ != nullptr && catalog_ != nullptr && identities_ != nullptr; }
+    bool IsReady() const override {
+        return items_ != nullptr && factory_ != nullptr && catalog_ != nullptr && identities_ != nullptr && random_ != nullptr;
+    }
     void CaptureState(PlayerSaves::PlayerSaveData& saveData) override;
     void RestoreState(PlayerSaves::PlayerSaveData& saveData) override;
 
@@ -30,6 +34,7 @@ private:
     Runtime::Factory::ISceneObjectFactory* factory_;
     SaveContentCatalog* catalog_;
     ISaveIdentityResolver* identities_;
+    Engine::IRandomValueSource* random_;
 };
 
 } // namespace Infrastructure::Services::Save

@@ -62,7 +62,8 @@ void GameAudioService::Initialize(std::shared_ptr<const GameAudioCatalog> value,
     platform = given;
     random = platform.Random;
     if (!random) {
-        ownRandom = std::make_unique<Engine::DefaultRandomValueSource>();
+        // A fixed seed: the one system-seeded source is the platform's.
+        ownRandom = std::make_unique<Engine::DefaultRandomValueSource>(0);
         random = ownRandom.get();
     }
     if (shots.empty()) CreateVoices();

@@ -65,12 +65,8 @@ void EnemyDeathDrop::OnDisable() {
 }
 
 float EnemyDeathDrop::Random() {
-    if (random_) return random_->Value();
-    static thread_local std::uint32_t state = 2463534242u;
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000001u) / 1000000.0f;
+    // Without the game's source every roll reads 1, so only what is sure drops.
+    return random_ ? random_->Value() : 1.0f;
 }
 
 Infrastructure::Services::PlayerSaves::PlayerSaveData& EnemyDeathDrop::PitySave() {

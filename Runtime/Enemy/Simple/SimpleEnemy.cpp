@@ -8,6 +8,7 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Ray.h"
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Runtime/Audio/Core/GameAudio.h"
@@ -42,9 +43,11 @@ constexpr float WindEpsilon = 0.001f;
 SimpleEnemy::SimpleEnemy() = default;
 SimpleEnemy::~SimpleEnemy() = default;
 
-void SimpleEnemy::Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door) {
+void SimpleEnemy::Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door,
+                            Engine::IRandomValueSource* random) {
     plantFieldService_ = plantFieldService;
     door_ = door;
+    random_ = random;
 }
 
 void SimpleEnemy::ValidateTunables() {
@@ -93,13 +96,12 @@ float SimpleEnemy::WindPushRemainingDuration() const {
 double SimpleEnemy::Now() const { return Engine::Time::TimeSinceLevelLoad(); }
 
 float SimpleEnemy::RandomRange(float min, float max) {
-    return std::uniform_real_distribution<float>(min, max)(random_);
+    return random_ ? random_->Range(min, max) : (min + max) * 0.5f;
 }
 
 // ---- Life cycle ----
 
 void SimpleEnemy::Awake() {
-    random_.seed(static_cast<unsigned>(InstanceId() * 2654435761u + 1u));
     currentHealth_ = MaxHealth;
     audioPreviousPosition_ = GetTransform().Position();
     nextMoanTime_ = Now() + RandomRange(3.0f, 10.0f);

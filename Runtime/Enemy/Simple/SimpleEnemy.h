@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,10 @@
 #include "Engine/Scene/Object.h"
 #include "Runtime/Enemy/Core/IDamageable.h"
 
-namespace Engine { class Transform; }
+namespace Engine {
+class IRandomValueSource;
+class Transform;
+} // namespace Engine
 
 namespace Runtime::Enemy::Core {
 class IDoor;
@@ -72,7 +74,9 @@ public:
     ~SimpleEnemy() override;
 
     // Either may be missing: then the zombie never finds a plant, or never ends the run.
-    void Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door);
+    // Without the game's random source its moans keep the middle of their intervals.
+    void Construct(Core::IPlantFieldService* plantFieldService, Core::IDoor* door,
+                   Engine::IRandomValueSource* random = nullptr);
     void SetPlantFieldService(Core::IPlantFieldService* service) { plantFieldService_ = service; }
     void SetDoor(Core::IDoor* targetDoor) { door_ = targetDoor; }
     void SetLaneIndex(int laneIndex) { LaneIndex = laneIndex; }
@@ -192,7 +196,7 @@ private:
     float audioStepDistance_ = 0.0f;
     double nextMoanTime_ = 0.0;
     std::array<Engine::RaycastHit, 8> groundHits_{};
-    std::minstd_rand random_;
+    Engine::IRandomValueSource* random_ = nullptr;
     bool dying_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Animation/Animator.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 
@@ -24,7 +25,7 @@ bool ContainsAttack(const std::string& name) {
     return lower.find("attack") != std::string::npos;
 }
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+using Engine::Math::Clamp01;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
@@ -17,7 +18,7 @@ namespace Runtime::UI::Panels {
 
 namespace {
 
-float Clamp01(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+using Engine::Math::Clamp01;
 
 bool Approximately(float a, float b) {
     const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),

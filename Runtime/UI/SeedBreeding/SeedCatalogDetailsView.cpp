@@ -6,6 +6,7 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/SeedBreeding/SeedCatalogEntryConfig.h"
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/Text/TextLabel.h"
@@ -23,7 +24,7 @@ using Localization::TextFormat;
 namespace {
 
 // NaN reads as an empty bar.
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+using Engine::Math::Clamp01;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Core/Errors.h"
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -15,7 +16,7 @@ namespace Runtime::UI::SeedBreeding {
 
 namespace {
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+using Engine::Math::Clamp01;
 
 } // namespace
 

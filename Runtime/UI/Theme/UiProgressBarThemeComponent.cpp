@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Maths.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/UI/RectTransform.h"
 #include "Runtime/UI/Theme/UiThemeApplier.h"
@@ -10,7 +11,7 @@
 namespace Runtime::UI::Theme {
 
 namespace {
-float Clamp01(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+using Engine::Math::Clamp01;
 } // namespace
 
 void UiProgressBarThemeComponent::Bind(Engine::UI::Image* track, Engine::UI::Image* fill,

@@ -10,55 +10,29 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Content/Scenes/GameplayBioRoot.h"
-#include "Content/UiArt/UiArt.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Platform/TempFolder.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ConfigAssetError.h"
 #include "Engine/Resources/ContentResources.h"
-#include "Engine/UI/SpriteRegistry.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Support/ConfigAssets.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
 using namespace Config::Inventory::Item;
 
-const Engine::UI::SpriteRegistry& GameSprites() {
-    static const Engine::UI::SpriteRegistry sprites = [] {
-        Engine::UI::SpriteRegistry registry;
-        Content::UiArt::GenerateUiArt(registry);
-        return registry;
-    }();
-    return sprites;
-}
-
-class BioRootAssetsTest : public ::testing::Test {
+class BioRootAssetsTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     BioRootAssetsTest() {
         Config::Inventory::RegisterInventoryConfigTypes(registry);
         Config::Bioroot::RegisterBioRootConfigTypes(registry);
     }
-    std::unique_ptr<Engine::ContentResources> Resources(const std::filesystem::path& root) {
-        auto resources = std::make_unique<Engine::ContentResources>(fileSystem, root, registry);
-        resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
-        return resources;
-    }
     std::string LoadError(const std::string& json) {
         folder.Write("Items/Seed.json", R"({"$type": "InventoryItemConfig", "Id": "seed", "ItemType": "Seed"})");
         folder.Write("Items/Blank.json", R"({"$type": "InventoryItemConfig", "Id": " ", "ItemType": "Seed"})");
         folder.Write("Items/Corpse.json", json);
-        try {
-            Resources(folder.Path())->LoadAsset("Items/Corpse");
-        } catch (const Engine::ConfigAssetError& error) {
-            return error.what();
-        }
-        return "(loaded)";
+        return TestSupport::ConfigLoadError([this] { Resources()->LoadAsset("Items/Corpse"); });
     }
-
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
-    TempFolder folder;
 };
 
 TEST_F(BioRootAssetsTest, BrokenMaterialsStopTheLoadNamingTheAsset) {
@@ -117,7 +91,8 @@ TEST_F(BioRootAssetsTest, LoadingAppliesEveryClamp) {
 // reward, so no world job can finish without room; the first jobs give soil and a seed.
 TEST_F(BioRootAssetsTest, TheGamesMaterialsFitTheCellarChestAndFeedTheFirstDay) {
     auto resources = Resources(Engine::ContentResources::DefaultRoot());
-    Runtime::Bioroot::BioRootOutputStackBuilder builder([] { return 0.99f; });
+    TestSupport::ScriptedRandom random{TestSupport::ScriptedRandom().Afterwards(0.99f)};
+    Runtime::Bioroot::BioRootOutputStackBuilder builder(random);
     for (const char* name : {"Items/Corpses/ZombieCorpse", "Items/Corpses/CrawlerCorpse"}) {
         SCOPED_TRACE(name);
         const auto material = resources->Load<BioRootMaterialItemConfig>(name);

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
-#include "Content/UiArt/UiArt.h"
-#include "Engine/UI/SpriteRegistry.h"
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
@@ -16,32 +14,22 @@
 #include "Config/Inventory/Item/SeedBreedingEnhancerItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Engine/Host.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
-#include "Engine/Platform/TempFolder.h"
 #include "Engine/Scene/Template.h"
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/PlantPots.h"
 #include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Inventory/ItemQualityService.h"
+#include "Support/ConfigAssets.h"
 
 namespace {
 
 using namespace Config::Inventory::Item;
 
-// The game's sprites, painted once for all the item tests.
-const Engine::UI::SpriteRegistry& GameSprites() {
-    static const Engine::UI::SpriteRegistry sprites = [] {
-        Engine::UI::SpriteRegistry registry;
-        Content::UiArt::GenerateUiArt(registry);
-        return registry;
-    }();
-    return sprites;
-}
+using TestSupport::GameSprites;
 
-class ItemAssetsTest : public ::testing::Test {
+class ItemAssetsTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     ItemAssetsTest() {
         Config::Inventory::RegisterInventoryConfigTypes(registry);
@@ -51,10 +39,8 @@ protected:
     // The game's content folder with its defender and pot templates, item icons resolving
     // to the game's sprites.
     std::unique_ptr<Engine::ContentResources> GameResources() {
-        auto resources = std::make_unique<Engine::ContentResources>(
-            fileSystem, Engine::ContentResources::DefaultRoot(), registry,
-            [this](const std::string& name) { return templates.Find(name); });
-        resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
+        auto resources = Resources(Engine::ContentResources::DefaultRoot(),
+                                   [this](const std::string& name) { return templates.Find(name); });
         Content::RegisterDefenderTemplates(templates, *resources);
         Content::RegisterPlantPotTemplates(templates, *resources);
         return resources;
@@ -62,8 +48,6 @@ protected:
 
     // Template prototypes are built in the running host.
     Engine::Host host;
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
     Engine::TemplateLibrary templates;
 };
 
@@ -74,8 +58,8 @@ TEST_F(ItemAssetsTest, EveryItemAssetOfTheGameLoadsWithAnIconThatResolves) {
     Engine::ContentResources& resources = *game;
     const std::filesystem::path root = resources.Root();
     int loaded = 0;
-    for (const char* folder : {"Items", "Growing"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+    for (const char* kind : {"Items", "Growing"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / kind)) {
             if (entry.path().extension() != ".json") continue;
             auto name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
             std::shared_ptr<const Engine::ConfigAsset> asset;
@@ -136,21 +120,11 @@ protected:
 
     std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name, const std::string& json) {
         folder.Write(name + ".json", json);
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry,
-                                           [this](const std::string& n) { return templates.Find(n); });
-        resources.SetSpriteResolver([](const std::string& sprite) { return GameSprites().Find(sprite); });
-        return resources.LoadAsset(name);
+        return Resources(folder.Path(), [this](const std::string& n) { return templates.Find(n); })->LoadAsset(name);
     }
     std::string LoadError(const std::string& name, const std::string& json) {
-        try {
-            Load(name, json);
-        } catch (const Engine::ConfigAssetError& error) {
-            return error.what();
-        }
-        return "(loaded)";
+        return TestSupport::ConfigLoadError([&] { Load(name, json); });
     }
-
-    TempFolder folder;
 };
 
 TEST_F(ItemAssetFilesTest, BadItemAssetsStopTheLoadNamingTheAsset) {

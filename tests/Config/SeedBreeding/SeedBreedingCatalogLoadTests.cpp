@@ -7,12 +7,8 @@
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/SeedBreeding/SeedBreedingCatalogConfig.h"
 #include "Config/SeedBreeding/SeedBreedingConfigTypes.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Platform/TempFolder.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
-#include "Engine/Resources/ConfigAssetError.h"
-#include "Engine/Resources/ContentResources.h"
 #include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
+#include "Support/ConfigAssets.h"
 
 namespace {
 
@@ -20,7 +16,7 @@ using Config::SeedBreeding::SeedBreedingCatalogConfig;
 using Config::SeedBreeding::SeedCrossRecipeConfig;
 
 // Asset files written for the test: two seeds, a culture, a plant with its growth recipe.
-class SeedBreedingCatalogLoadTest : public ::testing::Test {
+class SeedBreedingCatalogLoadTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     SeedBreedingCatalogLoadTest() {
         Config::Inventory::RegisterInventoryConfigTypes(registry);
@@ -52,21 +48,11 @@ protected:
 
     std::shared_ptr<const SeedBreedingCatalogConfig> Load(const std::string& json) {
         folder.Write("SeedBreeding/Catalog.json", json);
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry);
-        return resources.Load<SeedBreedingCatalogConfig>("SeedBreeding/Catalog");
+        return Resources()->Load<SeedBreedingCatalogConfig>("SeedBreeding/Catalog");
     }
     std::string LoadError(const std::string& json) {
-        try {
-            Load(json);
-        } catch (const Engine::ConfigAssetError& error) {
-            return error.what();
-        }
-        return "(loaded)";
+        return TestSupport::ConfigLoadError([&] { Load(json); });
     }
-
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
-    TempFolder folder;
 };
 
 TEST_F(SeedBreedingCatalogLoadTest, TheCatalogueLoadsWithItsClampsApplied) {

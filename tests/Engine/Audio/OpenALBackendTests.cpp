@@ -19,7 +19,6 @@
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
-#include "Engine/Platform/TempFolder.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
@@ -38,19 +37,7 @@ std::shared_ptr<Engine::AudioClip> Sine(float seconds, float hz) {
 
 // OpenAL Soft reads its configuration once per process, on the first call; every test
 // here runs on its wave-file writer, which mixes in real time into a file.
-class OpenALDeviceTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        folder = new TempFolder();
-        TestSupport::UseOpenALWaveOutput(folder->Path());
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
-    static TempFolder* folder;
-};
-TempFolder* OpenALDeviceTest::folder = nullptr;
+using OpenALDeviceTest = TestSupport::OpenALWaveOutputTest;
 
 void SleepFrames(Engine::Host& host, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -113,7 +100,7 @@ TEST_F(OpenALDeviceTest, SourcesPlayOnTheDeviceFilteredAndEndOnTheirOwn) {
     Engine::AudioListener::ResetStatics();
 
     // The device is closed, so the writer has finished its file: it holds real sound.
-    const Engine::WavData written = Engine::WavFile::Read(folder->Read("out.wav"));
+    const Engine::WavData written = Engine::WavFile::Read(WrittenWave());
     float peak = 0.0f;
     for (float s : written.Samples) peak = std::max(peak, std::fabs(s));
     EXPECT_GT(written.Samples.size(), 0u);

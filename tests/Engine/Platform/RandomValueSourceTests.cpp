@@ -4,12 +4,12 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Platform/DefaultRandomValueSource.h"
-#include "Engine/Platform/SequenceRandomValueSource.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
 using Engine::DefaultRandomValueSource;
-using Engine::SequenceRandomValueSource;
+using TestSupport::ScriptedRandom;
 
 TEST(DefaultRandomValueSource, BothEndsOfTheUnitRangeComeOut) {
     EXPECT_EQ(DefaultRandomValueSource::ToUnitInclusive(0), 0.0f);
@@ -37,23 +37,6 @@ TEST(DefaultRandomValueSource, SameSeedSameValuesAllInRange) {
     EXPECT_EQ(a.Value(), b.Value());
 }
 
-TEST(SequenceRandomValueSource, ReturnsTheScriptAndNoticesExtraDraws) {
-    SequenceRandomValueSource once({0.25f, 1.0f});
-    EXPECT_EQ(once.Value(), 0.25f);
-    EXPECT_EQ(once.Value(), 1.0f);
-    EXPECT_EQ(once.Drawn(), 2u);
-    EXPECT_THROW(once.Value(), Engine::InvalidOperationError);
-
-    SequenceRandomValueSource repeating({0.0f, 0.5f}, true);
-    EXPECT_EQ(repeating.Value(), 0.0f);
-    EXPECT_EQ(repeating.Value(), 0.5f);
-    EXPECT_EQ(repeating.Value(), 0.0f);
-
-    EXPECT_THROW(SequenceRandomValueSource({1.5f}), Engine::ArgumentOutOfRangeError);
-    EXPECT_THROW(SequenceRandomValueSource({-0.1f}), Engine::ArgumentOutOfRangeError);
-    EXPECT_THROW(SequenceRandomValueSource({std::nanf("")}), Engine::ArgumentOutOfRangeError);
-}
-
 TEST(RandomValueSourceRanges, MapTheUnitValue) {
     struct Case {
         float Value;
@@ -62,13 +45,36 @@ TEST(RandomValueSourceRanges, MapTheUnitValue) {
     };
     const Case cases[] = {{0.0f, 3.0f, 0}, {0.5f, 6.5f, 2}, {0.99f, 9.93f, 4}, {1.0f, 10.0f, 4}};
     for (const auto& c : cases) {
-        SequenceRandomValueSource random({c.Value, c.Value});
+        ScriptedRandom random{c.Value, c.Value};
         EXPECT_FLOAT_EQ(random.Range(3.0f, 10.0f), c.FloatRange) << c.Value;
         EXPECT_EQ(random.Range(0, 5), c.IntRange) << c.Value;
     }
-    SequenceRandomValueSource random({0.7f});
+    ScriptedRandom random{0.7f};
     EXPECT_EQ(random.Range(4, 4), 4);
-    EXPECT_EQ(random.Drawn(), 1u); // an empty range still takes its draw, so scripts stay in step
+    EXPECT_EQ(random.Draws(), 1); // an empty range still takes its draw, so scripts stay in step
+}
+
+// Generated ids take 64 bits at a time: a scripted source gives them as four 16-bit steps,
+// high first; the platform's source replays them from its seed.
+TEST(RandomValueSourceBits, ComeFromTheUnitValueOrTheSeededGenerator) {
+    struct Case {
+        float Value;
+        std::uint64_t Bits;
+    };
+    for (const Case c : {Case{0.0f, 0}, Case{1.0f, ~std::uint64_t{0}}, Case{0.5f, 0x8000800080008000ull},
+                         Case{0.25f, 0x4000400040004000ull}}) {
+        ScriptedRandom random{c.Value, c.Value, c.Value, c.Value};
+        EXPECT_EQ(random.Bits(), c.Bits) << c.Value;
+        EXPECT_EQ(random.Left(), 0u) << c.Value;
+    }
+    ScriptedRandom steps{0.0f, 1.0f, 0.0f, 0.5f};
+    EXPECT_EQ(steps.Bits(), 0x0000FFFF00008000ull);
+
+    DefaultRandomValueSource a(9), b(9), c(10);
+    const std::uint64_t first = a.Bits();
+    EXPECT_EQ(first, b.Bits());
+    EXPECT_NE(first, c.Bits());
+    EXPECT_NE(first, a.Bits());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +8,7 @@
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"
 #include "Runtime/Inventory/Inventory.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
@@ -25,22 +25,6 @@ std::shared_ptr<InventoryItemConfig> MakeItem(const std::string& id, int maxStac
     item->MaxStack = maxStack;
     return item;
 }
-
-// Hands out the scripted numbers in order and counts the draws; running dry fails the test.
-struct ScriptedRandom {
-    std::deque<float> Numbers;
-    int Draws = 0;
-    float Next() {
-        ++Draws;
-        if (Numbers.empty()) {
-            ADD_FAILURE() << "more random draws than scripted";
-            return 0.5f;
-        }
-        const float value = Numbers.front();
-        Numbers.pop_front();
-        return value;
-    }
-};
 
 BioRootMaterialOutput Output(const std::shared_ptr<InventoryItemConfig>& item, int amount, float chance = 1.0f,
                              int group = 0, float weight = 1.0f, BioRootOutputType type = BioRootOutputType::Soil) {
@@ -66,14 +50,15 @@ std::vector<std::string> Names(const std::vector<ItemStack>& stacks) {
 
 class BioRootRollTest : public ::testing::Test {
 protected:
-    BioRootRollTest() : builder([this] { return random.Next(); }) {}
+    BioRootRollTest() : builder(random) {}
 
     std::shared_ptr<InventoryItemConfig> soil = MakeItem("soil");
     std::shared_ptr<InventoryItemConfig> seedA = MakeItem("seed_a");
     std::shared_ptr<InventoryItemConfig> seedB = MakeItem("seed_b");
     std::shared_ptr<InventoryItemConfig> culture = MakeItem("culture");
     std::shared_ptr<InventoryItemConfig> bonus = MakeItem("bonus");
-    ScriptedRandom random;
+    // A draw past the script fails the test.
+    TestSupport::ScriptedRandom random{TestSupport::ScriptedRandom().Strict()};
     BioRootOutputStackBuilder builder;
 };
 
@@ -118,10 +103,10 @@ TEST_F(BioRootRollTest, EachModeRollsFromTheScriptedSourceWithItsOwnDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        random = {std::deque<float>(c.numbers.begin(), c.numbers.end()), 0};
+        random.Reset(c.numbers);
         const auto rolled = builder.Roll(c.outputs, c.groups);
         EXPECT_EQ(Names(rolled), c.expected);
-        EXPECT_EQ(random.Draws, c.draws);
+        EXPECT_EQ(random.Draws(), c.draws);
         for (const ItemStack& stack : rolled) EXPECT_EQ(stack.Quality(), ItemQuality::Common);
     }
     EXPECT_TRUE(builder.Roll(std::nullopt, std::nullopt).empty());
@@ -174,7 +159,7 @@ protected:
         material.Id = "corpse";
     }
     std::vector<std::string> RollMaterial(std::vector<float> numbers) {
-        random = {std::deque<float>(numbers.begin(), numbers.end()), 0};
+        random.Reset(numbers);
         return Names(builder.Roll(&material));
     }
     int Misses(const std::string& reward) const { return builder.DropPity().GetMisses("corpse", reward); }
@@ -191,7 +176,7 @@ TEST_F(BioRootPityTest, AMissedSeedIsForcedOnTheTenthCountedAttempt) {
     }
     // The tenth: the base roll misses, the pity grants without a draw.
     EXPECT_EQ(RollMaterial({0.9f}), std::vector<std::string>{"seed_ax1"});
-    EXPECT_EQ(random.Draws, 1);
+    EXPECT_EQ(random.Draws(), 1);
     EXPECT_EQ(Misses("seed_a"), 0);
 
     // A pity draw below a x 0.07 grants early: the third attempt needs below 0.21.
@@ -244,7 +229,7 @@ TEST_F(BioRootPityTest, PityServesOnlyEligibleSeedsAndCulturesOncePerReward) {
         material.Outputs = c.outputs;
         material.RollGroups = c.groups;
         EXPECT_EQ(RollMaterial(c.numbers), c.expected);
-        EXPECT_TRUE(random.Numbers.empty()) << "draws left over";
+        EXPECT_TRUE(random.Left() == 0) << "draws left over";
         EXPECT_EQ(Misses("culture"), c.cultureMisses);
         EXPECT_EQ(Misses("seed_a"), c.seedMisses);
     }

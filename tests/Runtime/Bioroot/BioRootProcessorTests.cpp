@@ -327,7 +327,7 @@ TEST_F(BioRootProcessorTest, CaptureAndRestoreRoundTripWithThePityLists) {
     using Infrastructure::Services::PlayerSaves::BioRootDropPitySaveData;
     builder.DropPity().Restore({{BioRootDropPitySaveData{"zombie_corpse", "pea_shooter_seed", 4}}});
     const auto pity = builder.DropPity().Capture();
-    Runtime::Bioroot::BioRootOutputStackBuilder other;
+    Runtime::Bioroot::BioRootOutputStackBuilder other{random};
     Infrastructure::Services::PlayerSaves::NullableList<BioRootDropPitySaveData> list{std::in_place};
     for (const auto& record : pity) list->push_back(record);
     other.DropPity().Restore(list);

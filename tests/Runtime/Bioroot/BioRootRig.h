@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Processes/ProcessAccelerationService.h"
+#include "Support/ScriptedRandom.h"
 
 // Save requests written into a shared event log, so tests can check their order.
 class BioRootSaveLog final : public Infrastructure::Services::Save::ISaveRequestService {
@@ -66,13 +66,8 @@ protected:
     std::unique_ptr<Runtime::Environment::GameClock> clock =
         std::make_unique<Runtime::Environment::GameClock>(Day, true, 1.0f);
     Runtime::Processes::ProcessAccelerationService acceleration{&bus, clock.get(), &requests};
-    std::deque<float> numbers;
-    Runtime::Bioroot::BioRootOutputStackBuilder builder{[this] {
-        if (numbers.empty()) return 0.5f;
-        const float value = numbers.front();
-        numbers.pop_front();
-        return value;
-    }};
+    TestSupport::ScriptedRandom random{TestSupport::ScriptedRandom().Afterwards(0.5f)};
+    Runtime::Bioroot::BioRootOutputStackBuilder builder{random};
 
     std::shared_ptr<Config::Inventory::Item::InventoryItemConfig> soil =
         MakeBioItem<Config::Inventory::Item::InventoryItemConfig>("fertile_soil", ItemType::Resource);

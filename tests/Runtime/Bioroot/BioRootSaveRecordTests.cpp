@@ -38,7 +38,7 @@ TEST_F(BioRootSaveRecordTest, MachinesAndPityGoThroughTheSaveFileAndBack) {
     EXPECT_NO_THROW(validator.ValidateOrThrow(*read));
 
     Processor& copy = Machine(nullptr, "Cellar_BioRoot_Copy");
-    Runtime::Bioroot::BioRootOutputStackBuilder otherBuilder;
+    Runtime::Bioroot::BioRootOutputStackBuilder otherBuilder{random};
     otherBuilder.DropPity().Restore(read->BioRootDropPity);
     otherBuilder.ProgressiveRewards().Restore(read->BioRootProgressiveRewards);
     const auto materials = [this](const std::string& id) -> const Material* { return id == corpse->Id ? corpse.get() : nullptr; };

@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,31 +22,17 @@
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/SeedBreeding/ISeedBreedingInteractionPresenter.h"
-#include "Runtime/SeedBreeding/ISeedBreedingRandomValueProvider.h"
+#include "Runtime/SeedBreeding/UniformSeedBreedingRandomValueProvider.h"
 #include "Runtime/SeedBreeding/SeedBreedingAccessPolicy.h"
 #include "Runtime/SeedBreeding/SeedBreedingQualityService.h"
 #include "Runtime/SeedBreeding/SeedBreedingService.h"
 #include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/Common/IGameplayNotificationService.h"
+#include "Support/ScriptedRandom.h"
 
 namespace BreedingFixtures {
 
-// Hands out scripted values and counts the draws; 0 once the script runs out.
-class ScriptedRandom final : public Runtime::SeedBreeding::ISeedBreedingRandomValueProvider {
-public:
-    void Push(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
-    float NextValue() override {
-        ++draws;
-        if (values_.empty()) return 0.0f;
-        const float value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    int draws = 0;
-
-private:
-    std::deque<float> values_;
-};
+using TestSupport::ScriptedRandom;
 
 class CountingSaveRequests final : public Infrastructure::Services::Save::ISaveRequestService {
 public:
@@ -111,11 +96,12 @@ protected:
     RecordingNotifications notifications;
     RecordingPresenter presenter;
     ScriptedRandom random;
+    Runtime::SeedBreeding::UniformSeedBreedingRandomValueProvider values{random};
     Runtime::SeedBreeding::SeedBreedingAccessPolicy access;
     std::unique_ptr<Runtime::Environment::GameClock> clock =
         std::make_unique<Runtime::Environment::GameClock>(Day, true, 1.0f);
     std::unique_ptr<Runtime::SeedBreeding::SeedBreedingQualityService> qualities =
-        std::make_unique<Runtime::SeedBreeding::SeedBreedingQualityService>(&random);
+        std::make_unique<Runtime::SeedBreeding::SeedBreedingQualityService>(&values);
     std::unique_ptr<Runtime::SeedBreeding::SeedBreedingService> service;
 
     Engine::Host host;

@@ -111,7 +111,7 @@ TEST_F(SeedBreedingWorkbenchTest, ACrossTakesOneOfEachInputAndRunsItsRecipesTime
     EXPECT_FLOAT_EQ(workbench->RemainingTime(), 40.0f);
     EXPECT_EQ(workbench->ActiveBaseSeed(), peaSeed.get());
     EXPECT_EQ(workbench->ActiveGeneticMaterial(), culture.get());
-    EXPECT_EQ(random.draws, 0) << "no draw without an enhancer";
+    EXPECT_EQ(random.Draws(), 0) << "no draw without an enhancer";
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(requests.Checkpoints, 1);
     ASSERT_EQ(started.seen.size(), 1u);
@@ -148,10 +148,10 @@ TEST_F(SeedBreedingWorkbenchTest, AnEnhancerDrawsRareOrEpic) {
     enhancer->EpicResultChance = 0.2f;
     Stock();
     random.Push({0.19f});
-    const int drawsBefore = random.draws;
+    const int drawsBefore = random.Draws();
     ASSERT_EQ(Start(0, 1, 2), Failure::None);
     EXPECT_EQ(workbench->ResultQuality(), ItemQuality::Epic);
-    EXPECT_EQ(random.draws, drawsBefore + 1);
+    EXPECT_EQ(random.Draws(), drawsBefore + 1);
     EXPECT_EQ(Amount(2), 4) << "the enhancer is used up";
 }
 
@@ -160,7 +160,7 @@ TEST_F(SeedBreedingWorkbenchTest, APairWithoutARecipeFailsOnceAndIsThenRefusedBe
     Put(2, enhancer.get(), 5);
     Recorder<Runtime::GameSignals::SeedBreedingCompletedSignal> completed(bus);
     ASSERT_EQ(Start(0, 3, 2), Failure::None);
-    EXPECT_EQ(random.draws, 0) << "without a recipe no value is drawn";
+    EXPECT_EQ(random.Draws(), 0) << "without a recipe no value is drawn";
     EXPECT_EQ(workbench->ResultItem(), nullptr);
     EXPECT_EQ(workbench->ResultAmount(), 0);
     EXPECT_FLOAT_EQ(workbench->Duration(), 40.0f) << "the catalogue's no-result time";

@@ -8,18 +8,15 @@
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Content/Templates/Defenders.h"
-#include "Content/UiArt/UiArt.h"
 #include "Engine/Host.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Template.h"
-#include "Engine/UI/SpriteRegistry.h"
 #include "Runtime/Inventory/ItemQualityService.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Growing/PlantGrowthRecipeConfig.h"
 #include "Runtime/SeedBreeding/SeedCatalogPlantStats.h"
+#include "Support/ConfigAssets.h"
 
 namespace {
 
@@ -28,25 +25,13 @@ using Config::Inventory::Item::PlantItemConfig;
 using Runtime::SeedBreeding::SeedCatalogPlantStats;
 using namespace BreedingFixtures;
 
-// The game's sprites, painted once, so the item icons resolve.
-const Engine::UI::SpriteRegistry& GameSprites() {
-    static const Engine::UI::SpriteRegistry sprites = [] {
-        Engine::UI::SpriteRegistry registry;
-        Content::UiArt::GenerateUiArt(registry);
-        return registry;
-    }();
-    return sprites;
-}
-
-class SeedCatalogPlantStatsTest : public ::testing::Test {
+class SeedCatalogPlantStatsTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     SeedCatalogPlantStatsTest() {
         Config::Inventory::RegisterInventoryConfigTypes(registry);
         registry.Register<Runtime::Plants::Growing::PlantGrowthRecipeConfig>("PlantGrowthRecipeConfig");
-        resources = std::make_unique<Engine::ContentResources>(
-            fileSystem, Engine::ContentResources::DefaultRoot(), registry,
-            [this](const std::string& name) { return templates.Find(name); });
-        resources->SetSpriteResolver([](const std::string& name) { return GameSprites().Find(name); });
+        resources = Resources(Engine::ContentResources::DefaultRoot(),
+                              [this](const std::string& name) { return templates.Find(name); });
         Content::RegisterDefenderTemplates(templates, *resources);
         balance = resources->Load<Config::Inventory::Item::ItemQualityBalanceConfig>("Items/ItemQualityBalance");
         qualities = std::make_unique<Runtime::Inventory::ItemQualityService>(balance.get());
@@ -54,8 +39,6 @@ protected:
 
     // Template prototypes are built in the running host.
     Engine::Host host;
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
     Engine::TemplateLibrary templates;
     std::unique_ptr<Engine::ContentResources> resources;
     std::shared_ptr<const Config::Inventory::Item::ItemQualityBalanceConfig> balance;

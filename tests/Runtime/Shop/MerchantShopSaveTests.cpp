@@ -38,7 +38,7 @@ TEST(MerchantShopSave, TheShopSectionRoundTripsThroughTheSaveFileAndPassesTheVal
     EXPECT_EQ(MerchantShopSaveMapper::Capture(*restored.shop, restored.wallet, *restored.chest), *save.Shop);
     EXPECT_EQ(restored.wallet.Balance(), 470);
     EXPECT_EQ(restored.shop->GetDeliveryTimeText(), "день 5, 05:00");
-    EXPECT_EQ(restored.random.draws, 0);
+    EXPECT_EQ(restored.random.Draws(), 0);
 }
 
 TEST(MerchantShopSave, UnknownIdsAndAMissingDayAreDroppedAndNothingElseIsLost) {

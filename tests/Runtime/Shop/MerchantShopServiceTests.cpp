@@ -188,7 +188,7 @@ TEST_F(MerchantShopTest, RestoreKeepsResolvableOrdersAndRoundTripsItsState) {
     EXPECT_TRUE(shop.IsDeliveryDue());
     EXPECT_EQ(shop.LastRestockDay(), 5);
     EXPECT_EQ(shop.CaptureStock(), (Runtime::Shop::MerchantStockMap{{"seed", 4}, {"pot", 0}, {"corpse", 0}}));
-    EXPECT_EQ(world.random.draws, 0);
+    EXPECT_EQ(world.random.Draws(), 0);
 
     ShopWorld copy{world.catalog};
     copy.calendar.day = 6;

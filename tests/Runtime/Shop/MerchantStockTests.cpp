@@ -10,6 +10,7 @@ namespace {
 using Runtime::Shop::MerchantAssortmentRoller;
 using Runtime::Shop::MerchantStockLedger;
 using Runtime::Shop::MerchantStockMap;
+using Runtime::Shop::UniformMerchantRandomValueProvider;
 using namespace ShopFixtures;
 
 TEST(MerchantAssortmentRoller, DrawsNoneForLockedOrSellOnlyOneForAMissAndTwoForAnAppearance) {
@@ -29,9 +30,10 @@ TEST(MerchantAssortmentRoller, DrawsNoneForLockedOrSellOnlyOneForAMissAndTwoForA
         auto product = c.sellOnly ? sellOnly : MakeProduct(MakeItem("seed"), 100, 50, c.minimumDay);
         const auto rule = MakeRule(product, c.appearance, {{7, 1.0f}});
         ScriptedRandom random(c.values);
-        MerchantAssortmentRoller roller(&random);
+        UniformMerchantRandomValueProvider values(random);
+        MerchantAssortmentRoller roller(&values);
         EXPECT_EQ(roller.RollAvailableAmount(rule, 2), c.amount);
-        EXPECT_EQ(random.draws, c.draws);
+        EXPECT_EQ(random.Draws(), c.draws);
     }
 }
 
@@ -40,12 +42,14 @@ TEST(MerchantAssortmentRoller, QuantityBoundariesAndAFallBackThatSkipsChanceZero
     struct Case { float q; int amount; };
     for (const Case c : {Case{0.49f, 1}, Case{0.5f, 3}, Case{0.8f, 5}, Case{1.0f, 5}}) {
         ScriptedRandom random({c.q});
-        MerchantAssortmentRoller roller(&random);
+        UniformMerchantRandomValueProvider values(random);
+        MerchantAssortmentRoller roller(&values);
         EXPECT_EQ(roller.RollQuantity(rule), c.amount) << c.q;
     }
     const auto trailingZero = MakeRule(MakeProduct(MakeItem("seed")), 1.0f, {{2, 1.0f}, {9, 0.0f}});
     ScriptedRandom random({1.0f});
-    MerchantAssortmentRoller roller(&random);
+    UniformMerchantRandomValueProvider values(random);
+    MerchantAssortmentRoller roller(&values);
     EXPECT_EQ(roller.RollQuantity(trailingZero), 2);
     EXPECT_THROW(MerchantAssortmentRoller(nullptr), Engine::ArgumentNullError);
 }
@@ -60,16 +64,17 @@ protected:
         MakeCatalog({MakeRule(seed, 1.0f, {{4, 1.0f}}), MakeRule(gated, 1.0f, {{2, 1.0f}})});
     Config::Shop::MerchantScheduleConfig schedule;
     ScriptedRandom random;
-    MerchantAssortmentRoller roller{&random};
+    UniformMerchantRandomValueProvider values{random};
+    MerchantAssortmentRoller roller{&values};
     MerchantStockLedger ledger{catalog.get(), &roller};
 };
 
 TEST_F(MerchantStockLedgerTest, RestocksOncePerOpenDayAndGatesByTheFirstPurchaseDay) {
     EXPECT_EQ(ledger.GetStock(seed.get()), 0);
     EXPECT_FALSE(ledger.RestockForDay(0, schedule));
-    EXPECT_EQ(random.draws, 0);
+    EXPECT_EQ(random.Draws(), 0);
     EXPECT_TRUE(ledger.RestockForDay(2, schedule));
-    EXPECT_EQ(random.draws, 2);  // the gated product draws nothing on day 2
+    EXPECT_EQ(random.Draws(), 2);  // the gated product draws nothing on day 2
     EXPECT_EQ(ledger.GetStock(seed.get()), 4);
     EXPECT_EQ(ledger.GetStock(gated.get()), 0);
     EXPECT_TRUE(ledger.CaptureInitializedDayGatedItems().empty());
@@ -99,10 +104,10 @@ TEST_F(MerchantStockLedgerTest, RestoreDropsUnknownIdsAndRollsAGatedProductNever
     EXPECT_EQ(ledger.Capture(), (MerchantStockMap{{"seed", 0}, {"catalyst", 1}}));
     EXPECT_EQ(ledger.LastRestockDay(), 0);
     EXPECT_EQ(ledger.CaptureInitializedDayGatedItems(), std::vector<std::string>{"old"});
-    EXPECT_EQ(random.draws, 0);
+    EXPECT_EQ(random.Draws(), 0);
 
     ledger.Restore({{"catalyst", 1}}, 4, {}, 5);
-    EXPECT_EQ(random.draws, 2);
+    EXPECT_EQ(random.Draws(), 2);
     EXPECT_EQ(ledger.GetStock(gated.get()), 2);  // the larger of the saved 1 and a fresh roll
     EXPECT_EQ(ledger.GetStock(seed.get()), 0);   // missing from the save
     EXPECT_EQ(ledger.LastRestockDay(), 4);
@@ -113,7 +118,8 @@ TEST_F(MerchantStockLedgerTest, RestoreDropsUnknownIdsAndRollsAGatedProductNever
 
 TEST(MerchantStockLedgerBuild, RefusesMissingPartsAndABrokenCatalogue) {
     ScriptedRandom random;
-    MerchantAssortmentRoller roller(&random);
+    UniformMerchantRandomValueProvider values(random);
+    MerchantAssortmentRoller roller(&values);
     auto broken = MakeCatalog({MakeRule(MakeProduct(MakeItem("seed")), 1.0f, {{1, 0.5f}})});
     EXPECT_THROW(MerchantStockLedger(nullptr, &roller), Engine::ArgumentNullError);
     EXPECT_THROW(MerchantStockLedger(broken.get(), nullptr), Engine::ArgumentNullError);

@@ -50,7 +50,8 @@ protected:
     Runtime::Shop::WalletService wallet;
     Runtime::Shop::MerchantTradePolicy policy;
     ScriptedRandom random;
-    Runtime::Shop::MerchantAssortmentRoller roller{&random};
+    Runtime::Shop::UniformMerchantRandomValueProvider values{random};
+    Runtime::Shop::MerchantAssortmentRoller roller{&values};
     Notices notices;
     Engine::Host host;
     Runtime::Environment::GameCalendar* calendar = nullptr;
@@ -86,7 +87,7 @@ protected:
             chestObject.AddComponent<Runtime::Inventory::Inventory>();
             chest = &chestObject.AddComponent<Runtime::Shop::MerchantDeliveryChest>();
             shop = std::make_unique<Runtime::Shop::MerchantShopService>(catalog.get(), &player, &wallet, &signals, &policy,
-                                                                         &saves, &roller, calendar, schedule.get(), chest);
+                                                                         &saves, &roller, calendar, schedule.get(), chest, &random);
             auto& road = scene.CreateGameObject("Road");
             vehicle = &scene.CreateGameObject("Truck");
             vehicle->GetTransform().SetParent(&road.GetTransform(), false);

@@ -1,12 +1,12 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Shop/MerchantCatalogConfig.h"
-#include "Runtime/Shop/IMerchantRandomValueProvider.h"
+#include "Runtime/Shop/UniformMerchantRandomValueProvider.h"
+#include "Support/ScriptedRandom.h"
 
 namespace ShopFixtures {
 
@@ -51,22 +51,7 @@ inline std::shared_ptr<Config::Shop::MerchantCatalogConfig> MakeCatalog(std::vec
     return catalog;
 }
 
-// Hands out scripted values and counts the draws; 0 once the script runs out.
-class ScriptedRandom final : public Runtime::Shop::IMerchantRandomValueProvider {
-public:
-    ScriptedRandom(std::initializer_list<float> values = {}) : values_(values) {}
-    void Push(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
-    float NextValue() override {
-        ++draws;
-        if (values_.empty()) return 0.0f;
-        const float value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    int draws = 0;
-
-private:
-    std::deque<float> values_;
-};
+// The shop's values are the game's view over a scripted source.
+using TestSupport::ScriptedRandom;
 
 } // namespace ShopFixtures

@@ -51,7 +51,7 @@ public:
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantDeliveryCompletedSignal>(
             [this](const auto& s) { journal.push_back("delivered day " + std::to_string(s.DayIndex) + " items " + std::to_string(s.DeliveredStacks)); }));
         shop = std::make_unique<Runtime::Shop::MerchantShopService>(catalog.get(), &player, &wallet, &signals, &policy,
-                                                                     &saves, &roller, &calendar, &schedule, chest);
+                                                                     &saves, &roller, &calendar, &schedule, chest, &random);
         subscriptions.push_back(shop->Changed.Add([this] { journal.push_back("changed"); }));
     }
 
@@ -71,7 +71,8 @@ public:
     Runtime::Shop::MerchantTradePolicy policy;
     Infrastructure::Services::Save::SaveRequestService saves;
     ScriptedRandom random;
-    Runtime::Shop::MerchantAssortmentRoller roller{&random};
+    Runtime::Shop::UniformMerchantRandomValueProvider values{random};
+    Runtime::Shop::MerchantAssortmentRoller roller{&values};
     FakeCalendar calendar;
     Config::Shop::MerchantScheduleConfig schedule;
     std::unique_ptr<Runtime::Shop::MerchantShopService> shop;

@@ -5,27 +5,22 @@
 #include <vector>
 
 #include "Config/Inventory/InventoryConfigTypes.h"
-#include "Engine/Platform/LocalFileSystem.h"
-#include "Engine/Platform/TempFolder.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ContentResources.h"
 #include "Infrastructure/Services/Quests/QuestConfigTypes.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestFakes.h"
+#include "Support/ConfigAssets.h"
 
 namespace {
 
 using namespace Infrastructure::Services::Quests;
 
-class QuestAssetsTest : public ::testing::Test {
+class QuestAssetsTest : public ::testing::Test, protected TestSupport::ConfigAssetFiles {
 protected:
     QuestAssetsTest() {
         RegisterQuestConfigTypes(registry);
         Config::Inventory::RegisterInventoryConfigTypes(registry);
     }
-
-    Engine::AssetTypeRegistry registry;
-    Engine::LocalFileSystem fileSystem;
 };
 
 TEST_F(QuestAssetsTest, EveryQuestAssetOfTheGameLoads) {
@@ -77,20 +72,10 @@ TEST_F(QuestAssetsTest, TheFirstDayQuestRunsOnTheController) {
 
 class QuestAssetFilesTest : public QuestAssetsTest {
 protected:
-    std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name) {
-        Engine::ContentResources resources(fileSystem, folder.Path(), registry);
-        return resources.LoadAsset(name);
-    }
+    std::shared_ptr<const Engine::ConfigAsset> Load(const std::string& name) { return Resources()->LoadAsset(name); }
     std::string LoadError(const std::string& name) {
-        try {
-            Load(name);
-        } catch (const Engine::ConfigAssetError& error) {
-            return error.what();
-        }
-        return "(loaded)";
+        return TestSupport::ConfigLoadError([&] { Load(name); });
     }
-
-    TempFolder folder;
 };
 
 TEST_F(QuestAssetFilesTest, BadQuestAssetsStopTheLoadNamingTheAsset) {

@@ -18,6 +18,7 @@
 #include "Runtime/Factory/ISceneObjectFactory.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
             factory.scene = &scene;
         });
         host.Scenes().LoadScene("Garden");
-        participant = std::make_unique<Save::WorldItemsSaveParticipant>(items.get(), &factory, &catalog, &identities);
+        participant = std::make_unique<Save::WorldItemsSaveParticipant>(items.get(), &factory, &catalog, &identities, &random);
     }
     WorldItem* Shelf() { return items->SceneItems().front(); }
 
@@ -80,6 +81,7 @@ protected:
     Save::SaveContentCatalog catalog;
     Save::SaveIdentityResolver identities;
     SceneFactory factory;
+    TestSupport::ScriptedRandom random;
     std::unique_ptr<Runtime::Interactable::Items::WorldItemsService> items;
     std::unique_ptr<Save::WorldItemsSaveParticipant> participant;
 };
@@ -112,6 +114,27 @@ TEST_F(WorldItemsSaveParticipantTest, ADroppedCorpseComesBackFromItsTemplateUnde
     ASSERT_EQ(again.WorldItems->size(), 2u) << "nothing doubled, nothing lost";
     EXPECT_EQ(*(*again.WorldItems)[0]->ObjectId, "shelf_soil");
     EXPECT_EQ(*(*again.WorldItems)[1]->ObjectId, id);
+}
+
+// A generated id is a version-4 GUID's 32 digits, its bits drawn from the game's random
+// source, so a replayed run gives its items the same ids.
+TEST_F(WorldItemsSaveParticipantTest, GeneratedIdsAreVersionFourGuidsFromTheGamesRandomSource) {
+    struct Case {
+        float Draw;
+        const char* Digits;
+    };
+    for (const Case c : {Case{0.0f, "00000000000040008000000000000000"}, Case{1.0f, "ffffffffffff4fffbfffffffffffffff"},
+                         Case{0.5f, "80008000800040008000800080008000"}}) {
+        SCOPED_TRACE(c.Draw);
+        random.Reset({});
+        random.Afterwards(c.Draw);
+        Build();
+        items->AddSpawned(factory.Spawn<WorldItem>(corpseTemplate, {2, 0, 3}, glm::quat(1, 0, 0, 0), nullptr));
+        PlayerSaveData tree;
+        participant->CaptureState(tree);
+        ASSERT_EQ(tree.WorldItems->size(), 2u);
+        EXPECT_EQ(*(*tree.WorldItems)[1]->ObjectId, std::string("WorldItem_zombie_corpse_") + c.Digits);
+    }
 }
 
 TEST_F(WorldItemsSaveParticipantTest, ATakenSceneItemIsHiddenAndRecordsWithoutATemplateAreNotMade) {

@@ -11,7 +11,6 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/WavFile.h"
 #include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
-#include "Engine/Platform/TempFolder.h"
 
 namespace {
 
@@ -20,19 +19,7 @@ using Runtime::Audio::GameAudio;
 
 // The service over the real OpenAL device, with OpenAL Soft's wave writer as the sound
 // card: what the service plays ends up as samples in a file.
-class GameAudioDeviceTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        folder = new TempFolder();
-        TestSupport::UseOpenALWaveOutput(folder->Path());
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
-    static TempFolder* folder;
-};
-TempFolder* GameAudioDeviceTest::folder = nullptr;
+using GameAudioDeviceTest = TestSupport::OpenALWaveOutputTest;
 
 TEST_F(GameAudioDeviceTest, TheServicesSoundsReachTheDevice) {
     {
@@ -65,7 +52,7 @@ TEST_F(GameAudioDeviceTest, TheServicesSoundsReachTheDevice) {
         EXPECT_EQ(backend->DeviceState(system.VoiceOf(*humVoice->Source)), OpenALAudioBackend::SourceState::Playing);
     }
     // The device is closed, so the writer has finished its file.
-    const Engine::WavData written = Engine::WavFile::Read(folder->Read("out.wav"));
+    const Engine::WavData written = Engine::WavFile::Read(WrittenWave());
     float peak = 0.0f;
     for (float s : written.Samples) peak = std::max(peak, std::fabs(s));
     EXPECT_GT(written.Samples.size(), 0u);

@@ -4,11 +4,11 @@
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/Platform/SequenceRandomValueSource.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
 #include "Runtime/Enemy/Drops/EnemyDeathDrop.h"
 #include "Runtime/Enemy/EnemyFakes.h"
 #include "Runtime/Enemy/EnemyRig.h"
+#include "Support/ScriptedRandom.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     Engine::Template corpse{"Corpse", [](Engine::GameObject& root) { root.AddComponent<CorpseAnimator>(); }};
     MemorySaveService saves;
     CountingSaveRequests requests;
-    Engine::SequenceRandomValueSource random{{0.5f}, true};
+    TestSupport::ScriptedRandom random{TestSupport::ScriptedRandom().Afterwards(0.5f)};
     SimpleEnemy* zombie = nullptr;
     EnemyDeathDrop* drop = nullptr;
 
