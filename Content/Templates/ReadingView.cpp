@@ -12,6 +12,7 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Interactable/Readable/ReadableNoteView.h"
+#include "Runtime/Localization/LocalizedText.h"
 
 namespace Content {
 
@@ -49,6 +50,8 @@ void Build(Engine::GameObject& root) {
     body.SetColor(Color(0.16f, 0.11f, 0.07f));
     body.SetAlignment(TextAlignment::TopLeft);
     body.SetEnableWordWrapping(true);
+    // The letter is written in Russian; each of its lines reads in the player's language.
+    body.GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
 
     Engine::GameObject& buttonObject = Area(paper, "Close Button", {0.34f, 0.03f}, {0.66f, 0.11f});
     auto& face = buttonObject.AddComponent<Image>();
@@ -60,6 +63,7 @@ void Build(Engine::GameObject& root) {
     caption.SetFontSize(22.0f);
     caption.SetColor(Color(0.97f, 0.93f, 0.84f));
     caption.SetAlignment(TextAlignment::Center);
+    caption.GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
 
     auto& view = root.AddComponent<Runtime::Interactable::Readable::ReadableNoteView>();
     view.Configure(&body, &button);

@@ -26,8 +26,15 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Runtime/Interactable/Readable/ReadableNoteView.h"
+#include "Runtime/Localization/GameLocalization.h"
+#include "Runtime/Localization/LocalizedText.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/Text/Utf8.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
+#include "Support/EnterGameplay.h"
 #include "Support/TestBackends.h"
 #include "Support/WaitForSaveRestore.h"
 
@@ -141,6 +148,62 @@ TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfr
     }
     EXPECT_LE(checkpoints.size(), 1u);
     for (const std::string& name : checkpoints) EXPECT_EQ(name.rfind("morning_day_", 0), 0u) << name;
+}
+
+bool HasCyrillic(const std::string& text) {
+    for (const char32_t c : Engine::UI::Utf8::Decode(text)) {
+        if (c >= 0x0400 && c <= 0x052F) return true;
+    }
+    return false;
+}
+
+struct LetterCase {
+    const char* language;
+    const char* greeting;
+    const char* signature;
+    const char* close;
+};
+
+// The letter is the game's only briefing: it reads, with its button, in the player's language,
+// and so does every other label the scene holds once the letter is open.
+TEST_F(HomesteadTest, TheLetterAndEveryLabelReadInThePlayersLanguage) {
+    using Runtime::Localization::GameLocalization;
+    const LetterCase cases[] = {
+        {GameLocalization::English, "Dear grandson,", "Your grandfather", "Close"},
+        {GameLocalization::Russian, "Дорогой внук!", "Твой дедушка", "Закрыть"},
+        {GameLocalization::ChineseSimplified, "亲爱的孙子：", "你的爷爷", "关闭"},
+    };
+    auto* note = scene->FindFirst<Runtime::Interactable::Readable::ReadableNote>();
+    auto* player = scene->FindFirst<Runtime::Player::Interactor>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(player, nullptr);
+    TestSupport::EnterGameplay(*scene);
+    for (const LetterCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameLocalization::SetPreviewLanguage(c.language);
+        ASSERT_TRUE(note->TryInteract(*player));
+        for (int i = 0; i < 3; ++i) host->Step(1.0f / 60.0f);
+        auto* view = note->ReadingView();
+        ASSERT_NE(view, nullptr);
+        const std::string body = view->Body()->DisplayedText();
+        EXPECT_EQ(body.rfind(c.greeting, 0), 0u) << body;
+        EXPECT_NE(body.find(c.signature), std::string::npos) << body;
+        auto* caption = view->GetGameObject().GetTransform().Find("Paper/Close Button/Caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetGameObject().GetComponent<Engine::UI::TextLabel>()->DisplayedText(), c.close);
+        if (c.language != std::string(GameLocalization::Russian)) {
+            // A label on a window not yet shown translates once it is: it asks for it.
+            for (auto* label : scene->FindAll<Engine::UI::TextLabel>(true)) {
+                const bool asks = label->TextPreprocessor() ||
+                                  label->GetGameObject().GetComponent<Runtime::Localization::LocalizedText>();
+                EXPECT_FALSE(HasCyrillic(label->DisplayedText()) && !asks)
+                    << label->GetGameObject().Name() << ": " << label->DisplayedText();
+            }
+        }
+        note->Close();
+        for (int i = 0; i < 30; ++i) host->Step(1.0f / 60.0f);
+    }
+    GameLocalization::SetPreviewLanguage(GameLocalization::Russian);
 }
 
 } // namespace
