@@ -83,9 +83,9 @@ private:
 void BuildDesktopAim(TouchBuilder& builder, GameObject& hud) {
     GameObject& aim = Span(Child(hud, "Desktop Aim"), {0, 0}, {1, 1});
     aim.GetTransform().SetSiblingIndex(2);
-    GameObject& mark = At(Child(aim, "Mark"), {0.5f, 0.5f}, {0, 0}, {10, 10});
+    GameObject& mark = At(Child(aim, "Mark"), {0.5f, 0.5f}, {0, 0}, {14, 14});
     builder.Disc(mark, {0.06f, 0.09f, 0.06f, 0.85f}, false);
-    builder.Disc(At(Child(mark, "Dot"), {0.5f, 0.5f}, {0, 0}, {6, 6}), {1.0f, 0.95f, 0.82f, 1.0f}, false);
+    builder.Disc(At(Child(mark, "Dot"), {0.5f, 0.5f}, {0, 0}, {8, 8}), {1.0f, 0.95f, 0.82f, 1.0f}, false);
 
     GameObject& prompt = At(Child(aim, "Prompt"), {0.5f, 0.5f}, {0, -58}, {360, 46});
     builder.Painted(prompt, ButtonSprite, {0.06f, 0.1f, 0.07f, 0.72f}, false).SetType(Engine::UI::Image::Type::Sliced);
