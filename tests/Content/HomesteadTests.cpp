@@ -13,6 +13,9 @@
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -148,6 +151,24 @@ TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfr
     }
     EXPECT_LE(checkpoints.size(), 1u);
     for (const std::string& name : checkpoints) EXPECT_EQ(name.rfind("morning_day_", 0), 0u) << name;
+}
+
+// Every corner of the merchant's desk has the house floor just beneath it, not the cellar's
+// stair hole.
+TEST_F(HomesteadTest, TheMerchantsDeskStandsOnTheHouseFloor) {
+    host->Step(1.0f / 60.0f);
+    const Engine::GameObject* computer = scene->Find("Merchant Computer", true);
+    ASSERT_NE(computer, nullptr);
+    const Engine::Transform* base = computer->GetTransform().Find("Desk Base");
+    ASSERT_NE(base, nullptr);
+    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(-0.5f, 0.5f),
+                                   glm::vec2(0.5f, 0.5f)}) {
+        const glm::vec3 below = base->TransformPoint({corner.x, -0.5f, corner.y});
+        SCOPED_TRACE(testing::Message() << below.x << ", " << below.z);
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(Engine::Physics::Raycast(below - glm::vec3(0, 0.005f, 0), {0, -1, 0}, hit, 0.1f));
+        EXPECT_EQ(hit.Collider->GetGameObject().Name().rfind("House Floor", 0), 0u) << hit.Collider->GetGameObject().Name();
+    }
 }
 
 bool HasCyrillic(const std::string& text) {
