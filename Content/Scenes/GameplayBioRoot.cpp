@@ -338,8 +338,9 @@ void BuildBioRootCellar(Engine::Scene& scene, Runtime::Installers::GameplayInsta
           {4.9f, 0.13f, StairsTop - Steps * Run});
     GameObject& stairLamp = cellar.CreateChild("Cellar Stair Lamp");
     stairLamp.GetTransform().SetLocalPosition({4.2f, 2.0f, StairsTop - 0.5f});
-    Shape(stairLamp, PrimitiveType::Sphere, "Cellar Stair Bulb", Lit("Cellar Bulb", {1.0f, 0.93f, 0.7f, 1.0f}), {0, 0, 0},
-          {0.16f, 0.16f, 0.16f});
+    const auto bulb = Lit("Cellar Bulb", {1.0f, 0.93f, 0.7f, 1.0f});
+    bulb->SetColor("_EmissionColor", {1.0f, 0.86f, 0.55f, 1.0f});
+    Shape(stairLamp, PrimitiveType::Sphere, "Cellar Stair Bulb", bulb, {0, 0, 0}, {0.16f, 0.16f, 0.16f});
     auto& stairLight = stairLamp.AddComponent<Engine::Light>(Engine::LightType::Point);
     stairLight.SetIntensity(2.4f);
     stairLight.SetRange(5.0f);
