@@ -13,6 +13,8 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/UiFactory.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Runtime/UI/Mobile/MobileControlsVisibility.h"
 #include "Runtime/UI/Mobile/MobileInteractionPrompt.h"
 #include "Runtime/UI/Mobile/MobileJoystick.h"
 #include "Runtime/UI/Mobile/MobileLookArea.h"
@@ -22,6 +24,7 @@
 #include "Runtime/UI/Mobile/MovementIconGraphic.h"
 #include "Runtime/UI/Mobile/WorldTapPassThroughArea.h"
 #include "Runtime/UI/Panels/DesktopAimPoint.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 #include "Runtime/UI/Theme/UiTextThemeComponent.h"
 #include "Runtime/UI/Windows/HudSafeArea.h"
 
@@ -170,7 +173,8 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     reticle.AddComponent<Mobile::MobileReticleGraphic>();
 
     GameObject& action = At(Child(aim, "Action Button"), {0.5f, 0.5f}, {0, -92}, {340, 68});
-    builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true).SetType(Engine::UI::Image::Type::Sliced);
+    auto& face = builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true);
+    face.SetType(Engine::UI::Image::Type::Sliced);
     auto& button = action.AddComponent<Engine::UI::Button>();
     GameObject& labelObject = Span(Child(action, "Label"), {0, 0}, {1, 1});
     auto& label = labelObject.AddComponent<Engine::UI::TextLabel>();
@@ -178,6 +182,9 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     label.SetRaycastTarget(false);
     labelObject.AddComponent<Runtime::UI::Theme::UiTextThemeComponent>().Bind(&label,
                                                                               Runtime::UI::Theme::UiTextVariant::Body);
+    // The theme's primary button: its label colour is chosen to read on its face.
+    action.AddComponent<Runtime::UI::Theme::UiButtonThemeComponent>().Bind(&button, &face, nullptr, &label,
+                                                                           Runtime::UI::Theme::UiButtonVariant::Primary);
     // The prompt translates the label itself.
     action.SetActive(false);
 
@@ -185,6 +192,15 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     prompt.actionButton = &button;
     prompt.actionLabel = &label;
     prompt.reticle = &reticle;
+
+    // Out of sight while the letter is read; windows close the HUD, and these with it.
+    auto& visibility = root.AddComponent<Mobile::MobileControlsVisibility>();
+    visibility.groups.emplace_back(&root.AddComponent<Engine::UI::CanvasGroup>());
+    visibility.groups.emplace_back(&aim.AddComponent<Engine::UI::CanvasGroup>());
+    if (Engine::Transform* menu = hud.GetTransform().Find("Safe Area/Touch Menu")) {
+        auto* group = menu->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+        visibility.groups.emplace_back(group ? group : &menu->GetGameObject().AddComponent<Engine::UI::CanvasGroup>());
+    }
 
     BuildDesktopAim(builder, hud);
 }
