@@ -483,6 +483,17 @@ SeedBreedingWindow& BuildSeedBreedingWindow(Engine::Scene& scene, const Engine::
     return window;
 }
 
+void FitSeedCatalogCells(SeedBreedingWindow& window, const Config::SeedBreeding::SeedBreedingCatalogConfig* catalog) {
+    if (catalog == nullptr) return;
+    // One cell per catalogue seed, so the page can be completed; more seeds than cells keep
+    // every cell (the window names the overflow).
+    const std::size_t seeds = std::max<std::size_t>(1, catalog->GetCatalogSeeds().size());
+    while (window.CatalogViews.size() > seeds) {
+        if (auto* cell = window.CatalogViews.back()) cell->GetGameObject().SetActive(false);
+        window.CatalogViews.pop_back();
+    }
+}
+
 Runtime::UI::PlantInspection::PlantInspectionView&
 BuildPlantInspectionCard(Engine::Scene& scene, const Engine::TemplateLibrary& templates, GameObject& canvas) {
     Builder builder(scene, templates, nullptr);
