@@ -205,10 +205,11 @@ public:
 
         GameObject& work = Stretch(Child(root, "Work"));
         line.WorkRoot = &work;
-        line.StatusText = &Label(work, "Status", "", Theme::UiTextVariant::Label);
-        At(line.StatusText->GetGameObject(), {0.5f, 1}, {0, -66}, {190, 28});
+        // Two lines for the status: an idle line's hint is longer than the card is wide.
+        line.StatusText = &UiLayout::Label(work, "Status", "", Theme::UiTextVariant::Label, TextAlignment::Center, true);
+        At(line.StatusText->GetGameObject(), {0.5f, 1}, {0, -70}, {190, 42});
         line.TimeText = &Label(work, "Time", "", Theme::UiTextVariant::Caption);
-        At(line.TimeText->GetGameObject(), {0.5f, 1}, {0, -94}, {190, 26});
+        At(line.TimeText->GetGameObject(), {0.5f, 1}, {0, -104}, {190, 24});
         auto& track = At(Child(work, "Progress Track"), {0.5f, 1}, {-18, -124}, {140, 14}).AddComponent<Engine::UI::Image>();
         track.SetColor(Theme::FlatNavyUiTheme::Surface());
         track.SetRaycastTarget(false);
