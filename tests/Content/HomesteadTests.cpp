@@ -36,6 +36,8 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/Text/Utf8.h"
 #include "Runtime/Player/Interactor.h"
+#include "Runtime/Shop/PotPlacementMarker.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Support/EnterGameplay.h"
 #include "Support/TestBackends.h"
@@ -168,6 +170,20 @@ TEST_F(HomesteadTest, TheMerchantsDeskStandsOnTheHouseFloor) {
         Engine::RaycastHit hit;
         ASSERT_TRUE(Engine::Physics::Raycast(below - glm::vec3(0, 0.005f, 0), {0, -1, 0}, hit, 0.1f));
         EXPECT_EQ(hit.Collider->GetGameObject().Name().rfind("House Floor", 0), 0u) << hit.Collider->GetGameObject().Name();
+    }
+}
+
+// A pot set down on a place stands inside the place's red ghost: the ghost keeps to the
+// pot's foot, so the pot stays in sight while a pot item is selected.
+TEST_F(HomesteadTest, ATakenPotPlaceShowsItsPotAboveTheRedGhost) {
+    const auto markers = scene->FindAll<Runtime::Shop::PotPlacementMarker>(true);
+    ASSERT_FALSE(markers.empty());
+    for (const auto* marker : markers) {
+        SCOPED_TRACE(marker->GetGameObject().Name());
+        ASSERT_NE(marker->UnavailableVisual, nullptr);
+        const float base = marker->Position().y;
+        for (const auto* renderer : marker->UnavailableVisual->GetComponentsInChildren<Engine::MeshRenderer>(true))
+            EXPECT_LT(renderer->WorldBounds().Max().y - base, 0.05f);
     }
 }
 
