@@ -40,7 +40,9 @@ void Build(Engine::GameObject& root) {
     scaler.SetMatchWidthOrHeight(0.5f);
     root.AddComponent<GraphicRaycaster>();
 
-    Engine::GameObject& paper = Area(root, "Paper", {0.28f, 0.06f}, {0.72f, 0.94f});
+    // From the screen's foot, over the letter held before the camera, up to just below the
+    // wave panel, whose countdown stays in sight.
+    Engine::GameObject& paper = Area(root, "Paper", {0.28f, 0.0f}, {0.72f, 0.86f});
     paper.AddComponent<Image>().SetColor(Color(0.95f, 0.91f, 0.80f));
     Engine::GameObject& edge = Area(paper, "Paper Edge", {0.0f, 0.0f}, {1.0f, 0.012f});
     edge.AddComponent<Image>().SetColor(Color(0.78f, 0.70f, 0.55f));

@@ -294,6 +294,15 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     scene_->FindFirst<Runtime::UI::Windows::WindowsController>(true)->Open<Runtime::UI::Windows::LoseWindow>();
     Step(0.3f);
     const Screenshot lose = Shoot("lose");
+    // The whole screen is dimmed alike, beyond the window's fitted layout as within it.
+    const auto dimmed = [&](float from, float to) {
+        const PixelBox band{static_cast<int>(screen_.Width * from), screen_.Height * 3 / 10,
+                            static_cast<int>(screen_.Width * (to - from)), screen_.Height * 4 / 10};
+        return TestSupport::Luma(TestSupport::MeanColor(lose, band, 0, 1, 0)) /
+               std::max(0.01f, TestSupport::Luma(TestSupport::MeanColor(wave, band, 0, 1, 0)));
+    };
+    EXPECT_LT(dimmed(0.01f, 0.08f), dimmed(0.12f, 0.19f) + 0.08f) << "the left edge";
+    EXPECT_LT(dimmed(0.92f, 0.99f), dimmed(0.81f, 0.88f) + 0.08f) << "the right edge";
     auto* window = scene_->FindFirst<Runtime::UI::Windows::LoseWindow>(true);
     for (Engine::UI::Button* button : {window->RestartButton, window->SecondChanceButton}) {
         const PixelBox box = Box(*button);
