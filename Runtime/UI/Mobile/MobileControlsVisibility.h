@@ -4,8 +4,12 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 
-namespace Engine::UI { class CanvasGroup; }
-namespace Infrastructure::Services::Inputs { class IPlayerControlLockService; }
+namespace Engine::UI {
+class CanvasGroup;
+}
+namespace Infrastructure::Services::Inputs {
+class IPlayerControlLockService;
+}
 
 namespace Runtime::UI::Mobile {
 

@@ -2,13 +2,19 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 
-namespace Engine { class GameObject; }
-namespace Engine::UI { class TextLabel; }
+namespace Engine {
+class GameObject;
+}
+namespace Engine::UI {
+class TextLabel;
+}
 namespace Infrastructure::Services::Inputs {
 class IMobileInputCommands;
 class IPlayerControlLockService;
 } // namespace Infrastructure::Services::Inputs
-namespace Runtime::Player { class PlayerInteract; }
+namespace Runtime::Player {
+class PlayerInteract;
+}
 
 namespace Runtime::UI::Panels {
 
