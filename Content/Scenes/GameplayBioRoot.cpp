@@ -187,10 +187,11 @@ public:
 
         GameObject& work = Stretch(Child(root, "Work"));
         line.WorkRoot = &work;
-        line.StatusText = &Label(work, "Status", "", Theme::UiTextVariant::Label);
-        At(line.StatusText->GetGameObject(), {0.5f, 1}, {0, -66}, {190, 28});
+        // Two lines for the status: an idle line's hint is longer than the card is wide.
+        line.StatusText = &UiLayout::Label(work, "Status", "", Theme::UiTextVariant::Label, TextAlignment::Center, true);
+        At(line.StatusText->GetGameObject(), {0.5f, 1}, {0, -70}, {190, 42});
         line.TimeText = &Label(work, "Time", "", Theme::UiTextVariant::Caption);
-        At(line.TimeText->GetGameObject(), {0.5f, 1}, {0, -94}, {190, 26});
+        At(line.TimeText->GetGameObject(), {0.5f, 1}, {0, -104}, {190, 24});
         auto& track = At(Child(work, "Progress Track"), {0.5f, 1}, {-18, -124}, {140, 14}).AddComponent<Engine::UI::Image>();
         track.SetColor(Theme::FlatNavyUiTheme::Surface());
         track.SetRaycastTarget(false);
@@ -306,6 +307,27 @@ void BuildBioRootCellar(Engine::Scene& scene, Runtime::Installers::GameplayInsta
     }
     // A rail along the hole's open side, so the stairs are entered from their top.
     Block(cellar, "Cellar Rail", wood, {StairsLeft - 0.08f, 0.1f, StairsTop - Steps * Run}, {StairsLeft, 1.0f, StairsTop - 0.6f});
+
+    // The way down reads from the room: a door frame over the top step, a dark rim round the
+    // hole and a warm lamp hanging over the stairs.
+    const auto frame = Lit("Cellar Door Frame", {0.3f, 0.2f, 0.12f, 1.0f});
+    constexpr float FrameHeight = 2.3f;
+    Block(cellar, "Cellar Door Post", frame, {StairsLeft - 0.14f, 0.1f, StairsTop - 0.12f}, {StairsLeft, FrameHeight, StairsTop});
+    Block(cellar, "Cellar Door Post", frame, {4.78f, 0.1f, StairsTop - 0.12f}, {4.9f, FrameHeight, StairsTop});
+    Block(cellar, "Cellar Door Lintel", frame, {StairsLeft - 0.14f, FrameHeight, StairsTop - 0.12f},
+          {4.9f, FrameHeight + 0.16f, StairsTop});
+    Block(cellar, "Cellar Hole Rim", frame, {StairsLeft - 0.14f, 0.1f, StairsTop - Steps * Run}, {StairsLeft, 0.13f, StairsTop});
+    Block(cellar, "Cellar Hole Rim", frame, {StairsLeft - 0.14f, 0.1f, StairsTop - Steps * Run - 0.1f},
+          {4.9f, 0.13f, StairsTop - Steps * Run});
+    GameObject& stairLamp = cellar.CreateChild("Cellar Stair Lamp");
+    stairLamp.GetTransform().SetLocalPosition({4.2f, 2.0f, StairsTop - 0.5f});
+    const auto bulb = Lit("Cellar Bulb", {1.0f, 0.93f, 0.7f, 1.0f});
+    bulb->SetColor("_EmissionColor", {1.0f, 0.86f, 0.55f, 1.0f});
+    Shape(stairLamp, PrimitiveType::Sphere, "Cellar Stair Bulb", bulb, {0, 0, 0}, {0.16f, 0.16f, 0.16f});
+    auto& stairLight = stairLamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+    stairLight.SetIntensity(2.4f);
+    stairLight.SetRange(5.0f);
+    stairLight.SetColor({1.0f, 0.85f, 0.6f, 1.0f});
 
     GameObject& lamp = cellar.CreateChild("Cellar Lamp");
     lamp.GetTransform().SetLocalPosition({2.4f, -0.5f, -0.6f});

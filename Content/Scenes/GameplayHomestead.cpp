@@ -178,15 +178,39 @@ void BuildGreenhouse(Engine::Scene& scene, Engine::IResources& resources,
     const glm::vec3 size{6.0f, 2.6f, 5.0f};
     Solid(greenhouse, "Greenhouse Floor Wood", Lit("Greenhouse Floor Wood", {0.5f, 0.36f, 0.22f, 1.0f}),
           {0, 0.05f, 0}, {size.x, 0.1f, size.z});
-    const auto glass = Lit("Greenhouse Glass", {0.72f, 0.9f, 0.88f, 1.0f});
+    // Without see-through drawing, the glass reads by a pale tint that glows a little, as
+    // panes catching the sky do.
+    const auto glass = Lit("Greenhouse Glass", {0.78f, 0.94f, 0.92f, 1.0f});
+    glass->SetColor("_EmissionColor", {0.2f, 0.27f, 0.26f, 1.0f});
     Walls(greenhouse, "Greenhouse", glass, size, 0.05f, 1.0f, 2.0f);
     Solid(greenhouse, "Greenhouse Roof Glass", glass, {0, size.y, 0}, {size.x, 0.05f, size.z});
     auto& zone = greenhouse.AddComponent<Runtime::Audio::IndoorAudioZone>();
     zone.Configure({{{0, 1.3f, 0}, {5.9f, 2.6f, 4.9f}}});
 
+    // Daylight through opaque panes: a lamp under the roof keeps the inside from going dim.
+    GameObject& lamp = greenhouse.CreateChild("Greenhouse Lamp");
+    lamp.GetTransform().SetLocalPosition({0, 2.3f, 0});
+    auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+    light.SetIntensity(2.0f);
+    light.SetRange(6.0f);
+    light.SetColor({1.0f, 0.97f, 0.9f, 1.0f});
+
+    // A painted wooden frame round the doorway and round the door's pane, and a handle, so
+    // the door reads as one among the glass walls.
+    const auto paint = Lit("Greenhouse Door Frame", {0.2f, 0.36f, 0.24f, 1.0f});
+    const float front = size.z * 0.5f;
+    for (const float side : {-1.0f, 1.0f})
+        Still(greenhouse, "Greenhouse Door Post", paint, {side * 0.56f, 1.05f, front}, {0.12f, 1.9f, 0.1f});
+    Still(greenhouse, "Greenhouse Door Head", paint, {0, 2.06f, front}, {1.24f, 0.12f, 0.1f});
     GameObject& hinge = greenhouse.CreateChild("Greenhouse Door");
     hinge.GetTransform().SetLocalPosition({-0.5f, 0.1f, size.z * 0.5f - 0.025f});
-    DoorLeaf(hinge, "Greenhouse Door Glass", glass, 1.0f, 1.9f, 0.04f);
+    GameObject& leaf = DoorLeaf(hinge, "Greenhouse Door Glass", glass, 1.0f, 1.9f, 0.04f);
+    for (const float x : {0.04f, 0.96f})
+        Shape(leaf, PrimitiveType::Cube, "Door Stile", paint, {x, 0.95f, 0}, {0.08f, 1.9f, 0.06f});
+    for (const float y : {0.04f, 0.95f, 1.86f})
+        Shape(leaf, PrimitiveType::Cube, "Door Rail", paint, {0.5f, y, 0}, {1.0f, 0.08f, 0.06f});
+    Shape(leaf, PrimitiveType::Cube, "Door Handle", Lit("Door Knob Brass", {0.92f, 0.76f, 0.32f, 1.0f}),
+          {0.86f, 1.0f, 0.05f}, {0.04f, 0.16f, 0.04f});
     auto& door = hinge.AddComponent<Runtime::Doors::SimpleDoor>();
     hinge.AddComponent<Infrastructure::Services::PlayerSaves::SaveIdentity>().SetId("greenhouse_door");
     installer.SceneSimpleDoors.push_back(&door);

@@ -223,17 +223,14 @@ public:
     void TouchButtons(GameObject& area, Runtime::UI::Windows::MainWindow& window) {
         auto& menu = Button(area, SecondaryButtonTemplateName, "Touch Menu", "Меню");
         Place(menu.GetGameObject(), {1, 1}, {1, 1}, {-24, -112}, {190, 60});
-        auto& inventory = Button(area, SecondaryButtonTemplateName, "Touch Inventory", "Инвентарь");
-        Place(inventory.GetGameObject(), {1, 1}, {1, 1}, {-24, -184}, {190, 60});
+        // The backpack opens from the hotbar's own button, in the touch mode too.
         auto& use = Button(area, PrimaryButtonTemplateName, "Touch Use", "Использовать");
         Place(use.GetGameObject(), {1, 0}, {1, 0}, {-24, 100}, {190, 64});
         use.GetGameObject().SetActive(false);
         window.mobileSettingsButton = &menu;
-        window.mobileInventoryButton = &inventory;
         window.mobileUseSelectedItemButton = &use;
-        window.touchControls = {&menu.GetGameObject(), &inventory.GetGameObject()};
+        window.touchControls = {&menu.GetGameObject()};
         menu.GetGameObject().SetActive(false);
-        inventory.GetGameObject().SetActive(false);
     }
 
 private:

@@ -33,10 +33,11 @@ using Looks::Lit;
 using Scenery::Shape;
 using Scenery::Solid;
 
-// The house stands at z -8; the computer desk sits by its east wall.
+// The house stands at z -8; the computer desk stands on its floor against the back wall,
+// between the letter's table and the cellar stairs.
 void BuildComputer(Engine::Scene& scene) {
     GameObject& computer = scene.CreateGameObject("Merchant Computer");
-    computer.GetTransform().SetPosition({3.9f, 0.0f, -9.6f});
+    computer.GetTransform().SetPosition({0.8f, 0.1f, -10.4f});
     const auto desk = Lit("Computer Desk", {0.42f, 0.28f, 0.17f, 1.0f});
     Solid(computer, "Desk", desk, {0, 0.72f, 0}, {1.2f, 0.06f, 0.7f});
     Solid(computer, "Desk Base", desk, {0, 0.36f, 0}, {1.1f, 0.7f, 0.6f});

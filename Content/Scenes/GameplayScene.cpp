@@ -7,6 +7,7 @@
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplayMerchantWindows.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
+#include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GameplayTouchControls.h"
 
 #include <cmath>
@@ -230,6 +231,7 @@ void BuildScreenUi(Engine::Scene& scene, Engine::IResources& resources, const En
         installer.DeliveryChestWindow = merchant.Chest;
     }
     if (windows.Inventory) SetInventorySeedCatalog(*windows.Inventory, installer.SeedBreedingCatalog);
+    if (windows.SeedBreeding) FitSeedCatalogCells(*windows.SeedBreeding, installer.SeedBreedingCatalog.get());
     if (windows.Hud != nullptr) BuildGameplayTouchControls(windows.Hud->GetGameObject(), sprites);
     if (windows.Hud != nullptr && windows.Controller != nullptr && windows.Hud->GetTransform().Parent() != nullptr)
         installer.BioRootInventoryWindow = &BuildBioRootWindow(scene, templates, resources,

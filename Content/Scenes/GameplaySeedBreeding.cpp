@@ -322,7 +322,10 @@ void BuildSeedBreedingWorkbench(GameObject& greenhouse, Engine::IResources& reso
     }
     const auto wood = Lit("Lab Bench Wood", {0.86f, 0.88f, 0.9f, 1.0f});
     const auto steel = Lit("Lab Bench Steel", {0.42f, 0.46f, 0.5f, 1.0f});
-    const auto glass = Lit("Lab Flask Glass", {0.8f, 0.93f, 0.95f, 1.0f});
+    // Glass reads by its pale, faintly glowing tint; the liquid fills each bulb's lower half,
+    // standing just proud of the glass so its colour shows.
+    const auto glass = Lit("Lab Flask Glass", {0.78f, 0.95f, 1.0f, 1.0f});
+    glass->SetColor("_EmissionColor", {0.22f, 0.3f, 0.32f, 1.0f});
     const auto green = Lit("Lab Flask Green", {0.45f, 0.9f, 0.35f, 1.0f});
     const auto blue = Lit("Lab Flask Blue", {0.4f, 0.75f, 1.0f, 1.0f});
     const auto violet = Lit("Lab Flask Violet", {0.75f, 0.5f, 1.0f, 1.0f});
@@ -343,7 +346,7 @@ void BuildSeedBreedingWorkbench(GameObject& greenhouse, Engine::IResources& reso
     };
     for (const Flask& flask : {Flask{-0.4f, green}, Flask{-0.15f, blue}, Flask{0.15f, violet}}) {
         Shape(bench, PrimitiveType::Sphere, "Flask", glass, {flask.x, 0.92f, -0.05f}, {0.16f, 0.16f, 0.16f});
-        Shape(bench, PrimitiveType::Sphere, "Liquid", flask.liquid, {flask.x, 0.9f, -0.05f}, {0.12f, 0.1f, 0.12f});
+        Shape(bench, PrimitiveType::Sphere, "Liquid", flask.liquid, {flask.x, 0.9f, -0.05f}, {0.172f, 0.11f, 0.172f});
         Shape(bench, PrimitiveType::Cylinder, "Neck", glass, {flask.x, 1.04f, -0.05f}, {0.05f, 0.06f, 0.05f});
     }
     Shape(bench, PrimitiveType::Cylinder, "Dish", glass, {0.42f, 0.85f, -0.08f}, {0.22f, 0.02f, 0.22f});
@@ -473,6 +476,17 @@ SeedBreedingWindow& BuildSeedBreedingWindow(Engine::Scene& scene, const Engine::
 
     root.SetActive(true);
     return window;
+}
+
+void FitSeedCatalogCells(SeedBreedingWindow& window, const Config::SeedBreeding::SeedBreedingCatalogConfig* catalog) {
+    if (catalog == nullptr) return;
+    // One cell per catalogue seed, so the page can be completed; more seeds than cells keep
+    // every cell (the window names the overflow).
+    const std::size_t seeds = std::max<std::size_t>(1, catalog->GetCatalogSeeds().size());
+    while (window.CatalogViews.size() > seeds) {
+        if (auto* cell = window.CatalogViews.back()) cell->GetGameObject().SetActive(false);
+        window.CatalogViews.pop_back();
+    }
 }
 
 Runtime::UI::PlantInspection::PlantInspectionView&

@@ -9,6 +9,9 @@ class TemplateLibrary;
 namespace Engine::UI {
 class SpriteRegistry;
 }
+namespace Config::SeedBreeding {
+class SeedBreedingCatalogConfig;
+}
 namespace Runtime::Installers {
 class GameplayInstaller;
 }
@@ -34,6 +37,11 @@ Runtime::UI::SeedBreeding::SeedBreedingWindow& BuildSeedBreedingWindow(Engine::S
                                                                        const Engine::TemplateLibrary& templates,
                                                                        const Engine::UI::SpriteRegistry* sprites,
                                                                        Engine::GameObject& canvas);
+
+// Leaves the catalogue page one cell per seed of the catalogue (when it has no more seeds
+// than the page has cells).
+void FitSeedCatalogCells(Runtime::UI::SeedBreeding::SeedBreedingWindow& window,
+                         const Config::SeedBreeding::SeedBreedingCatalogConfig* catalog);
 
 // The plant card, an overlay with a canvas group that never takes a click.
 Runtime::UI::PlantInspection::PlantInspectionView&

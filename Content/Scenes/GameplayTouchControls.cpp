@@ -13,6 +13,8 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/UiFactory.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Runtime/UI/Mobile/MobileControlsVisibility.h"
 #include "Runtime/UI/Mobile/MobileInteractionPrompt.h"
 #include "Runtime/UI/Mobile/MobileJoystick.h"
 #include "Runtime/UI/Mobile/MobileLookArea.h"
@@ -21,6 +23,8 @@
 #include "Runtime/UI/Mobile/MobileReticleGraphic.h"
 #include "Runtime/UI/Mobile/MovementIconGraphic.h"
 #include "Runtime/UI/Mobile/WorldTapPassThroughArea.h"
+#include "Runtime/UI/Panels/DesktopAimPoint.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 #include "Runtime/UI/Theme/UiTextThemeComponent.h"
 #include "Runtime/UI/Windows/HudSafeArea.h"
 
@@ -78,6 +82,57 @@ private:
     const Engine::UI::SpriteRegistry* sprites_;
 };
 
+// The desktop aim: a dot at the centre and, below it, the key and what it does there.
+void BuildDesktopAim(TouchBuilder& builder, GameObject& hud) {
+    GameObject& aim = Span(Child(hud, "Desktop Aim"), {0, 0}, {1, 1});
+    aim.GetTransform().SetSiblingIndex(2);
+    GameObject& mark = At(Child(aim, "Mark"), {0.5f, 0.5f}, {0, 0}, {14, 14});
+    builder.Disc(mark, {0.06f, 0.09f, 0.06f, 0.85f}, false);
+    builder.Disc(At(Child(mark, "Dot"), {0.5f, 0.5f}, {0, 0}, {8, 8}), {1.0f, 0.95f, 0.82f, 1.0f}, false);
+
+    GameObject& prompt = At(Child(aim, "Prompt"), {0.5f, 0.5f}, {0, -58}, {360, 46});
+    builder.Painted(prompt, ButtonSprite, {0.06f, 0.1f, 0.07f, 0.72f}, false).SetType(Engine::UI::Image::Type::Sliced);
+    const Color cap{0.97f, 0.93f, 0.82f, 1.0f};
+    const Color ink{0.1f, 0.12f, 0.09f, 1.0f};
+
+    GameObject& key = At(Child(prompt, "Key"), {0, 0.5f}, {26, 0}, {32, 32});
+    builder.Painted(key, ButtonSprite, cap, false).SetType(Engine::UI::Image::Type::Sliced);
+    auto& letter = Span(Child(key, "Letter"), {0, 0}, {1, 1}).AddComponent<Engine::UI::TextLabel>();
+    letter.SetText(Runtime::UI::Panels::DesktopAimPoint::ActivationKey);
+    letter.SetFontSize(20.0f);
+    letter.SetColor(ink);
+    letter.SetAlignment(Engine::UI::TextAlignment::Center);
+    letter.SetRaycastTarget(false);
+
+    // A mouse seen from above, its left button lit.
+    GameObject& mouse = At(Child(prompt, "Mouse"), {0, 0.5f}, {26, 0}, {24, 34});
+    builder.Painted(mouse, ButtonSprite, cap, false).SetType(Engine::UI::Image::Type::Sliced);
+    GameObject& left = Child(mouse, "Left Button");
+    Span(left, {0.1f, 0.55f}, {0.47f, 0.92f});
+    builder.Painted(left, ButtonSprite, {0.95f, 0.68f, 0.12f, 1.0f}, false).SetType(Engine::UI::Image::Type::Sliced);
+    GameObject& seam = Child(mouse, "Seam");
+    Span(seam, {0.05f, 0.5f}, {0.95f, 0.53f});
+    seam.AddComponent<Engine::UI::Image>().SetColor(ink);
+    seam.GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+
+    GameObject& labelObject = Span(Child(prompt, "Label"), {0, 0}, {1, 1});
+    Rect(labelObject).SetOffsetMin({52, 0});
+    Rect(labelObject).SetOffsetMax({-12, 0});
+    auto& label = labelObject.AddComponent<Engine::UI::TextLabel>();
+    label.SetAlignment(Engine::UI::TextAlignment::Left);
+    label.SetRaycastTarget(false);
+    labelObject.AddComponent<Runtime::UI::Theme::UiTextThemeComponent>().Bind(&label,
+                                                                              Runtime::UI::Theme::UiTextVariant::Body);
+    prompt.SetActive(false);
+
+    auto& point = aim.AddComponent<Runtime::UI::Panels::DesktopAimPoint>();
+    point.mark = &mark;
+    point.prompt = &prompt;
+    point.mouseGlyph = &mouse;
+    point.keyGlyph = &key;
+    point.actionLabel = &label;
+}
+
 } // namespace
 
 void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistry* sprites) {
@@ -118,7 +173,8 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     reticle.AddComponent<Mobile::MobileReticleGraphic>();
 
     GameObject& action = At(Child(aim, "Action Button"), {0.5f, 0.5f}, {0, -92}, {340, 68});
-    builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true).SetType(Engine::UI::Image::Type::Sliced);
+    auto& face = builder.Painted(action, ButtonSprite, {0.08f, 0.16f, 0.1f, 0.78f}, true);
+    face.SetType(Engine::UI::Image::Type::Sliced);
     auto& button = action.AddComponent<Engine::UI::Button>();
     GameObject& labelObject = Span(Child(action, "Label"), {0, 0}, {1, 1});
     auto& label = labelObject.AddComponent<Engine::UI::TextLabel>();
@@ -126,6 +182,9 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     label.SetRaycastTarget(false);
     labelObject.AddComponent<Runtime::UI::Theme::UiTextThemeComponent>().Bind(&label,
                                                                               Runtime::UI::Theme::UiTextVariant::Body);
+    // The theme's primary button: its label colour is chosen to read on its face.
+    action.AddComponent<Runtime::UI::Theme::UiButtonThemeComponent>().Bind(&button, &face, nullptr, &label,
+                                                                           Runtime::UI::Theme::UiButtonVariant::Primary);
     // The prompt translates the label itself.
     action.SetActive(false);
 
@@ -133,6 +192,17 @@ void BuildGameplayTouchControls(GameObject& hud, const Engine::UI::SpriteRegistr
     prompt.actionButton = &button;
     prompt.actionLabel = &label;
     prompt.reticle = &reticle;
+
+    // Out of sight while the letter is read; windows close the HUD, and these with it.
+    auto& visibility = root.AddComponent<Mobile::MobileControlsVisibility>();
+    visibility.groups.emplace_back(&root.AddComponent<Engine::UI::CanvasGroup>());
+    visibility.groups.emplace_back(&aim.AddComponent<Engine::UI::CanvasGroup>());
+    if (Engine::Transform* menu = hud.GetTransform().Find("Safe Area/Touch Menu")) {
+        auto* group = menu->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+        visibility.groups.emplace_back(group ? group : &menu->GetGameObject().AddComponent<Engine::UI::CanvasGroup>());
+    }
+
+    BuildDesktopAim(builder, hud);
 }
 
 } // namespace Content

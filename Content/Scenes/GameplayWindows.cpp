@@ -87,15 +87,18 @@ public:
         if (!sprites_) return;
         const auto* gradient = sprites_->Find("UiArt/BackdropGradient").get();
         const auto* vignette = sprites_->Find("UiArt/BackdropVignette").get();
+        GameObject* holder = &window;
         if (gradient) {
             auto& backdrop = Child(window, "Backdrop").AddComponent<Engine::UI::RawImage>();
             backdrop.SetTexture(gradient->GetTexture());
             backdrop.SetRaycastTarget(true); // the garden behind takes no clicks
             backdrop.SetColor({1, 1, 1, alpha});
             fit.FullscreenBackground = &backdrop;
+            holder = &backdrop.GetGameObject();
         }
         if (vignette) {
-            auto& frame = Stretch(Child(window, "Vignette")).AddComponent<Engine::UI::RawImage>();
+            // On the backdrop, which covers the whole screen, not the window's fitted layout.
+            auto& frame = Stretch(Child(*holder, "Vignette")).AddComponent<Engine::UI::RawImage>();
             frame.SetTexture(vignette->GetTexture());
             frame.SetRaycastTarget(false);
         }

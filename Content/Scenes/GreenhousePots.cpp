@@ -60,7 +60,8 @@ void BuildScenePots(GameObject& greenhouse, Engine::IResources& resources,
     }
 }
 
-// Six places on a low bench along the right wall, each with a green and a red ghost pot.
+// Six places on a low bench along the right wall, each with a green ghost pot for a free
+// place and a red pad for a taken one.
 void BuildIncubatorBench(GameObject& greenhouse, Runtime::Installers::GameplayInstaller& installer) {
     const auto wood = Lit("Incubator Bench Wood", {0.4f, 0.3f, 0.2f, 1.0f});
     const auto green = Lit("Pot Place Free", {0.1f, 1.0f, 0.2f, 0.55f});
@@ -78,8 +79,9 @@ void BuildIncubatorBench(GameObject& greenhouse, Runtime::Installers::GameplayIn
         place.AddComponent<Engine::BoxCollider>(glm::vec3(0.4f, 0.04f, 0.4f), glm::vec3(0, 0.02f, 0));
         GameObject& free = place.CreateChild("Green Ghost Pot");
         Shape(free, PrimitiveType::Cylinder, "Ghost", green, {0, 0.12f, 0}, {0.3f, 0.12f, 0.3f});
+        // A pot stands here: a red pad round its foot, so the pot itself stays in sight.
         GameObject& taken = place.CreateChild("Red Ghost Pot");
-        Shape(taken, PrimitiveType::Cylinder, "Ghost", red, {0, 0.12f, 0}, {0.3f, 0.12f, 0.3f});
+        Shape(taken, PrimitiveType::Cylinder, "Ghost", red, {0, 0.01f, 0}, {0.46f, 0.01f, 0.46f});
         auto& marker = place.AddComponent<Runtime::Shop::PotPlacementMarker>();
         marker.AvailableVisual = &free;
         marker.UnavailableVisual = &taken;

@@ -45,6 +45,13 @@ Runtime::UI::Inventory::InventorySlotView& AddInventorySlotView(Engine::GameObje
         icon->SetActive(true);
     }
     if (Engine::GameObject* count = FindChild(slot, "Count")) view.AmountText = count->GetComponent<Engine::UI::TextLabel>();
+    // A warm fill behind the selected cell's gold frame, so the choice shows at a glance.
+    auto& selectedBackground = Inset(slot, "Selected Background", 2.0f).AddComponent<Engine::UI::Image>();
+    selectedBackground.SetColor({0.46f, 0.35f, 0.1f, 0.95f});
+    selectedBackground.SetRaycastTarget(false);
+    selectedBackground.SetEnabled(false);
+    selectedBackground.GetTransform().SetAsFirstSibling();
+    view.selectedBackground = &selectedBackground;
     auto& selection = Inset(slot, "Selection", 2.0f).AddComponent<Engine::UI::Image>();
     selection.SetColor({1.0f, 0.84f, 0.36f, 0.18f});
     selection.SetRaycastTarget(false);

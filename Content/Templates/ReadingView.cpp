@@ -12,6 +12,7 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Interactable/Readable/ReadableNoteView.h"
+#include "Runtime/Localization/LocalizedText.h"
 
 namespace Content {
 
@@ -39,7 +40,9 @@ void Build(Engine::GameObject& root) {
     scaler.SetMatchWidthOrHeight(0.5f);
     root.AddComponent<GraphicRaycaster>();
 
-    Engine::GameObject& paper = Area(root, "Paper", {0.28f, 0.06f}, {0.72f, 0.94f});
+    // From the screen's foot, over the letter held before the camera, up to just below the
+    // wave panel, whose countdown stays in sight.
+    Engine::GameObject& paper = Area(root, "Paper", {0.28f, 0.0f}, {0.72f, 0.86f});
     paper.AddComponent<Image>().SetColor(Color(0.95f, 0.91f, 0.80f));
     Engine::GameObject& edge = Area(paper, "Paper Edge", {0.0f, 0.0f}, {1.0f, 0.012f});
     edge.AddComponent<Image>().SetColor(Color(0.78f, 0.70f, 0.55f));
@@ -49,6 +52,8 @@ void Build(Engine::GameObject& root) {
     body.SetColor(Color(0.16f, 0.11f, 0.07f));
     body.SetAlignment(TextAlignment::TopLeft);
     body.SetEnableWordWrapping(true);
+    // The letter is written in Russian; each of its lines reads in the player's language.
+    body.GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
 
     Engine::GameObject& buttonObject = Area(paper, "Close Button", {0.34f, 0.03f}, {0.66f, 0.11f});
     auto& face = buttonObject.AddComponent<Image>();
@@ -60,6 +65,7 @@ void Build(Engine::GameObject& root) {
     caption.SetFontSize(22.0f);
     caption.SetColor(Color(0.97f, 0.93f, 0.84f));
     caption.SetAlignment(TextAlignment::Center);
+    caption.GetGameObject().AddComponent<Runtime::Localization::LocalizedText>();
 
     auto& view = root.AddComponent<Runtime::Interactable::Readable::ReadableNoteView>();
     view.Configure(&body, &button);

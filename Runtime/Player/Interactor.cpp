@@ -17,6 +17,7 @@
 #include "Runtime/Interactable/Base/IInteractable.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
 #include "Runtime/Interactable/Base/InteractableProxy.h"
+#include "Runtime/Interactable/Items/Plants/PlantPickup.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Plants/Core/BasePlant.h"
@@ -334,7 +335,10 @@ bool Interactor::TryGetFocusedTarget(WorldInteractionTarget& target) {
     const Engine::Rect rect = camera->PixelRect();
     const glm::vec2 centre(rect.X + rect.Width * 0.5f, rect.Y + rect.Height * 0.5f);
     if (!TryGetWorldInteractionTargetAtScreenPosition(centre, target)) return false;
-    if (target.Interactable()) {
+    // A planted defender refuses its pickup for as long as it lives: offering it would
+    // only ever end in the error sound.
+    const auto* pickup = dynamic_cast<const Interactable::Items::Plants::PlantPickup*>(target.Interactable());
+    if (target.Interactable() && !(pickup && !pickup->PickupAllowed)) {
         Engine::Ray ray;
         Engine::RaycastHit hit;
         if (TryCreateScreenRay(centre, ray) && TryRaycast(ray, InteractDistance, hit)) return true;

@@ -12,6 +12,7 @@
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Windows/WindowsController.h"
+#include "Runtime/Localization/GameLocalization.h"
 #include "Support/GameplayScreen.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -23,8 +24,8 @@ using Infrastructure::Services::PlayerSaves::InventorySlotSaveData;
 using Runtime::Bioroot::BioRootInventoryWindow;
 using Runtime::Bioroot::BioRootProcessLineView;
 
-// The cellar machine's window with a running line, a ready line of three results and the
-// locked lines with their prices, as the player sees it at 1280 x 720.
+// The cellar machine's window with a running line, a ready line of three results, an idle
+// line and the locked lines with their prices, as the player sees it at 1280 x 720.
 class BioRootWindowScreenshot : public TestSupport::GameplayScreenTest<1280, 720> {
 protected:
     void SetUp() override {
@@ -42,9 +43,10 @@ protected:
         items_ = {load("Items/Resources/FertileSoil"), load("Items/Seeds/PeaShooterSeed"),
                   load("Items/Cultures/FrostGeneCulture")};
 
-        // Line 1 runs (60 of 150 seconds left), line 2 is ready with soil, a seed and a culture.
+        // Line 1 runs (60 of 150 seconds left), line 2 is ready with soil, a seed and a culture,
+        // line 3 waits for remains.
         BioRootSaveData saved;
-        saved.ProcessingCapacity = 2;
+        saved.ProcessingCapacity = 3;
         BioRootProcessingJobSaveData running;
         running.ProcessLineIndex = 0;
         running.MaterialItemId = corpse_->Id;
@@ -118,10 +120,30 @@ TEST_F(BioRootWindowScreenshot, RunningReadyAndLockedLinesRead) {
     EXPECT_FLOAT_EQ(a.SizeDelta().x, a.SizeDelta().y);
     EXPECT_FLOAT_EQ(b.AnchoredPosition().x - a.AnchoredPosition().x - a.SizeDelta().x, 8.0f);
 
-    // Locked: the third line's price and its buy button.
-    BioRootProcessLineView& locked = Line(2);
+    // Idle: its hint fits its card in every language.
+    BioRootProcessLineView& idle = Line(2);
+    for (const char* language : {"ru", "en", "zh"}) {
+        SCOPED_TRACE(language);
+        Runtime::Localization::GameLocalization::SetPreviewLanguage(language);
+        Step(2);
+        const auto idleShot = Shoot(std::string("bioroot-idle-") + language);
+        for (const Engine::UI::TextLabel* label : {idle.StatusText, idle.TimeText}) {
+            const glm::vec2 box = label->GetComponent<Engine::UI::RectTransform>()->Size();
+            const glm::vec2 needs = label->GetPreferredValues(
+                label->DisplayedText(), label->EnableWordWrapping() ? box.x : Engine::UI::TextLayout::Unlimited);
+            EXPECT_LE(needs.x, box.x + 0.5f) << label->DisplayedText();
+            EXPECT_LE(needs.y, box.y + 0.5f) << label->DisplayedText();
+        }
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(TestSupport::Screenshot{Width, Height, idleShot.Pixels},
+                                                     Box(*idle.StatusText), 3.0f));
+    }
+    Runtime::Localization::GameLocalization::SetPreviewLanguage("ru");
+    EXPECT_EQ(idle.StatusText->Text(), "Перетащи останки в слот");
+
+    // Locked: the fourth line's price and its buy button.
+    BioRootProcessLineView& locked = Line(3);
     EXPECT_FALSE(locked.IsUnlocked());
-    EXPECT_EQ(locked.PriceText->Text(), "1200");
+    EXPECT_EQ(locked.PriceText->Text(), "2500");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*locked.PriceText), 3.0f));
     EXPECT_TRUE(locked.LockedRoot->ActiveInHierarchy());
 }

@@ -97,11 +97,12 @@ TEST_F(GreenhouseScreenshots, PotsInEveryStateShowTheirCardsAndThePotPlacesShowG
     StandAt({-1.2f, 0.1f, -16.1f}, 90.0f);
     Step(3);
     const Picture places = Shoot("greenhouse-pot-places");
-    const auto ghost = [&](int i) {
-        const glm::ivec2 p = OnScreen(service->Markers[static_cast<std::size_t>(i)]->Position() + glm::vec3(0, 0.12f, 0));
+    const auto ghost = [&](int i, float height = 0.12f) {
+        const glm::ivec2 p = OnScreen(service->Markers[static_cast<std::size_t>(i)]->Position() + glm::vec3(0, height, 0));
         return places.At(p.x, p.y);
     };
-    EXPECT_GT(ghost(0).r, ghost(0).g + 0.15f) << "taken: red";
+    // A taken place's red pad lies at the pot's foot, where the pot would not hide it.
+    EXPECT_GT(ghost(0, 0.015f).r, ghost(0, 0.015f).g + 0.15f) << "taken: red";
     // The front row faces the camera; the back row stands behind it.
     for (int i : {2, 4}) EXPECT_GT(ghost(i).g, ghost(i).r + 0.15f) << "free: green " << i;
 }

@@ -6,7 +6,11 @@
 #include "Runtime/Door/Door.h"
 #include "Runtime/GameOver/IGameOverService.h"
 #include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Player/Interactor.h"
+#include "Runtime/UI/Panels/WaveProgressPanel.h"
+#include "Support/UiScreenshotChecks.h"
 #include "Support/GameplayScreen.h"
 
 namespace {
@@ -37,6 +41,15 @@ TEST_F(HomesteadScreenshots, TheLetterIsHeldBeforeTheCameraOnPaperWithDarkText) 
         << "the text is written on it";
     EXPECT_LT(letter.Share(0.0f, 0.2f, 0.3f, 0.7f, [&](const glm::vec3& c) { return Near(c, paper, 0.12f); }), 0.2f)
         << "the room shows around it";
+    EXPECT_GT(letter.Share(0.3f, 0.4f, 0.95f, 0.985f, [&](const glm::vec3& c) { return Near(c, paper, 0.12f); }), 0.9f)
+        << "nothing of the held letter shows beneath the sheet";
+    auto* wave = scene_->FindFirst<Runtime::UI::Panels::WaveProgressPanel>(true);
+    ASSERT_NE(wave, nullptr);
+    const TestSupport::PixelBox countdown = TestSupport::ScreenBox(wave->progressText->GetRectTransform(), Height);
+    const float left = static_cast<float>(countdown.Left) / Width, right = static_cast<float>(countdown.Right()) / Width;
+    const float top = static_cast<float>(countdown.Top) / Height, bottom = static_cast<float>(countdown.Bottom()) / Height;
+    EXPECT_LT(letter.Share(left, right, top, bottom, [&](const glm::vec3& c) { return Near(c, paper, 0.12f); }), 0.05f)
+        << "the wave panel's countdown stays in sight";
 }
 
 TEST_F(HomesteadScreenshots, TheHouseDoorShutAndOpen) {

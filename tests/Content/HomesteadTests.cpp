@@ -13,6 +13,9 @@
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -26,8 +29,17 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Runtime/Interactable/Readable/ReadableNoteView.h"
+#include "Runtime/Localization/GameLocalization.h"
+#include "Runtime/Localization/LocalizedText.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/Text/Utf8.h"
 #include "Runtime/Player/Interactor.h"
+#include "Runtime/Shop/PotPlacementMarker.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
+#include "Support/EnterGameplay.h"
 #include "Support/TestBackends.h"
 #include "Support/WaitForSaveRestore.h"
 
@@ -141,6 +153,94 @@ TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfr
     }
     EXPECT_LE(checkpoints.size(), 1u);
     for (const std::string& name : checkpoints) EXPECT_EQ(name.rfind("morning_day_", 0), 0u) << name;
+}
+
+// Every corner of the merchant's desk has the house floor just beneath it, not the cellar's
+// stair hole.
+TEST_F(HomesteadTest, TheMerchantsDeskStandsOnTheHouseFloor) {
+    host->Step(1.0f / 60.0f);
+    const Engine::GameObject* computer = scene->Find("Merchant Computer", true);
+    ASSERT_NE(computer, nullptr);
+    const Engine::Transform* base = computer->GetTransform().Find("Desk Base");
+    ASSERT_NE(base, nullptr);
+    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(-0.5f, 0.5f),
+                                   glm::vec2(0.5f, 0.5f)}) {
+        const glm::vec3 below = base->TransformPoint({corner.x, -0.5f, corner.y});
+        SCOPED_TRACE(testing::Message() << below.x << ", " << below.z);
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(Engine::Physics::Raycast(below - glm::vec3(0, 0.005f, 0), {0, -1, 0}, hit, 0.1f));
+        EXPECT_EQ(hit.Collider->GetGameObject().Name().rfind("House Floor", 0), 0u) << hit.Collider->GetGameObject().Name();
+    }
+}
+
+// A pot set down on a place stands inside the place's red ghost: the ghost keeps to the
+// pot's foot, so the pot stays in sight while a pot item is selected.
+TEST_F(HomesteadTest, ATakenPotPlaceShowsItsPotAboveTheRedGhost) {
+    const auto markers = scene->FindAll<Runtime::Shop::PotPlacementMarker>(true);
+    ASSERT_FALSE(markers.empty());
+    for (const auto* marker : markers) {
+        SCOPED_TRACE(marker->GetGameObject().Name());
+        ASSERT_NE(marker->UnavailableVisual, nullptr);
+        const float base = marker->Position().y;
+        for (const auto* renderer : marker->UnavailableVisual->GetComponentsInChildren<Engine::MeshRenderer>(true))
+            EXPECT_LT(renderer->WorldBounds().Max().y - base, 0.05f);
+    }
+}
+
+bool HasCyrillic(const std::string& text) {
+    for (const char32_t c : Engine::UI::Utf8::Decode(text)) {
+        if (c >= 0x0400 && c <= 0x052F) return true;
+    }
+    return false;
+}
+
+struct LetterCase {
+    const char* language;
+    const char* greeting;
+    const char* signature;
+    const char* close;
+};
+
+// The letter is the game's only briefing: it reads, with its button, in the player's language,
+// and so does every other label the scene holds once the letter is open.
+TEST_F(HomesteadTest, TheLetterAndEveryLabelReadInThePlayersLanguage) {
+    using Runtime::Localization::GameLocalization;
+    const LetterCase cases[] = {
+        {GameLocalization::English, "Dear grandson,", "Your grandfather", "Close"},
+        {GameLocalization::Russian, "Дорогой внук!", "Твой дедушка", "Закрыть"},
+        {GameLocalization::ChineseSimplified, "亲爱的孙子：", "你的爷爷", "关闭"},
+    };
+    auto* note = scene->FindFirst<Runtime::Interactable::Readable::ReadableNote>();
+    auto* player = scene->FindFirst<Runtime::Player::Interactor>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(player, nullptr);
+    TestSupport::EnterGameplay(*scene);
+    for (const LetterCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameLocalization::SetPreviewLanguage(c.language);
+        ASSERT_TRUE(note->TryInteract(*player));
+        for (int i = 0; i < 3; ++i) host->Step(1.0f / 60.0f);
+        auto* view = note->ReadingView();
+        ASSERT_NE(view, nullptr);
+        const std::string body = view->Body()->DisplayedText();
+        EXPECT_EQ(body.rfind(c.greeting, 0), 0u) << body;
+        EXPECT_NE(body.find(c.signature), std::string::npos) << body;
+        auto* caption = view->GetGameObject().GetTransform().Find("Paper/Close Button/Caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetGameObject().GetComponent<Engine::UI::TextLabel>()->DisplayedText(), c.close);
+        if (c.language != std::string(GameLocalization::Russian)) {
+            // A label on a window not yet shown translates once it is: it asks for it.
+            for (auto* label : scene->FindAll<Engine::UI::TextLabel>(true)) {
+                const bool asks = label->TextPreprocessor() ||
+                                  label->GetGameObject().GetComponent<Runtime::Localization::LocalizedText>();
+                EXPECT_FALSE(HasCyrillic(label->DisplayedText()) && !asks)
+                    << label->GetGameObject().Name() << ": " << label->DisplayedText();
+            }
+        }
+        note->Close();
+        for (int i = 0; i < 30; ++i) host->Step(1.0f / 60.0f);
+    }
+    GameLocalization::SetPreviewLanguage(GameLocalization::Russian);
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "Runtime/GameOver/IGameOverService.h"
 #include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Notifications/GameplayNotificationView.h"
+#include "Runtime/UI/Inventory/InventorySlotView.h"
 #include "Runtime/UI/Panels/HotbarPanel.h"
 #include "Runtime/UI/Panels/ProgressPanelTransition.h"
 #include "Runtime/UI/Panels/QuestProgressPanel.h"
@@ -270,6 +271,21 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     ExpectInsideTheSafeArea(Box(*hotbar_), "hotbar");
     EXPECT_TRUE(TestSupport::CornersShowBackdrop(wave, Box(*toast_)));
     EXPECT_TRUE(TestSupport::TopLighterThanBottom(wave, Box(*hotbar_->inventoryButton)));
+    // The selected cell wears the gold frame; the others do not.
+    for (const auto& slot : hotbar_->slotViews) {
+        const auto* view = slot.Get();
+        ASSERT_NE(view, nullptr);
+        const PixelBox cell = Box(view->GetGameObject());
+        int gold = 0;
+        for (int y = cell.Top; y < cell.Bottom(); ++y)
+            for (int x = cell.Left; x < cell.Right(); ++x) {
+                const glm::vec3 c = wave.At(x, y);
+                if (c.r > 0.85f && c.g > 0.68f && c.b < 0.55f) ++gold;
+            }
+        const float share = static_cast<float>(gold) / static_cast<float>(std::max(1, cell.Width * cell.Height));
+        if (view->IsSelected()) EXPECT_GT(share, 0.04f) << view->GetGameObject().Name();
+        else EXPECT_LT(share, 0.01f) << view->GetGameObject().Name();
+    }
     // Where the door bar stands now, the countdown showed the garden instead.
     EXPECT_GT(glm::length(TestSupport::MeanColor(wave, doorBox) - TestSupport::MeanColor(countdown, doorBox)), 0.05f);
     ExpectNothingInTheNotch(wave);
@@ -278,6 +294,15 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     scene_->FindFirst<Runtime::UI::Windows::WindowsController>(true)->Open<Runtime::UI::Windows::LoseWindow>();
     Step(0.3f);
     const Screenshot lose = Shoot("lose");
+    // The whole screen is dimmed alike, beyond the window's fitted layout as within it.
+    const auto dimmed = [&](float from, float to) {
+        const PixelBox band{static_cast<int>(screen_.Width * from), screen_.Height * 3 / 10,
+                            static_cast<int>(screen_.Width * (to - from)), screen_.Height * 4 / 10};
+        return TestSupport::Luma(TestSupport::MeanColor(lose, band, 0, 1, 0)) /
+               std::max(0.01f, TestSupport::Luma(TestSupport::MeanColor(wave, band, 0, 1, 0)));
+    };
+    EXPECT_LT(dimmed(0.01f, 0.08f), dimmed(0.12f, 0.19f) + 0.08f) << "the left edge";
+    EXPECT_LT(dimmed(0.92f, 0.99f), dimmed(0.81f, 0.88f) + 0.08f) << "the right edge";
     auto* window = scene_->FindFirst<Runtime::UI::Windows::LoseWindow>(true);
     for (Engine::UI::Button* button : {window->RestartButton, window->SecondChanceButton}) {
         const PixelBox box = Box(*button);

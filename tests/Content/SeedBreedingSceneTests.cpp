@@ -249,7 +249,13 @@ TEST_F(SeedBreedingSceneTest, UnderASpedUpClockThePanelFollowsEveryAdvanceAndThe
 
 TEST_F(SeedBreedingSceneTest, TheCatalogueListsTheSpeciesAndShowsTheSelectedPlantsFigures) {
     window->Show(*workbench);
-    EXPECT_EQ(Text(window->CatalogProgressText), "1 / 8 изучено");
+    // One cell per species of the catalogue, so the page can be completed.
+    EXPECT_EQ(window->CatalogViews.size(), 4u);
+    int shownCells = 0;
+    for (auto* view : host->Scenes().ActiveScene()->FindAll<Runtime::UI::SeedBreeding::SeedCatalogItemView>(false))
+        shownCells += view ? 1 : 0;
+    EXPECT_EQ(shownCells, 4);
+    EXPECT_EQ(Text(window->CatalogProgressText), "1 / 4 изучено");
     EXPECT_EQ(window->SelectedCatalogSeed(), Item("Items/Seeds/PeaShooterSeed"));
     EXPECT_TRUE(window->CatalogViews[0]->IsUnlocked());
     EXPECT_FALSE(window->CatalogViews[1]->IsUnlocked());
@@ -270,7 +276,7 @@ TEST_F(SeedBreedingSceneTest, TheCatalogueListsTheSpeciesAndShowsTheSelectedPlan
     window->SelectCatalogSeed(melon);
     EXPECT_EQ(window->SelectedCatalogSeed(), melon);
     EXPECT_EQ(window->SelectedCatalogQuality(), ItemQuality::Rare);
-    EXPECT_EQ(Text(window->CatalogProgressText), "2 / 8 изучено");
+    EXPECT_EQ(Text(window->CatalogProgressText), "2 / 4 изучено");
 }
 
 TEST_F(SeedBreedingSceneTest, CatalogueSeedsBeyondThePagesCellsAreLoggedOnceWithBothCounts) {

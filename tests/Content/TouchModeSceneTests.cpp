@@ -27,7 +27,17 @@
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Infrastructure/Services/Inputs/IWorldTapInput.h"
 #include "Runtime/Installers/GameplayInstaller.h"
+#include "Config/Inventory/Item/InventoryItemConfig.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/UI/Mobile/MobileControlsVisibility.h"
 #include "Runtime/UI/Mobile/MobileInteractionPrompt.h"
+#include "Runtime/UI/Panels/DesktopAimPoint.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 #include "Runtime/UI/Mobile/MobileJoystick.h"
 #include "Runtime/UI/Mobile/MobileLookArea.h"
 #include "Runtime/UI/Mobile/MobileMovementArea.h"
@@ -122,6 +132,46 @@ TEST_F(TouchModeSceneTest, TheDesktopModeKeepsTheTouchControlsOff) {
     EXPECT_FALSE(prompt->IsMobile());
     EXPECT_FALSE(prompt->reticle->ActiveSelf());
     EXPECT_FALSE(prompt->actionButton->GetGameObject().ActiveSelf());
+    auto* aim = Find<Runtime::UI::Panels::DesktopAimPoint>();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_TRUE(aim->mark->ActiveInHierarchy()) << "the desktop has its own aim mark";
+}
+
+// One way into the backpack; the action button in the theme's own button look; and nothing
+// of the touch controls drawn over the open letter.
+TEST_F(TouchModeSceneTest, TheTouchHudHasOneInventoryButtonAndStepsAsideForTheLetter) {
+    Start(true);
+    EXPECT_FALSE(Find<Runtime::UI::Panels::DesktopAimPoint>()->mark->ActiveSelf()) << "the reticle is the touch aim";
+    auto& installer = Installer();
+    const auto peas = host->Get<Engine::IResources>().Load<Config::Inventory::Item::InventoryItemConfig>(
+        "Items/Plants/PeaShooter");
+    ASSERT_TRUE(installer.PlayerInventory->TryAdd(peas.get(), 1));
+    host->RunFrames(30, Frame);
+    int inventoryButtons = 0;
+    for (auto* button : scene->FindAll<Engine::UI::Button>(false)) {
+        const auto* label = button->GetComponentInChildren<Engine::UI::TextLabel>(true);
+        if (label && label->Text() == "Инвентарь" && button->GetGameObject().ActiveInHierarchy()) ++inventoryButtons;
+    }
+    EXPECT_EQ(inventoryButtons, 1);
+    auto* prompt = Find<Mobile::MobileInteractionPrompt>();
+    EXPECT_NE(prompt->actionButton->GetComponent<Runtime::UI::Theme::UiButtonThemeComponent>(), nullptr);
+
+    auto* visibility = Find<Mobile::MobileControlsVisibility>();
+    ASSERT_NE(visibility, nullptr);
+    auto shown = [&] {
+        float alpha = 0.0f;
+        for (const auto& group : visibility->groups) alpha = std::max(alpha, group.GetLive()->Alpha());
+        return alpha;
+    };
+    EXPECT_EQ(shown(), 1.0f);
+    auto* note = Find<Runtime::Interactable::Readable::ReadableNote>();
+    ASSERT_TRUE(note->TryInteract(*Find<Runtime::Player::Interactor>()));
+    host->RunFrames(2, Frame);
+    EXPECT_EQ(shown(), 0.0f);
+    for (const auto& group : visibility->groups) EXPECT_FALSE(group.GetLive()->BlocksRaycasts());
+    note->Close();
+    host->RunFrames(30, Frame);
+    EXPECT_EQ(shown(), 1.0f);
 }
 
 TEST_F(TouchModeSceneTest, TheControlsFollowTheSafeAreaFromTheNextFrame) {

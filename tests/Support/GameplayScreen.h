@@ -35,6 +35,7 @@
 #include "Support/WaitForSaveRestore.h"
 #include "Support/ScreenPicture.h"
 #include "Support/ScreenRig.h"
+#include "Support/TestPictures.h"
 
 namespace TestSupport {
 
@@ -107,6 +108,7 @@ protected:
         const std::string path = (folder / (name + ".png")).string();
         Engine::PngFile::Write(path, W, H, picture.Pixels);
         std::cout << "[ PNG      ] " << path << "\n";
+        TestPictures::Written(path);
         return picture;
     }
 

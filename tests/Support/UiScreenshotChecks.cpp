@@ -1,4 +1,5 @@
 #include "Support/UiScreenshotChecks.h"
+#include "Support/TestPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,7 @@ glm::vec3 Screenshot::At(int x, int yFromTop) const {
 void Screenshot::Save(const std::string& path) const {
     Engine::PngFile::Write(path, Width, Height, Pixels);
     std::cout << "[ PNG      ] " << path << "\n";
+    TestPictures::Written(path);
 }
 
 PixelBox ScreenBox(const Engine::UI::RectTransform& rect, int screenHeight) {

@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/NullAudioBackend.h"
@@ -18,6 +23,38 @@
 
 namespace Engine {
 namespace {
+
+// While a device opens, the sound libraries under OpenAL (ALSA's own error handler among
+// them) print to the standard error on their own; a missing sound card is reported once, by
+// the game, as a warning. Unless the user asks for OpenAL Soft's log (ALSOFT_LOGLEVEL), it is
+// turned off and the rest held back for the moment the device opens.
+class QuietDeviceOpening {
+public:
+    QuietDeviceOpening() {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) return;
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || sink < 0 || ::dup2(sink, STDERR_FILENO) < 0) {
+            Restore();
+        }
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietDeviceOpening() { Restore(); }
+    QuietDeviceOpening(const QuietDeviceOpening&) = delete;
+    QuietDeviceOpening& operator=(const QuietDeviceOpening&) = delete;
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+};
 
 // The engine's world is left-handed (+Z forward); OpenAL's is right-handed.
 void ToAl(const glm::vec3& v, ALfloat out[3]) {
@@ -190,7 +227,10 @@ struct OpenALAudioBackend::Impl {
 
 OpenALAudioBackend::OpenALAudioBackend(const std::string& deviceName) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.Device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    {
+        const QuietDeviceOpening quiet;
+        m.Device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    }
     const std::string shown = deviceName.empty() ? "the default sound device" : "the sound device '" + deviceName + "'";
     if (!m.Device) throw IoError("Could not open " + shown);
     m.Context = alcCreateContext(m.Device, nullptr);

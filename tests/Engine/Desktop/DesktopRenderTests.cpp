@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "Support/TestPictures.h"
 
 #include "Support/ScreenRig.h"
 #include <glm/geometric.hpp>
@@ -135,6 +136,7 @@ protected:
         const std::string path = (folder / (name + ".png")).string();
         Engine::PngFile::Write(path, Width, Height, pixels);
         std::cout << "[ PNG      ] " << path << "\n";
+        TestSupport::TestPictures::Written(path);
         Image image;
         image.Pixels = Engine::PngFile::Read(path, image.W, image.H);
         EXPECT_EQ(image.W, Width);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "Support/TestPictures.h"
 
 #include "Support/ScreenRig.h"
 
@@ -213,6 +214,7 @@ TEST_F(UiPanelScreenshot, SamplePanelDrawsFrameTextTintFillAndClippedList) {
     const std::string path = (folder / "sample-panel.png").string();
     Engine::PngFile::Write(path, Width, Height, pixels);
     std::cout << "[ PNG      ] " << path << "\n";
+    TestSupport::TestPictures::Written(path);
     Picture picture;
     picture.Pixels = Engine::PngFile::Read(path, picture.W, picture.H);
     ASSERT_EQ(picture.W, Width);

@@ -16,6 +16,7 @@
 #include "Runtime/Interactable/Base/IInteractable.h"
 #include "Runtime/Interactable/Base/IItemUseTarget.h"
 #include "Runtime/Interactable/Base/InteractableProxy.h"
+#include "Runtime/Interactable/Items/Plants/PlantPickup.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Player/Interactor.h"
@@ -116,6 +117,31 @@ TEST_F(InteractorTest, ReachDiffersForActivationItemUseAndFinding) {
     EXPECT_TRUE(interactor->TryGetFocusedTarget(target)) << "an item-use target that accepts the seed";
     EXPECT_TRUE(interactor->TryUseSelectedItem());
     EXPECT_EQ(bed.uses, 1);
+}
+
+TEST_F(InteractorTest, APlantWhosePickupIsRefusedIsNoFocusOfItsOwn) {
+    struct Case {
+        const char* name;
+        bool pickupAllowed, useTarget, holding;
+        bool focused;
+    };
+    for (const Case& c : {Case{"a plant lying free", true, false, false, true},
+                          Case{"a planted plant", false, false, false, false},
+                          Case{"a planted plant that takes the held item", false, true, true, true},
+                          Case{"a planted plant with a use target, hands empty", false, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto& plant = Ahead<Runtime::Interactable::Items::Plants::PlantPickup>(2.0f);
+        plant.SetPickupAllowed(c.pickupAllowed);
+        if (c.useTarget) plant.GetGameObject().AddComponent<UseTarget>();
+        if (c.holding) HoldSeed();
+        Target target;
+        EXPECT_EQ(interactor->TryGetFocusedTarget(target), c.focused);
+        EXPECT_EQ(target.Interactable(), &plant) << "still found, only not offered";
+
+        inventory->Clear();
+        Engine::Destroy(plant.GetGameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(InteractorTest, ATriggerHidesWhatLiesBehindOnlyWhenItMeansSomething) {
