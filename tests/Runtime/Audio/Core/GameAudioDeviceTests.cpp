@@ -12,6 +12,7 @@
 #include "Engine/Audio/WavFile.h"
 #include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
 #include "Engine/Platform/TempFolder.h"
+#include "Engine/Scene/Transform.h"
 
 namespace {
 
