@@ -94,11 +94,11 @@ void Host::BindPlatformServices(DI::Container& container) {
 Host::~Host() { ShutDown(); }
 
 void Host::ShutDown() {
-    if (scenes_) {
-        scenes_->UnloadAll();
-    }
-    templates_->Clear();
+    // One unload runs every handler while the services and routines are still here; it
+    // frees the template prototypes with their scene, so clearing the templates after it
+    // destroys nothing more.
     if (scenes_) scenes_->UnloadAll();
+    templates_->Clear();
     routines_->StopAll();
     // A hook still running keeps its function until the loop is over.
     if (runningHooks_ > 0) {

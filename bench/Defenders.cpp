@@ -17,6 +17,7 @@
 #include "Content/Templates/Defenders.h"
 #include "Engine/Backends/Bullet/BulletPhysicsServer.h"
 #include "Content/UiArt/UiArt.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"

@@ -11,6 +11,7 @@
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/PlantPots.h"
 #include "Content/UiArt/UiArt.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/LocalFileSystem.h"

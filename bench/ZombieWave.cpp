@@ -26,6 +26,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Infrastructure/Services/PlayerSaves/LocalJsonPlayerSaveStorage.h"

@@ -8,6 +8,6 @@ file(GLOB_RECURSE GARDEN_GAME_SOURCES CONFIGURE_DEPENDS
 if(NOT GARDEN_GAME_SOURCES)
   set(GARDEN_GAME_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 endif()
-add_library(garden_game STATIC ${GARDEN_GAME_SOURCES})
+add_library(garden_game ${GARDEN_LIBRARY_TYPE} ${GARDEN_GAME_SOURCES})
 target_link_libraries(garden_game PUBLIC garden_servers PRIVATE nlohmann_json::nlohmann_json PkgConfig::PCRE2 garden_strict_warnings)
 garden_precompile(garden_game)

@@ -6,6 +6,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine::DI {
 

@@ -6,6 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/IPhysicsServer.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 
 namespace Engine {

@@ -10,6 +10,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/RaycastHit.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

@@ -8,6 +8,7 @@
 #include "Engine/Physics/IPhysicsServer.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

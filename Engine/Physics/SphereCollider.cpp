@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include "Engine/Physics/TerrainCollider.h"
 #include "Engine/Physics/TerrainData.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

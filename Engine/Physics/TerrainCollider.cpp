@@ -3,6 +3,7 @@
 #include "Engine/Physics/Terrain.h"
 #include "Engine/Physics/TerrainData.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

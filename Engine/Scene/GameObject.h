@@ -134,4 +134,3 @@ void DontDestroyOnLoad(GameObject& object);
 
 } // namespace Engine
 
-#include "Engine/Scene/Transform.h"

@@ -4,6 +4,7 @@
 
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine {
 

@@ -9,6 +9,7 @@
 #include "Engine/Routines/RoutineScheduler.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SafeCall.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 
 namespace Engine {

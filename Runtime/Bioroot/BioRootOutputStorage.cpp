@@ -4,6 +4,7 @@
 
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Bioroot/BioRootProcessor.h"

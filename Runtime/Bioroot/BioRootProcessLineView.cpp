@@ -7,6 +7,7 @@
 #include "Config/Inventory/Item/BioRootMaterialItemConfig.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"

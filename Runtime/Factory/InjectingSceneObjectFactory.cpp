@@ -3,6 +3,7 @@
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/SafeCall.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Factory/ISceneObjectSpawnListener.h"
 
 namespace Runtime::Factory {

@@ -11,6 +11,7 @@
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Plants/Attack/PeaProjectile.h"

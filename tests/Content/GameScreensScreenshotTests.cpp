@@ -17,6 +17,7 @@
 #include "Engine/DI/Container.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"

@@ -7,6 +7,7 @@
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Resources/IResources.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Infrastructure/Services/PlayerSaves/PlantPotSaveData.h"

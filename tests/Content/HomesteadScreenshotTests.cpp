@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/DI/Container.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/GameOver/IGameOverService.h"
 #include "Runtime/Interactable/Readable/ReadableNote.h"

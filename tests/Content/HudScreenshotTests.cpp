@@ -28,6 +28,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Graphics/Image.h"

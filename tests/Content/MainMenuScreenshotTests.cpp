@@ -9,6 +9,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"

@@ -150,13 +150,11 @@ void Say(int fd, const std::string& line) {
     }
 }
 
-// A run killed at random moments of a busy wave, 100 times over: every file it leaves is
-// whole and consistent, and the next run restores exactly what it holds.
-TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("garden-kill-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    std::mt19937 random(20261227);
+// One chain of runs in its own data folder, each run killed at a random moment of a busy
+// wave and restoring what the run before it left. Reports "P <problem>" lines and, last,
+// "N <runs that left a file>".
+[[noreturn]] void RunChain(const std::filesystem::path& data, unsigned seed, int runs, int report) {
+    std::mt19937 random(seed);
     // The game's content is registered once; each run forks from here and loads the scene,
     // as a start of the game would.
     Engine::Log::SetEchoToStderr(false);
@@ -167,13 +165,21 @@ TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
     auto host = std::make_unique<TestSupport::PhysicsHost>(options);
     Content::RegisterGameContent(*host);
     Engine::Host::RunLoadHooks();
-    std::vector<std::string> problems;
     int writtenRuns = 0;
-    for (int run = 0; run < 100; ++run) {
+    const auto problem = [&](int run, const std::string& text) {
+        Say(report, "P " + data.filename().string() + " run " + std::to_string(run) + ": " + text);
+    };
+    for (int run = 0; run < runs; ++run) {
         int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
+        if (::pipe(fds) != 0) {
+            problem(run, "no pipe");
+            break;
+        }
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
+        if (child < 0) {
+            problem(run, "no fork");
+            break;
+        }
         if (child == 0) {
             ::close(fds[0]);
             PlayUntilKilled(*host, fds[1]);
@@ -194,29 +200,83 @@ TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ::close(fds[0]);
-        if (lines.rfind("R ok\n", 0) != 0) problems.push_back("run " + std::to_string(run) + ": " + lines);
+        if (lines.rfind("R ok\n", 0) != 0) {
+            std::replace(lines.begin(), lines.end(), '\n', ' ');
+            problem(run, lines);
+        }
 
         const std::filesystem::path file = data / "player_save.v2.json";
         if (!std::filesystem::exists(file)) continue;
         ++writtenRuns;
         const auto tree = PlayerSaves::PlayerSaveJsonSerializer().Deserialize(Engine::LocalFileSystem().ReadAllText(file.string()));
         if (!tree) {
-            problems.push_back("run " + std::to_string(run) + ": the file does not read");
+            problem(run, "the file does not read");
             continue;
         }
         try {
             PlayerSaves::PlayerSaveValidator().ValidateOrThrow(*tree);
         } catch (const std::exception& error) {
-            problems.push_back("run " + std::to_string(run) + ": " + error.what());
+            problem(run, error.what());
         }
-        for (const std::string& problem : Inconsistencies(*tree)) problems.push_back("run " + std::to_string(run) + ": " + problem);
+        for (const std::string& found : Inconsistencies(*tree)) problem(run, found);
+    }
+    Say(report, "N " + std::to_string(writtenRuns));
+    ::_exit(0);
+}
+
+// A run killed at random moments of a busy wave, 100 times over: every file it leaves is
+// whole and consistent, and the next run restores exactly what it holds. The kills run in
+// four chains side by side, each in its own process and data folder.
+TEST(SaveKill, AKilledBusyWaveAlwaysReloadsConsistent) {
+    constexpr int Chains = 4;
+    constexpr int RunsPerChain = 25;
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("garden-kill-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::vector<pid_t> leaders;
+    std::vector<int> reports;
+    for (int chain = 0; chain < Chains; ++chain) {
+        const std::filesystem::path data = root / ("chain" + std::to_string(chain));
+        std::filesystem::create_directories(data);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t leader = ::fork();
+        ASSERT_GE(leader, 0);
+        if (leader == 0) {
+            ::close(fds[0]);
+            for (const int other : reports) ::close(other);
+            RunChain(data, 20261227u + static_cast<unsigned>(chain), RunsPerChain, fds[1]);
+        }
+        ::close(fds[1]);
+        leaders.push_back(leader);
+        reports.push_back(fds[0]);
+    }
+    std::vector<std::string> problems;
+    int writtenRuns = 0;
+    for (std::size_t chain = 0; chain < leaders.size(); ++chain) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(reports[chain], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+        ::close(reports[chain]);
+        int status = 0;
+        ::waitpid(leaders[chain], &status, 0);
+        bool finished = false;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.rfind("P ", 0) == 0) problems.push_back(line.substr(2));
+            if (line.rfind("N ", 0) == 0) {
+                writtenRuns += std::stoi(line.substr(2));
+                finished = true;
+            }
+        }
+        if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            problems.push_back("chain " + std::to_string(chain) + " did not finish: " + text);
+        }
     }
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_GT(writtenRuns, 90);
-    host.reset();
-    Engine::Host::ResetLoadHooksForTests();
-    Engine::Log::SetEchoToStderr(true);
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

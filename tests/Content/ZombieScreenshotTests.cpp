@@ -5,6 +5,7 @@
 #include "Content/Templates/Zombies.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Enemy/Drops/CorpseAnimator.h"
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/GrassCutters/GrassCutter.h"

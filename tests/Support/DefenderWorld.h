@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
 #include "Config/Inventory/Item/ItemQualityBalanceConfig.h"

@@ -8,6 +8,7 @@
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 
 namespace Engine::Bullet {
 

@@ -11,6 +11,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Layers.h"
+#include "Engine/Scene/Transform.h"
 
 // The world's records and their Bullet objects, and the step. Queries and the trigger
 // pass have their own files.

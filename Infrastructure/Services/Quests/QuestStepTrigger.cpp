@@ -4,6 +4,7 @@
 
 #include "Engine/Physics/Collider.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestIds.h"
 

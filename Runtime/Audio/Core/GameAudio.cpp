@@ -10,6 +10,7 @@
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Audio/Core/GameAudioCatalog.h"
 #include "Runtime/Audio/Core/GameAudioService.h"
 

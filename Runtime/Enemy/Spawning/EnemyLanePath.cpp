@@ -1,3 +1,4 @@
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Enemy/Spawning/EnemyLanePath.h"
 
 #include <climits>

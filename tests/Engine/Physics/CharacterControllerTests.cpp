@@ -6,6 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Scene/Transform.h"
 #include "PhysicsTestWorld.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Transform.h"
 #include "PhysicsTestWorld.h"
 
 namespace {

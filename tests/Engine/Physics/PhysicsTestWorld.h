@@ -10,6 +10,7 @@
 #include "Engine/Scene/Layers.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 
 // A host with one empty live scene; objects added to it take part in physics at once.

@@ -15,6 +15,7 @@
 #include "Engine/Physics/TerrainCollider.h"
 #include "Engine/Physics/TerrainData.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Transform.h"
 #include "PhysicsTestWorld.h"
 
 namespace {

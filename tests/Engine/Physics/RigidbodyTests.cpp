@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "PhysicsTestWorld.h"
 

@@ -11,6 +11,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "PhysicsTestWorld.h"
 

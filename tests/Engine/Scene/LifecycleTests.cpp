@@ -8,6 +8,7 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 
 namespace {
 

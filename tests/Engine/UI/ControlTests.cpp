@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Controls/ScrollRect.h"
 #include "Engine/UI/Controls/Scrollbar.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Graphics/Image.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Layout/ContentSizeFitter.h"
 #include "Engine/UI/Layout/GridLayoutGroup.h"
 #include "Engine/UI/Layout/HorizontalLayoutGroup.h"

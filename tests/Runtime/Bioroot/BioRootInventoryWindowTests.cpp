@@ -1,5 +1,6 @@
 #include "Config/Bioroot/BioRootEconomyConfig.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/UiFactory.h"

@@ -12,6 +12,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Runtime/Bioroot/BioRootOutputStackBuilder.h"

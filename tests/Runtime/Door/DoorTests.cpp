@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Runtime/Door/Door.h"
 #include "Runtime/Door/SimpleDoor.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Engine/Host.h"
 #include "Engine/Physics/CapsuleCollider.h"

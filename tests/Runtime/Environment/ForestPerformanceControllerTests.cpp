@@ -8,6 +8,7 @@
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Environment/Performance/ForestPerformanceController.h"
 
 namespace {

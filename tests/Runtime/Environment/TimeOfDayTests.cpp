@@ -14,6 +14,7 @@
 #include "Engine/Resources/AssetLoadContext.h"
 #include "Engine/Resources/ConfigAssetError.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
 

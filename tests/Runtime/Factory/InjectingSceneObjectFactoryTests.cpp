@@ -10,6 +10,7 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Factory/ISceneObjectSpawnListener.h"
 #include "Runtime/Factory/InjectingSceneObjectFactory.h"
 

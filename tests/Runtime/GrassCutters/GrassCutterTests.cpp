@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Config/Inventory/Item/GrassCutterInventoryItemConfig.h"
 #include "Engine/Core/Errors.h"

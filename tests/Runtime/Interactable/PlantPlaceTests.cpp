@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Engine/Render/Renderer.h"
 #include "Infrastructure/Services/Save/SaveRequestKind.h"

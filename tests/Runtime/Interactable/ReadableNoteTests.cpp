@@ -5,6 +5,7 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"

@@ -5,6 +5,7 @@
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Engine/Core/Errors.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"

@@ -11,6 +11,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Screen.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
 #include "Runtime/Interactable/Base/IHoverable.h"
 #include "Runtime/Interactable/Base/IInteractable.h"

@@ -10,6 +10,7 @@
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/Inputs/MobileInput.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
 #include "Runtime/Audio/Core/IndoorAudioZone.h"

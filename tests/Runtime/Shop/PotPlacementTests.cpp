@@ -4,6 +4,7 @@
 
 #include "Config/Inventory/Item/PlaceablePotItemConfig.h"
 #include "Engine/Core/Errors.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"

@@ -91,7 +91,13 @@ TEST(PlayerControlLockService, ATokenOutlivingItsServiceIsHarmless) {
         PlayerControlLockService locks(input, nullptr);
         lease = locks.Lock(Flags::Gameplay);
     }
-    lease->Dispose();
+    // The next service may take the old one's memory and hands out the same ids: the stale
+    // token must release nothing of it.
+    PlayerControlLockService next(input, nullptr);
+    Engine::Lease held = next.Lock(Flags::Gameplay);
+    EXPECT_NO_THROW(lease->Dispose());
+    EXPECT_EQ(Read(next), (Locked{true, true, true, true}));
+    EXPECT_EQ(next.LockCount(), 1);
 }
 
 TEST(PlayerControlLockService, TakingALockThrowsAwayTheTouchInputItCovers) {

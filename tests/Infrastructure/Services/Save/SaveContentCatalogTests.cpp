@@ -11,6 +11,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Infrastructure/Services/Save/SaveContentCatalog.h"
 #include "Infrastructure/Services/Save/SaveIdentityResolver.h"

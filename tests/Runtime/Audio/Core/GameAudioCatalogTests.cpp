@@ -13,6 +13,7 @@
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/ConfigAssetError.h"
 #include "Engine/Resources/ContentResources.h"
+#include "Engine/Scene/Transform.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/WavFile.h"
 #include "Engine/Backends/OpenAL/OpenALAudioBackend.h"
+#include "Engine/Scene/Transform.h"
 
 namespace {
 

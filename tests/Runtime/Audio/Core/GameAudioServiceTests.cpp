@@ -9,6 +9,7 @@
 #include "Engine/Audio/NullAudioBackend.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Resources/MemoryResources.h"
+#include "Engine/Scene/Transform.h"
 #include "Runtime/Audio/Core/IndoorAudioZone.h"
 
 namespace {

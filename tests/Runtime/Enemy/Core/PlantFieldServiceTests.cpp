@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Engine/Host.h"
 #include "Engine/Scene/Behaviour.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"

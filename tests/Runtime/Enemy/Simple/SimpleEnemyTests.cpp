@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Runtime/Enemy/EnemyRig.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"

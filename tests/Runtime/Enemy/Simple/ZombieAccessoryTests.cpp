@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Content/Templates/Zombies.h"
 #include "Engine/Animation/Animator.h"

@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Engine/Core/Log.h"
 #include "Infrastructure/Services/PlayerSaves/WaveSaveData.h"

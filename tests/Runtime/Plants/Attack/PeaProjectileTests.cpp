@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Runtime/Plants/Attack/FrostPeaProjectile.h"
 #include "Runtime/Plants/Attack/PeaProjectile.h"

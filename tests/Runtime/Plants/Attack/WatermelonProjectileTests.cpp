@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Runtime/Plants/Attack/MortarTrajectory.h"
 #include "Runtime/Plants/Attack/PooledWatermelonImpact.h"

@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"

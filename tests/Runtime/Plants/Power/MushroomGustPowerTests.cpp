@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Enemy/Spawning/EnemiesService.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Engine/Input/KeyCode.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"

@@ -11,6 +11,7 @@
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Engine/Scene/Template.h"
+#include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBus.h"
 #include "Infrastructure/Services/Save/SaveRequestService.h"
 #include "Runtime/Bioroot/BioRootOutputStorage.h"

@@ -1,6 +1,7 @@
 // Painting elements from styles, with a theme that tints masks, one with artwork, and none.
 #include <gtest/gtest.h>
 
+#include "Engine/Scene/Transform.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Controls/Slider.h"
 #include "Engine/UI/Controls/Toggle.h"

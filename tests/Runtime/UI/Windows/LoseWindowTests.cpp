@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Object.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
@@ -326,10 +328,14 @@ TEST_F(LoseWindowTest, RestartReloadsTheSceneAndAFailedResetIsRetried) {
     EXPECT_TRUE(lose->Scopes().HoldsPause());
 
     gameOver.restartThrows = false;
-    const LoseWindow* before = lose;
+    // The rebuilt window may live at the old one's address: the old one reads as freed and
+    // the new one has an id of its own.
+    const Engine::WeakRef<LoseWindow> before(lose);
+    const std::uint64_t beforeId = lose->InstanceId();
     Click(lose->RestartButton);
     EXPECT_EQ(gameOver.restarts, 2);
-    EXPECT_NE(lose, before) << "the scene was built again";
+    EXPECT_EQ(before.Get(), nullptr) << "the old scene was freed";
+    EXPECT_NE(lose->InstanceId(), beforeId) << "the scene was built again";
     EXPECT_EQ(audio.host.Scenes().ActiveScene()->Name(), "Garden2");
 }
 
