@@ -192,6 +192,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
             GlInstanceBuffer::SetConstant({});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged.IndexCount), GL_UNSIGNED_INT, nullptr);
             ++stats.DrawCalls;
+            ++stats.ShadowDrawCalls;
             stats.ShadowTriangles += merged.IndexCount / 3;
             stats.ShadowCasters += static_cast<int>(batch.Members.size());
         }
@@ -255,6 +256,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(end - i));
         ++stats.DrawCalls;
+        ++stats.ShadowDrawCalls;
         stats.ShadowTriangles += static_cast<long>(sub.IndexCount / 3) * static_cast<long>(end - i);
         i = end;
     }
