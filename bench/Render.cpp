@@ -359,6 +359,7 @@ public:
         passes.Report(state, static_cast<double>(times.Frames.size()));
         state.counters["drawn"] = stats.DrawnRenderers;
         state.counters["casters"] = stats.ShadowCasters;
+        state.counters["shadow_restored"] = stats.ShadowTexelsRestored;
         state.counters["batches"] = stats.StaticBatches;
         // Share of frames that drew with the shadow map of an earlier one.
         state.counters["shadow_kept"] = static_cast<double>(kept) / static_cast<double>(times.Frames.size());

@@ -168,7 +168,7 @@ void GlLitPass::Use(GlLitProgram& program, bool doubleSided, int lightCount,
         std::array<glm::vec3, MaxPointLights> radiance{};
         for (int i = 0; i < lightCount; ++i) {
             const auto& light = *lights[static_cast<std::size_t>(i)];
-            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
+            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, 1.0f / (light.Range * light.Range));
             radiance[static_cast<std::size_t>(i)] = light.Radiance;
         }
         glUniform4fv(u.LightPosRange, lightCount, glm::value_ptr(positions[0]));
@@ -290,8 +290,8 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
 
     // Loose sub-meshes of one kind side by side, those sharing lights next to each other;
     // their instances uploaded in that order, the transparent ones after them back to front.
-    // A run of one kind is one draw while the lights its members take together fit the
-    // quality's count. Unlit members, and those no light reaches (lit once per face), keep
+    // A run of one kind is one draw while each member's lights hold or are held by those of
+    // the run so far. Unlit members, and those no light reaches (lit once per face), keep
     // to their own; so does one that more lights reach than it takes, with just its own.
     const auto kind = [](const LooseDraw& d) {
         const GlLitVariant& v = d.Wanted;
@@ -302,7 +302,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const auto ka = kind(a);
         const auto kb = kind(b);
         if (ka != kb) return ka < kb;
-        return std::tie(a.LightCount, a.Lights) < std::tie(b.LightCount, b.Lights);
+        return a.Lights < b.Lights; // a set before those holding it: {A}, {A, B}, {A, C}, {B}
     });
     const int lightLimit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
     std::vector<GlInstance>& upload = instances_.Data();
@@ -319,7 +319,9 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
                 std::array<const PointLightData*, MaxPointLights> pooled{};
                 const int pooledCount = PoolLights(head.Lights, head.LightCount, next.Lights, next.LightCount,
                                                    lightLimit, pooled);
-                if (pooledCount < 0) break;
+                // Only where one's lights hold the other's: every light a member does not take
+                // still costs each of its pixels.
+                if (pooledCount < 0 || pooledCount > std::max(head.LightCount, next.LightCount)) break;
                 head.Lights = pooled;
                 head.LightCount = pooledCount;
             }
@@ -360,24 +362,47 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             continue;
         }
         const GlStaticBatch& batch = *item.Batch;
-        std::array<const PointLightData*, MaxPointLights> lights{};
-        int lightCount = 0;
         GlLitVariant wanted;
         wanted.Unlit = batch.Look.Look.Unlit;
         wanted.Merged = true;
         wanted.VertexColors = batch.VertexColors;
         wanted.FlatNormals = batch.FlatNormals;
         wanted.DoubleSided = batch.Look.Look.DoubleSided;
-        GlLitProgram& program = Variant(batch.World, batch.Look.Receive, wanted, lights, lightCount);
-        Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
-        glUniform4fv(program.U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
-        glUniform3fv(program.U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
-        const GlStaticBatch::Form form = scene.FormOf(batch, item.Form);
+        const GlStaticBatch::Form& form = scene.FormOf(batch, item.Form);
         glBindVertexArray(form.Vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(form.IndexCount), GL_UNSIGNED_INT, nullptr);
-        ++stats.DrawCalls;
-        ++stats.LitDrawCalls;
-        stats.LitTriangles += form.IndexCount / 3;
+        // Each part with the lights that reach it; neighbours in the index buffer that take
+        // the same program and lights are one draw.
+        struct Run {
+            GlLitProgram* Program = nullptr;
+            int LightCount = 0;
+            std::array<const PointLightData*, MaxPointLights> Lights{};
+            std::uint32_t First = 0, Count = 0;
+        };
+        Run run;
+        const auto draw = [&] {
+            if (run.Count == 0) return;
+            Use(*run.Program, batch.Look.Look.DoubleSided, run.LightCount, run.Lights);
+            glUniform4fv(run.Program->U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
+            glUniform3fv(run.Program->U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.Count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.First) * sizeof(std::uint32_t)));
+            ++stats.DrawCalls;
+            ++stats.LitDrawCalls;
+            stats.LitTriangles += run.Count / 3;
+            run.Count = 0;
+        };
+        for (const GlStaticBatch::Part& part : form.Parts) {
+            if (form.Parts.size() > 1 && Outside(planes, part.World)) continue;
+            std::array<const PointLightData*, MaxPointLights> lights{};
+            int lightCount = 0;
+            GlLitProgram& program = Variant(part.World, batch.Look.Receive, wanted, lights, lightCount);
+            if (run.Count > 0 && (&program != run.Program || lightCount != run.LightCount || lights != run.Lights ||
+                                  run.First + run.Count != part.FirstIndex))
+                draw();
+            if (run.Count == 0) run = {&program, lightCount, lights, part.FirstIndex, 0};
+            run.Count += part.IndexCount;
+        }
+        draw();
     }
     // The sky fills only what no opaque surface covered.
     if (drawSky) {

@@ -187,7 +187,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
             if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
             if (Outside(planes, batch.World)) continue;
             const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(batch.Radius * texelsPerUnit) : 0;
-            const GlStaticBatch::Form merged = scene.FormOf(batch, form);
+            const GlStaticBatch::Form& merged = scene.FormOf(batch, form);
             glBindVertexArray(merged.Vao);
             GlInstanceBuffer::SetConstant({});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged.IndexCount), GL_UNSIGNED_INT, nullptr);
