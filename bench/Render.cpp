@@ -6,7 +6,8 @@
 // and pools); beside them a synthetic garden-like scene of 500 renderers at each quality
 // level at 1280x720. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame;
 // GARDEN_BENCH_BUSY=half (or a count) keeps that many cores spinning in other processes
-// while frames are measured, as a machine doing other work would.
+// while frames are measured, as a machine doing other work would. peak_rss_mb is the
+// process's peak so far: filter one case to read that case's.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -349,6 +351,10 @@ public:
         // The calling thread's share: the engine's frame and the driver's vertex and set-up stage.
         state.counters["main_ms"] = (ThreadCpuMs() - mainStart) / static_cast<double>(times.Frames.size());
         state.counters["busy_cores"] = busy.Count();
+        // The process's peak resident memory so far (run a case on its own for its own peak).
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         const double median = FrameTimes::Percentile(times.Frames, 0.5);
         state.counters["median_ms"] = median;
         state.counters["p95_ms"] = FrameTimes::Percentile(times.Frames, 0.95);

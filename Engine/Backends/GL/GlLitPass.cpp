@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -302,7 +303,9 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         const auto ka = kind(a);
         const auto kb = kind(b);
         if (ka != kb) return ka < kb;
-        return a.Lights < b.Lights; // a set before those holding it: {A}, {A, B}, {A, C}, {B}
+        // A set before those holding it: {A}, {A, B}, {A, C}, {B} (empty places are null).
+        return std::lexicographical_compare(a.Lights.begin(), a.Lights.end(), b.Lights.begin(), b.Lights.end(),
+                                            std::less<>{});
     });
     const int lightLimit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
     std::vector<GlInstance>& upload = instances_.Data();
