@@ -1,9 +1,13 @@
-// Frame time at 1280x720 drawn by the GL renderer under a private Xvfb (Mesa's software
-// rasteriser): median and 95th percentile. The Gameplay scene as the game builds it, seen
-// from the doorstep with the HUD up: bare, with a stand-in wave (zombies of primitives
-// walking beside the field, plants in the beds), and with the worst authored wave in battle
-// (real templates, spawner and pools); beside them a synthetic garden-like scene of 500
-// renderers at each quality level. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame.
+// Frame time drawn by the GL renderer under a private Xvfb (Mesa's software rasteriser):
+// median and 95th percentile. The Gameplay scene as the game builds it, seen from the
+// doorstep with the HUD up, at 1280x720 and 1920x1080: bare at noon, with a stand-in wave
+// at noon (zombies of primitives walking beside the field, plants in the beds), and with
+// the worst authored wave in battle at night under the lanterns (real templates, spawner
+// and pools); beside them a synthetic garden-like scene of 500 renderers at each quality
+// level at 1280x720. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame;
+// GARDEN_BENCH_BUSY=half (or a count) keeps that many cores spinning in other processes
+// while frames are measured, as a machine doing other work would. peak_rss_mb is the
+// process's peak so far: filter one case to read that case's.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -177,6 +185,63 @@ struct Wave {
     }
 };
 
+// Processes spinning on other cores while it lives (see GARDEN_BENCH_BUSY); not threads of
+// this process, so the frame's own CPU counters leave them out.
+class BusyCores {
+public:
+    BusyCores() {
+        const char* wanted = std::getenv("GARDEN_BENCH_BUSY");
+        if (!wanted || !*wanted) return;
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        const long count = std::string(wanted) == "half" ? cores / 2 : std::strtol(wanted, nullptr, 10);
+        for (long i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) children_.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (pid_t pid : children_) kill(pid, SIGKILL);
+        for (pid_t pid : children_) waitpid(pid, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+    int Count() const { return static_cast<int>(children_.size()); }
+
+private:
+    std::vector<pid_t> children_;
+};
+
+// The renderer's draw calls and triangles per pass, summed over frames; an older renderer
+// counts draw calls only in total.
+struct PassSums {
+    double Draws = 0, LitDraws = 0, ShadowDraws = 0, LitTriangles = 0, ShadowTriangles = 0;
+    template <class Stats> void Add(const Stats& stats) {
+        Draws += stats.DrawCalls;
+        LitTriangles += static_cast<double>(stats.LitTriangles);
+        ShadowTriangles += static_cast<double>(stats.ShadowTriangles);
+        if constexpr (requires { stats.LitDrawCalls; stats.ShadowDrawCalls; }) {
+            LitDraws += stats.LitDrawCalls;
+            ShadowDraws += stats.ShadowDrawCalls;
+        } else {
+            LitDraws = ShadowDraws = -1;
+        }
+    }
+    // A frame's average.
+    void Report(benchmark::State& state, double frames) const {
+        state.counters["draw_calls"] = Draws / frames;
+        state.counters["lit_tris"] = LitTriangles / frames;
+        state.counters["shadow_tris"] = ShadowTriangles / frames;
+        if (LitDraws >= 0) {
+            state.counters["lit_draws"] = LitDraws / frames;
+            state.counters["shadow_draws"] = ShadowDraws / frames;
+        }
+    }
+};
+
 struct FrameTimes {
     std::vector<double> Frames;
     std::vector<double> Drawing;
@@ -187,11 +252,11 @@ struct FrameTimes {
     }
 };
 
-// A window at 1280x720 on the shared Xvfb with a host and a GL renderer; Run measures the
-// frames (engine step, drawing, swap) and reports them as counters.
+// A window on the shared Xvfb with a host and a GL renderer; Run measures the frames
+// (engine step, drawing, swap) and reports them as counters.
 class Stage {
 public:
-    bool Open(benchmark::State& state, const Engine::HostOptions& hostOptions) {
+    bool Open(benchmark::State& state, const Engine::HostOptions& hostOptions, int width = 1280, int height = 720) {
         std::string error;
         if (!Engine::XvfbDisplay::Shared(error)) {
             state.SkipWithError(("Xvfb could not start: " + error).c_str());
@@ -200,6 +265,10 @@ public:
         Engine::SdlWindowOptions options;
         options.Resizable = false;
         options.VSync = false;
+        options.Width = width;
+        options.Height = height;
+        width_ = width;
+        height_ = height;
         window_ = Engine::SdlWindow::Create(options, error);
         if (!window_) {
             state.SkipWithError(("No window: " + error).c_str());
@@ -235,6 +304,11 @@ public:
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
     }
+    static double ThreadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+    }
 
     template <class BeforeStep> void Run(benchmark::State& state, BeforeStep&& beforeStep) {
         using Clock = std::chrono::steady_clock;
@@ -242,6 +316,7 @@ public:
         FrameTimes times;
         long rebuilds = 0;
         long kept = 0;
+        PassSums passes;
         const auto frame = [&] {
             const auto start = Clock::now();
             window_->PumpEvents();
@@ -256,12 +331,16 @@ public:
             times.Drawing.push_back(ms(drawEnd - drawStart));
             rebuilds += renderer_->LastStats().BatchRebuilds;
             kept += renderer_->LastStats().ShadowMapKept ? 1 : 0;
+            passes.Add(renderer_->LastStats());
         };
         for (int i = 0; i < 5; ++i) frame(); // shaders and meshes get uploaded here
         times = {};
         rebuilds = 0;
         kept = 0;
+        passes = {};
+        const BusyCores busy;
         const double cpuStart = ProcessCpuMs();
+        const double mainStart = ThreadCpuMs();
         for (auto _ : state) {
             frame();
             state.SetIterationTime(times.Frames.back() / 1000.0);
@@ -269,6 +348,13 @@ public:
         // CPU time of every thread (the rasteriser's included) per frame: the work a frame
         // costs, steadier than the wall clock when other jobs share the machine.
         state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(times.Frames.size());
+        // The calling thread's share: the engine's frame and the driver's vertex and set-up stage.
+        state.counters["main_ms"] = (ThreadCpuMs() - mainStart) / static_cast<double>(times.Frames.size());
+        state.counters["busy_cores"] = busy.Count();
+        // The process's peak resident memory so far (run a case on its own for its own peak).
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         const double median = FrameTimes::Percentile(times.Frames, 0.5);
         state.counters["median_ms"] = median;
         state.counters["p95_ms"] = FrameTimes::Percentile(times.Frames, 0.95);
@@ -276,11 +362,10 @@ public:
         // The renderer alone (the rest is the engine's frame).
         state.counters["draw_median_ms"] = FrameTimes::Percentile(times.Drawing, 0.5);
         const auto& stats = renderer_->LastStats();
-        state.counters["draw_calls"] = stats.DrawCalls;
-        state.counters["lit_tris"] = static_cast<double>(stats.LitTriangles);
-        state.counters["shadow_tris"] = static_cast<double>(stats.ShadowTriangles);
+        passes.Report(state, static_cast<double>(times.Frames.size()));
         state.counters["drawn"] = stats.DrawnRenderers;
         state.counters["casters"] = stats.ShadowCasters;
+        state.counters["shadow_restored"] = stats.ShadowTexelsRestored;
         state.counters["batches"] = stats.StaticBatches;
         // Share of frames that drew with the shadow map of an earlier one.
         state.counters["shadow_kept"] = static_cast<double>(kept) / static_cast<double>(times.Frames.size());
@@ -291,8 +376,8 @@ public:
             std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
             std::filesystem::create_directories(folder);
             renderer_->Render(); // the back buffer is undefined after a swap
-            Engine::PngFile::Write((std::filesystem::path(folder) / (name + ".png")).string(), 1280, 720,
-                                   renderer_->ReadPixels(1280, 720));
+            Engine::PngFile::Write((std::filesystem::path(folder) / (name + ".png")).string(), width_, height_,
+                                   renderer_->ReadPixels(width_, height_));
         }
     }
 
@@ -301,6 +386,8 @@ private:
     std::unique_ptr<Engine::Host> host_;
     std::unique_ptr<Engine::GlRenderer> renderer_;
     std::string shotName_ = "frame";
+    int width_ = 1280;
+    int height_ = 720;
 };
 
 void BM_RenderFrame1280x720(benchmark::State& state) {
@@ -374,18 +461,20 @@ struct WorstWave {
     }
 };
 
-// The game's own Gameplay scene at its default quality at noon of day 1, played: past the
-// menu with the HUD up, the player on the doorstep looking down the field. Bare, with the
-// stand-in wave walking beside the field (the figure the renderer work started from), or
-// with the worst authored wave in battle.
-void BM_RenderGameplay1280x720(benchmark::State& state) {
+// The game's own Gameplay scene at its default quality on day 1, played: past the menu with
+// the HUD up, the player on the doorstep looking down the field. Bare at noon, with the
+// stand-in wave walking beside the field at noon (the figure the renderer work started
+// from), or with the worst authored wave in battle at night, the lanterns lit. The second
+// argument is the window's height, at 16:9.
+void BM_RenderGameplay(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / ("garden-bench-render-" + std::to_string(getpid()));
     {
         Engine::HostOptions options;
         options.DataDirectory = data.string();
         options.Headless = false;
+        const int height = static_cast<int>(state.range(1));
         Stage stage;
-        if (!stage.Open(state, options)) return;
+        if (!stage.Open(state, options, height * 16 / 9, height)) return;
         Engine::Host::ResetLoadHooksForTests();
         Engine::QualitySettings::Reset();
         Content::RegisterGameContent(stage.Host());
@@ -405,13 +494,13 @@ void BM_RenderGameplay1280x720(benchmark::State& state) {
             state.SkipWithError("the Gameplay scene lacks its installer, windows, player or calendar");
             return;
         }
+        const auto scenario = state.range(0);
         installer->WindowsController->Open<Runtime::UI::Windows::MainWindow>();
-        calendar->Restore(1, 12.0f);
+        calendar->Restore(1, scenario == 2 ? 23.5f : 12.0f);
         move->SetEnabled(false);
         move->GetTransform().SetPositionAndRotation({0, 0.1f, -2.5f}, glm::quat(1, 0, 0, 0));
         move->CameraRoot->SetLocalRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0)));
 
-        const auto scenario = state.range(0);
         Wave standIn;
         WorstWave worst;
         if (scenario == 1) standIn.Build(scene);
@@ -423,10 +512,10 @@ void BM_RenderGameplay1280x720(benchmark::State& state) {
                 return;
             }
         }
-        const char* names[] = {"bare", "stand-in wave", "worst wave"};
-        const char* shots[] = {"gameplay-bare", "gameplay-stand-in-wave", "gameplay-worst-wave"};
+        const char* names[] = {"bare", "stand-in wave", "worst wave at night"};
+        const char* shots[] = {"gameplay-bare", "gameplay-stand-in-wave", "gameplay-worst-wave-night"};
         state.SetLabel(std::string(names[scenario]) + ", " + Engine::QualitySettings::Current().Name);
-        stage.Name(shots[scenario]);
+        stage.Name(std::string(shots[scenario]) + "-" + std::to_string(height));
         stage.Run(state, [&] {
             if (scenario == 1) standIn.Walk(1.0f / 60.0f);
         });
@@ -442,9 +531,9 @@ void BM_RenderGameplay1280x720(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 
-BENCHMARK(BM_RenderGameplay1280x720)
-    ->ArgName("wave")
-    ->DenseRange(0, 2)
+BENCHMARK(BM_RenderGameplay)
+    ->ArgNames({"wave", "height"})
+    ->ArgsProduct({{0, 1, 2}, {720, 1080}})
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);

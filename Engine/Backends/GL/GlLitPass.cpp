@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -35,6 +36,27 @@ using GlFrame::PointLightData;
 
 std::string WithCommon(const char* main, const char* defines = "") {
     return std::string("#version 330 core\n") + defines + GlShaders::Common + main;
+}
+
+// The lights of two sorted lists, sorted, into out; -1 when they are more than limit.
+int PoolLights(const std::array<const PointLightData*, MaxPointLights>& a, int aCount,
+               const std::array<const PointLightData*, MaxPointLights>& b, int bCount, int limit,
+               std::array<const PointLightData*, MaxPointLights>& out) {
+    int i = 0, j = 0, n = 0;
+    while (i < aCount || j < bCount) {
+        const PointLightData* next = nullptr;
+        if (j >= bCount || (i < aCount && a[static_cast<std::size_t>(i)] < b[static_cast<std::size_t>(j)])) {
+            next = a[static_cast<std::size_t>(i++)];
+        } else if (i >= aCount || b[static_cast<std::size_t>(j)] < a[static_cast<std::size_t>(i)]) {
+            next = b[static_cast<std::size_t>(j++)];
+        } else {
+            next = a[static_cast<std::size_t>(i++)];
+            ++j;
+        }
+        if (n >= limit) return -1;
+        out[static_cast<std::size_t>(n++)] = next;
+    }
+    return n;
 }
 
 } // namespace
@@ -80,15 +102,19 @@ void GlLitPass::ApplyPassUniforms(GlLitProgram& program) {
     program.Pass = pass_.Id;
 }
 
-// Point lights reaching a box, the strongest first up to the quality's count.
-int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*, MaxPointLights>& out) const {
+// Point lights reaching a box, the strongest up to the quality's count; crowded tells
+// whether more reached it.
+int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*, MaxPointLights>& out,
+                          bool* crowded) const {
     const int limit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
     std::array<std::pair<float, const PointLightData*>, MaxPointLights> best{};
     int count = 0;
+    if (crowded) *crowded = false;
     for (const auto& light : pass_.Env->PointLights) {
         const glm::vec3 d = light.Position - bounds.ClosestPoint(light.Position);
         const float d2 = glm::dot(d, d);
         if (d2 >= light.Range * light.Range) continue;
+        if (count == limit && crowded) *crowded = true;
         const float score = light.Intensity / std::max(d2, 1.0f);
         if (count < limit) {
             best[static_cast<std::size_t>(count++)] = {score, &light};
@@ -103,15 +129,16 @@ int GlLitPass::PickLights(const Bounds& bounds, std::array<const PointLightData*
 }
 
 // look brings Unlit, Merged and VertexColors; the rest comes from the pass.
-GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, const GlLitVariant& look,
-                                 std::array<const PointLightData*, MaxPointLights>& lights, int& lightCount) {
+GlLitVariant GlLitPass::Wanted(const Bounds& bounds, bool receive, const GlLitVariant& look,
+                               std::array<const PointLightData*, MaxPointLights>& lights, int& lightCount,
+                               bool* crowded) {
     const Environment& env = *pass_.Env;
     const GlShadowPass& shadow = *pass_.Shadow;
     GlLitVariant variant = look;
     variant.Fog = env.FogMode;
     lightCount = 0;
     if (!variant.Unlit) {
-        lightCount = PickLights(bounds, lights);
+        lightCount = PickLights(bounds, lights, crowded);
         // The same lights in the same order, so draws that share them can be one.
         std::sort(lights.begin(), lights.begin() + lightCount);
         variant.Lights = lightCount;
@@ -125,7 +152,7 @@ GlLitProgram& GlLitPass::Variant(const Bounds& bounds, bool receive, const GlLit
             variant.Shadow = soft ? 2 : 1;
         }
     }
-    return programs_.Get(variant);
+    return variant;
 }
 
 // Makes the program current and sets what differs between draws of it.
@@ -142,7 +169,7 @@ void GlLitPass::Use(GlLitProgram& program, bool doubleSided, int lightCount,
         std::array<glm::vec3, MaxPointLights> radiance{};
         for (int i = 0; i < lightCount; ++i) {
             const auto& light = *lights[static_cast<std::size_t>(i)];
-            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, light.Range);
+            positions[static_cast<std::size_t>(i)] = glm::vec4(light.Position, 1.0f / (light.Range * light.Range));
             radiance[static_cast<std::size_t>(i)] = light.Radiance;
         }
         glUniform4fv(u.LightPosRange, lightCount, glm::value_ptr(positions[0]));
@@ -164,6 +191,7 @@ void GlLitPass::DrawInstances(const LooseDraw& kind, std::uint32_t first, std::u
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(count));
     ++pass_.Stats->DrawCalls;
+    ++pass_.Stats->LitDrawCalls;
     pass_.Stats->LitTriangles += static_cast<long>(sub.IndexCount / 3) * count;
 }
 
@@ -239,13 +267,14 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             const GlLook& look = record.Subs[s].Look;
             if (record.Subs[s].IndexCount == 0 || gpu.SubMeshes[s].IndexCount == 0) continue;
             LooseDraw draw{&gpu, static_cast<int>(s), nullptr, look.DoubleSided, 0, {}, near,
-                           static_cast<std::uint32_t>(looseInstances_.size())};
+                           static_cast<std::uint32_t>(looseInstances_.size()), {}, false};
             GlLitVariant wanted;
             wanted.Unlit = look.Unlit;
             wanted.VertexColors = gpu.VertexColors;
             wanted.FlatNormals = gpu.FlatNormals;
             wanted.DoubleSided = look.DoubleSided;
-            draw.Program = &Variant(record.World, record.Receive, wanted, draw.Lights, draw.LightCount);
+            draw.Wanted = Wanted(record.World, record.Receive, wanted, draw.Lights, draw.LightCount, &draw.Crowded);
+            if (look.Transparent) draw.Program = &programs_.Get(draw.Wanted);
             GlInstance& instance = looseInstances_.emplace_back();
             instance.Model = record.Model;
             for (int c = 0; c < 3; ++c) instance.Normal[c] = record.Normal[c];
@@ -260,19 +289,50 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         ++stats.DrawnRenderers;
     }
 
-    // Loose sub-meshes of one kind side by side; their instances uploaded in that order,
-    // the transparent ones after them back to front.
+    // Loose sub-meshes of one kind side by side, those sharing lights next to each other;
+    // their instances uploaded in that order, the transparent ones after them back to front.
+    // A run of one kind is one draw while each member's lights hold or are held by those of
+    // the run so far. Unlit members, and those no light reaches (lit once per face), keep
+    // to their own; so does one that more lights reach than it takes, with just its own.
     const auto kind = [](const LooseDraw& d) {
-        return std::tie(d.Gpu, d.SubMesh, d.Program, d.DoubleSided, d.LightCount, d.Lights);
+        const GlLitVariant& v = d.Wanted;
+        return std::make_tuple(d.Gpu, d.SubMesh, v.Shadow, v.Unlit, v.VertexColors, v.FlatNormals, v.DoubleSided,
+                               d.LightCount == 0, d.Crowded);
     };
-    std::sort(loose_.begin(), loose_.end(), [&](const LooseDraw& a, const LooseDraw& b) { return kind(a) < kind(b); });
+    std::sort(loose_.begin(), loose_.end(), [&](const LooseDraw& a, const LooseDraw& b) {
+        const auto ka = kind(a);
+        const auto kb = kind(b);
+        if (ka != kb) return ka < kb;
+        // A set before those holding it: {A}, {A, B}, {A, C}, {B} (empty places are null).
+        return std::lexicographical_compare(a.Lights.begin(), a.Lights.end(), b.Lights.begin(), b.Lights.end(),
+                                            std::less<>{});
+    });
+    const int lightLimit = std::clamp(QualitySettings::Current().PixelLightCount, 0, MaxPointLights);
     std::vector<GlInstance>& upload = instances_.Data();
     upload.clear();
     for (std::size_t i = 0; i < loose_.size();) {
+        LooseDraw& head = loose_[i];
         std::size_t end = i + 1;
-        float nearest = loose_[i].Distance;
-        while (end < loose_.size() && kind(loose_[end]) == kind(loose_[i])) nearest = std::min(nearest, loose_[end++].Distance);
-        opaque_.push_back({nearest, nullptr, &loose_[i], static_cast<std::uint32_t>(upload.size()),
+        float nearest = head.Distance;
+        for (; end < loose_.size() && kind(loose_[end]) == kind(head); ++end) {
+            const LooseDraw& next = loose_[end];
+            if (head.Crowded || head.Wanted.Unlit) {
+                if (next.LightCount != head.LightCount || next.Lights != head.Lights) break;
+            } else {
+                std::array<const PointLightData*, MaxPointLights> pooled{};
+                const int pooledCount = PoolLights(head.Lights, head.LightCount, next.Lights, next.LightCount,
+                                                   lightLimit, pooled);
+                // Only where one's lights hold the other's: every light a member does not take
+                // still costs each of its pixels.
+                if (pooledCount < 0 || pooledCount > std::max(head.LightCount, next.LightCount)) break;
+                head.Lights = pooled;
+                head.LightCount = pooledCount;
+            }
+            nearest = std::min(nearest, next.Distance);
+        }
+        head.Wanted.Lights = head.LightCount;
+        head.Program = &programs_.Get(head.Wanted);
+        opaque_.push_back({nearest, nullptr, &head, static_cast<std::uint32_t>(upload.size()),
                            static_cast<std::uint32_t>(end - i), 0});
         for (std::size_t j = i; j < end; ++j) upload.push_back(looseInstances_[loose_[j].Instance]);
         i = end;
@@ -305,23 +365,47 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             continue;
         }
         const GlStaticBatch& batch = *item.Batch;
-        std::array<const PointLightData*, MaxPointLights> lights{};
-        int lightCount = 0;
         GlLitVariant wanted;
         wanted.Unlit = batch.Look.Look.Unlit;
         wanted.Merged = true;
         wanted.VertexColors = batch.VertexColors;
         wanted.FlatNormals = batch.FlatNormals;
         wanted.DoubleSided = batch.Look.Look.DoubleSided;
-        GlLitProgram& program = Variant(batch.World, batch.Look.Receive, wanted, lights, lightCount);
-        Use(program, batch.Look.Look.DoubleSided, lightCount, lights);
-        glUniform4fv(program.U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
-        glUniform3fv(program.U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
-        const GlStaticBatch::Form form = scene.FormOf(batch, item.Form);
+        const GlStaticBatch::Form& form = scene.FormOf(batch, item.Form);
         glBindVertexArray(form.Vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(form.IndexCount), GL_UNSIGNED_INT, nullptr);
-        ++stats.DrawCalls;
-        stats.LitTriangles += form.IndexCount / 3;
+        // Each part with the lights that reach it; neighbours in the index buffer that take
+        // the same program and lights are one draw.
+        struct Run {
+            GlLitProgram* Program = nullptr;
+            int LightCount = 0;
+            std::array<const PointLightData*, MaxPointLights> Lights{};
+            std::uint32_t First = 0, Count = 0;
+        };
+        Run run;
+        const auto draw = [&] {
+            if (run.Count == 0) return;
+            Use(*run.Program, batch.Look.Look.DoubleSided, run.LightCount, run.Lights);
+            glUniform4fv(run.Program->U.Base, 1, glm::value_ptr(batch.Look.Look.Base));
+            glUniform3fv(run.Program->U.Emission, 1, glm::value_ptr(batch.Look.Look.Emission));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.Count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.First) * sizeof(std::uint32_t)));
+            ++stats.DrawCalls;
+            ++stats.LitDrawCalls;
+            stats.LitTriangles += run.Count / 3;
+            run.Count = 0;
+        };
+        for (const GlStaticBatch::Part& part : form.Parts) {
+            if (form.Parts.size() > 1 && Outside(planes, part.World)) continue;
+            std::array<const PointLightData*, MaxPointLights> lights{};
+            int lightCount = 0;
+            GlLitProgram& program = Variant(part.World, batch.Look.Receive, wanted, lights, lightCount);
+            if (run.Count > 0 && (&program != run.Program || lightCount != run.LightCount || lights != run.Lights ||
+                                  run.First + run.Count != part.FirstIndex))
+                draw();
+            if (run.Count == 0) run = {&program, lightCount, lights, part.FirstIndex, 0};
+            run.Count += part.IndexCount;
+        }
+        draw();
     }
     // The sky fills only what no opaque surface covered.
     if (drawSky) {
@@ -378,6 +462,7 @@ void GlLitPass::RenderSky() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++pass_.Stats->DrawCalls;
+    ++pass_.Stats->LitDrawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);

@@ -24,8 +24,9 @@ class GlShadowPass;
 // One camera's meshes: opaque geometry front to back (hidden fragments fail the depth test
 // before shading), the sky in what no opaque surface covered, then transparent sub-meshes
 // back to front, each draw with the lit program variant it needs. Renderers on their own
-// that share a mesh, a program and their lights are one instanced draw, placed by its
-// nearest member. Needs the GL context for its whole life.
+// that share a mesh and a program are one instanced draw, placed by its nearest member;
+// their point lights are pooled for the draw (a light that reaches no part of a member adds
+// nothing to it). Needs the GL context for its whole life.
 class GlLitPass {
 public:
     GlLitPass();
@@ -60,6 +61,10 @@ private:
         std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights> Lights;
         float Distance;
         std::uint32_t Instance; // into instances_
+        // The program's variant before its lights are counted in, and whether more lights
+        // reach it than it takes (it cannot then share another's).
+        GlLitVariant Wanted;
+        bool Crowded;
     };
     // One draw: a merged batch, or instances [First, First + Count) of one loose draw's kind.
     struct OpaqueItem {
@@ -76,10 +81,16 @@ private:
     };
 
     void ApplyPassUniforms(GlLitProgram& program);
-    int PickLights(const Bounds& bounds, std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& out) const;
-    // The program a draw needs and the lights it takes.
+    int PickLights(const Bounds& bounds, std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& out,
+                   bool* crowded = nullptr) const;
+    // The variant a draw needs and the lights it takes.
+    GlLitVariant Wanted(const Bounds& bounds, bool receive, const GlLitVariant& look,
+                        std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount,
+                        bool* crowded = nullptr);
     GlLitProgram& Variant(const Bounds& bounds, bool receive, const GlLitVariant& look,
-                          std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount);
+                          std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount) {
+        return programs_.Get(Wanted(bounds, receive, look, lights, lightCount));
+    }
     void Use(GlLitProgram& program, bool doubleSided, int lightCount,
              const std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights);
     void DrawInstances(const LooseDraw& kind, std::uint32_t first, std::uint32_t count);

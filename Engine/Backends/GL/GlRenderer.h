@@ -13,6 +13,9 @@ class Overlay2D;
 struct GlRenderStats {
     int Cameras = 0;
     int DrawCalls = 0;
+    // Of those, the lit pass's (sky included) and the shadow map's.
+    int LitDrawCalls = 0;
+    int ShadowDrawCalls = 0;
     // Triangles sent to the lit pass (instances counted) and to the shadow map.
     long LitTriangles = 0;
     long ShadowTriangles = 0;

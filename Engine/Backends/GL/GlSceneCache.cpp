@@ -20,6 +20,9 @@ namespace {
 // Static renderers merge per look within square patches of this many metres, so a batch
 // is still culled as a whole by the camera and by the sun's view.
 constexpr float CellSize = 32.0f;
+// Within a batch, triangles are kept together by the square of this many metres their
+// centre lies in (a lantern's reach is about this).
+constexpr float PartSize = 8.0f;
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
@@ -67,7 +70,7 @@ void GlSceneCache::Release(GlStaticBatch& batch) {
     for (auto& form : batch.Forms) Release(form);
 }
 
-GlStaticBatch::Form GlSceneCache::FormOf(const GlStaticBatch& batch, int form) {
+const GlStaticBatch::Form& GlSceneCache::FormOf(const GlStaticBatch& batch, int form) {
     if (form <= 0 || batch.Rounds.empty()) return batch.Forms[0];
     const int last = static_cast<int>(batch.Forms.size()) - 1;
     auto& merged = batch.Forms[static_cast<std::size_t>(std::min(form, last))];
@@ -294,8 +297,42 @@ void GlSceneCache::Merge(const GlStaticBatch& batch, int form, GlStaticBatch::Fo
         }
         for (std::uint32_t index : mesh.SubMeshes[static_cast<std::size_t>(subMesh)]) indices.push_back(base + index);
     }
-    GlMeshCache::UploadInterleaved(into.Vao, into.Vbo, into.Ebo, data, indices);
-    into.IndexCount = static_cast<std::uint32_t>(indices.size());
+    // Triangles in parts by the square of ground their centre is in, each part's in their order.
+    const auto position = [&](std::uint32_t vertex) {
+        const float* v = &data[static_cast<std::size_t>(vertex) * 12u];
+        return glm::vec3(v[0], v[1], v[2]);
+    };
+    auto& triangles = mergeTriangles_;
+    triangles.clear();
+    for (std::uint32_t t = 0; t + 2 < indices.size(); t += 3) {
+        const glm::vec3 centre = (position(indices[t]) + position(indices[t + 1]) + position(indices[t + 2])) / 3.0f;
+        const auto square = [](float metres) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(metres / PartSize))));
+        };
+        triangles.emplace_back(square(centre.x) << 32 | square(centre.z), t);
+    }
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto& sorted = mergeSorted_;
+    sorted.clear();
+    into.Parts.clear();
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (i == 0 || triangles[i].first != triangles[i - 1].first) {
+            GlStaticBatch::Part part;
+            part.FirstIndex = static_cast<std::uint32_t>(sorted.size());
+            part.World = Bounds(position(indices[triangles[i].second]), glm::vec3(0.0f));
+            into.Parts.push_back(part);
+        }
+        GlStaticBatch::Part& part = into.Parts.back();
+        for (std::uint32_t c = 0; c < 3; ++c) {
+            const std::uint32_t vertex = indices[triangles[i].second + c];
+            sorted.push_back(vertex);
+            part.World.Encapsulate(position(vertex));
+        }
+        part.IndexCount += 3;
+    }
+    GlMeshCache::UploadInterleaved(into.Vao, into.Vbo, into.Ebo, data, sorted);
+    into.IndexCount = static_cast<std::uint32_t>(sorted.size());
 }
 
 } // namespace Engine

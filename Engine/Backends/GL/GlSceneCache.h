@@ -83,10 +83,19 @@ struct GlStaticBatch {
                     Look.Tie() < other.Look.Tie());
         }
     };
+    // A run of a merged form's triangles whose centres lie in one small square of ground,
+    // with the box around them: the lit pass picks lights (and culls) per part, so a
+    // lantern costs only the ground it reaches.
+    struct Part {
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+        Bounds World;
+    };
     // The members merged in one of their forms (see Mesh::SimplerForms).
     struct Form {
         unsigned int Vao = 0, Vbo = 0, Ebo = 0;
         std::uint32_t IndexCount = 0;
+        std::vector<Part> Parts;
     };
     // A member with simpler forms: where it stands and the radius of its round outline.
     struct Round {
@@ -134,7 +143,7 @@ public:
     const std::vector<int>& Loose() const { return loose_; }
     const std::vector<GlStaticBatch>& Batches() const { return batches_; }
     // A batch's VAO and index count in form `form` (0 the full one), merged on first use.
-    GlStaticBatch::Form FormOf(const GlStaticBatch& batch, int form);
+    const GlStaticBatch::Form& FormOf(const GlStaticBatch& batch, int form);
     // Batches merged again by the last Sync.
     int Rebuilt() const { return rebuilt_; }
 
@@ -162,6 +171,8 @@ private:
     // Kept between merges.
     std::vector<float> mergeData_;
     std::vector<std::uint32_t> mergeIndices_;
+    std::vector<std::uint32_t> mergeSorted_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> mergeTriangles_;
 };
 
 } // namespace Engine

@@ -105,6 +105,8 @@ void main() {
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vShadowOffset = (uLightViewProj * vec4(n * uShadowNormalOffset, 0.0)).xyz * 0.5;
 #endif
+#elif FLAT_NORMALS
+    vNormal = normalize(normal); // once per face, not per pixel
 #else
     vNormal = normal;
 #endif
@@ -158,7 +160,7 @@ uniform float uShadowTexel;
 uniform float uShadowNormalOffset;
 uniform float uShadowStrength;
 uniform float uShadowDistance;
-uniform vec4 uLightPosRange[8];
+uniform vec4 uLightPosRange[8]; // position, 1 / range^2
 uniform vec3 uLightRadiance[8];
 
 // s: the point in the sun's map, from 0 to 1 on each axis.
@@ -188,14 +190,18 @@ float SunShadow(vec3 n, float distanceToCamera) {
 #if SHADOW_MODE == 0
     return 1.0;
 #else
-    vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
-    return SunShadowAt(p.xyz / p.w * 0.5 + 0.5, distanceToCamera);
+    // The sun's projection is orthographic: w is 1.
+    vec3 p = (uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0)).xyz;
+    return SunShadowAt(p * 0.5 + 0.5, distanceToCamera);
 #endif
 }
 #endif
 
 void main() {
-#if !FACE_LIGHT
+#if FACE_LIGHT
+#elif FLAT_NORMALS
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
 #endif
@@ -221,15 +227,17 @@ void main() {
         float ndl = max(dot(n, -uSunDirection), 0.0);
         if (ndl > 0.0) light += uSunRadiance * ndl * SunShadow(n, distanceToCamera);
     }
+    // Divisions cost the software rasteriser several multiplies each: the range comes as
+    // 1 / range^2, and 1 / d^2 is the square of the inverse length the direction needs.
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorld;
         float d2 = dot(d, d);
-        float r2 = uLightPosRange[i].w * uLightPosRange[i].w;
-        if (d2 >= r2) continue;
-        float ratio = d2 / r2;
+        float ratio = d2 * uLightPosRange[i].w;
+        if (ratio >= 1.0) continue;
         float window = clamp(1.0 - ratio * ratio, 0.0, 1.0);
-        float attenuation = window * window / max(d2, 0.01);
-        light += uLightRadiance[i] * max(dot(n, d * inversesqrt(max(d2, 1e-8))), 0.0) * attenuation;
+        float inverse = inversesqrt(max(d2, 1e-8));
+        float attenuation = window * window * min(inverse * inverse, 100.0);
+        light += uLightRadiance[i] * max(dot(n, d * inverse), 0.0) * attenuation;
     }
 #endif
     vec3 color = albedo * light + LOOK_EMISSION;

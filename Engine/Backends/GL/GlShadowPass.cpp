@@ -187,11 +187,12 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
             if (batch.Look.Casting == static_cast<int>(ShadowCastingMode::Off)) continue;
             if (Outside(planes, batch.World)) continue;
             const int form = batch.Radius > 0.0f ? Mesh::FormForRadius(batch.Radius * texelsPerUnit) : 0;
-            const GlStaticBatch::Form merged = scene.FormOf(batch, form);
+            const GlStaticBatch::Form& merged = scene.FormOf(batch, form);
             glBindVertexArray(merged.Vao);
             GlInstanceBuffer::SetConstant({});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged.IndexCount), GL_UNSIGNED_INT, nullptr);
             ++stats.DrawCalls;
+            ++stats.ShadowDrawCalls;
             stats.ShadowTriangles += merged.IndexCount / 3;
             stats.ShadowCasters += static_cast<int>(batch.Members.size());
         }
@@ -255,6 +256,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.FirstIndex) * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(end - i));
         ++stats.DrawCalls;
+        ++stats.ShadowDrawCalls;
         stats.ShadowTriangles += static_cast<long>(sub.IndexCount / 3) * static_cast<long>(end - i);
         i = end;
     }

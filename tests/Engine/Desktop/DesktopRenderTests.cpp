@@ -489,6 +489,89 @@ Engine::Transform& PlainStage(Engine::Scene& scene) {
     return cameraObject.GetTransform();
 }
 
+// Copies of one mesh drawn together, each with its own place, colour and lanterns, show the
+// same pixels as the same copies drawn one by one (each with a mesh of its own), shadows
+// included, in fewer draws of both passes.
+TEST_F(DesktopRender, AnInstancedBatchDrawsWhatItsMembersDrawOneByOne) {
+    struct Item {
+        PrimitiveType Shape;
+        glm::vec3 At;
+        glm::vec3 Scale;
+        float Turn;
+        glm::vec4 Color;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 12; ++i) {
+        const float x = -5.5f + static_cast<float>(i);
+        items.push_back({PrimitiveType::Cube, {x, 0.4f + 0.1f * static_cast<float>(i % 3), 4.0f + static_cast<float>(i % 4)},
+                         {0.5f, 0.8f + 0.1f * static_cast<float>(i % 3), 0.5f}, 25.0f * static_cast<float>(i),
+                         Srgb(0.3f + 0.05f * static_cast<float>(i), 0.7f - 0.04f * static_cast<float>(i), 0.35f)});
+    }
+    // Round ones big enough on screen and in the shadow map to keep their full form, which
+    // a mesh of its own has alone.
+    for (int i = 0; i < 2; ++i) {
+        items.push_back({PrimitiveType::Capsule, {-5.0f + 10.0f * static_cast<float>(i), 2.0f, 1.5f}, glm::vec3(2.0f), 0.0f,
+                         Srgb(0.8f, 0.5f, 0.2f + 0.4f * static_cast<float>(i))});
+    }
+    const auto build = [&](bool shared) {
+        return [&items, shared](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 3, -4});
+            eye.SetEulerAngles({20, 0, 0});
+            AddSun(scene, {45, 150, 0});
+            Engine::RenderSettings::Sun()->SetIntensity(0.4f);
+            AddLawn(scene, 3).SetStatic(true);
+            // Lanterns reaching different members: some take one, some two, some none.
+            for (const glm::vec3& at : {glm::vec3(-4.5f, 1.5f, 4.0f), glm::vec3(0.5f, 1.5f, 6.5f), glm::vec3(4.0f, 1.2f, 3.0f)}) {
+                auto& lamp = scene.CreateGameObject("Lantern");
+                lamp.GetTransform().SetPosition(at);
+                auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+                light.SetColor(Srgb(1, 0.8f, 0.5f));
+                light.SetIntensity(4.0f);
+                light.SetRange(3.5f);
+            }
+            auto paint = Material::Create("Paint");
+            for (const Item& item : items) {
+                auto& part = Engine::CreatePrimitive(scene, item.Shape, "Part");
+                part.GetTransform().SetPosition(item.At);
+                part.GetTransform().SetEulerAngles({0, item.Turn, 0});
+                part.GetTransform().SetLocalScale(item.Scale);
+                auto* renderer = part.GetComponent<Engine::MeshRenderer>();
+                if (!shared) renderer->SetSharedMesh(Engine::Mesh::CreatePrimitive(item.Shape));
+                renderer->SetSharedMaterial(paint);
+                Engine::MaterialPropertyBlock block;
+                block.SetColor("_BaseColor", item.Color);
+                renderer->SetPropertyBlock(block);
+            }
+        };
+    };
+    // Shadows near the camera only, so the shadow map is fine enough for the same forms too.
+    Engine::QualitySettings::SetLevels({{"Near shadows", true, 2048, 16.0f, 8, 1}}, 0);
+    const Image together = Render("instanced", build(true));
+    const Engine::GlRenderStats batched = renderer_->LastStats();
+    const Image alone = Render("one-by-one", build(false));
+    const Engine::GlRenderStats single = renderer_->LastStats();
+    Engine::QualitySettings::Reset();
+    EXPECT_LT(batched.LitDrawCalls, single.LitDrawCalls);
+    EXPECT_LT(batched.ShadowDrawCalls, single.ShadowDrawCalls);
+    EXPECT_EQ(batched.LitTriangles, single.LitTriangles);
+    EXPECT_EQ(batched.ShadowTriangles, single.ShadowTriangles);
+    int differing = 0;
+    float worst = 0.0f;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const glm::vec3 d = glm::abs(together.At(x, y) - alone.At(x, y));
+            const float most = std::max({d.r, d.g, d.b});
+            worst = std::max(worst, most);
+            differing += most > 1.5f / 255.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ by up to " << worst * 255.0f << " of 255";
+    // The lanterns show: the part nearest one is brighter than its unlit twin's colour alone.
+    const Engine::Camera& camera = *MainCamera();
+    EXPECT_GT(Luma(together.AtWorld(camera, {-4.5f, 0.8f, 3.75f})), Luma(together.AtWorld(camera, {-1.5f, 0.8f, 3.75f})));
+}
+
 // Merged scenery takes its look from the draw, renderers on their own from their instance:
 // either way vertex colours tint the base colour and a material's emission glows.
 TEST_F(DesktopRender, VertexColoursAndEmissionShowMergedOrOnTheirOwn) {
