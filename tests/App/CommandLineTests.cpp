@@ -17,6 +17,8 @@ TEST(CommandLine, RejectsBadFlagsWithAClearMessage) {
         {{"--frames", "12x"}, "positive whole number"},
         {{"--width", "-5"}, "positive whole number"},
         {{"--input-mode", "tablet"}, "pc or mobile"},
+        {{"--width", "16000"}, "--width can be at most 7680, got '16000'"},
+        {{"--height", "4321"}, "--height can be at most 4320, got '4321'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -41,6 +43,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(line->InputMode, "mobile");
     EXPECT_EQ(line->InputScript, "play.txt");
     EXPECT_EQ(line->RecordInput, "kept.txt");
+}
+
+TEST(CommandLine, TheLargestWindowIsAcceptedAndTheHelpGivesTheDefaults) {
+    std::string error;
+    const auto line = App::CommandLine::Parse({"--width", "7680", "--height", "4320"}, error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_EQ(line->Width, 7680);
+    EXPECT_EQ(line->Height, 4320);
+    const std::string usage = App::CommandLine::Usage();
+    EXPECT_NE(usage.find("1280x720"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("600"), std::string::npos) << usage;
 }
 
 } // namespace

@@ -59,7 +59,19 @@ TEST_F(StartupChecksTest, UnusableDataFoldersAreNamedWithTheReason) {
         {"/proc/garden-data", "cannot be created"},
         {"/proc", "cannot be written"},
         {"", "is not set"},
+        {(scratch / "save-folder").string(), "holds 'player_save.v2.json', which is a folder"},
+        {(scratch / "save-device").string(), "holds 'player_save.v2.json', which is not a regular file"},
+        {(scratch / "previous-folder").string(), "holds 'player_save.v2.previous.json', which is a folder"},
+        {(scratch / "legacy-folder").string(), "holds 'player_save.json', which is a folder"},
+        {(scratch / "linked-save").string(), ""},
     };
+    fs::create_directories(scratch / "save-folder/player_save.v2.json");
+    fs::create_directories(scratch / "save-device");
+    fs::create_symlink("/dev/zero", scratch / "save-device/player_save.v2.json");
+    fs::create_directories(scratch / "previous-folder/player_save.v2.previous.json");
+    fs::create_directories(scratch / "legacy-folder/player_save.json");
+    fs::create_directories(scratch / "linked-save");
+    fs::create_symlink(scratch / "a-file", scratch / "linked-save/player_save.v2.json");
     for (const Case& c : cases) {
         const std::string problem = App::DataFolderProblem(c.Folder);
         if (*c.Reason == '\0') {
@@ -93,6 +105,9 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
         std::string Message;
     };
     std::ofstream(scratch / "bad.txt") << "0 KeyDown W\n3 KeyDown Banana\n";
+    fs::create_directories(scratch / "save-folder/player_save.v2.json");
+    fs::create_directories(scratch / "save-device");
+    fs::create_symlink("/dev/zero", scratch / "save-device/player_save.v2.json");
     const Case cases[] = {
         {"a file as the data folder", "--headless --frames 1 --data-dir '" + (scratch / "a-file").string() + "'", "", 2,
          "the data folder '" + (scratch / "a-file").string() + "' is a file, not a folder"},
@@ -101,7 +116,17 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
         {"a screenshot into a missing folder", "--frames 1 --screenshot '" + (scratch / "missing/shot.png").string() + "' " + data,
          "", 2, "the screenshot file '" + (scratch / "missing/shot.png").string() + "' cannot be written"},
         {"a missing input script", "--headless --frames 1 --input-script '" + (scratch / "none.txt").string() + "' " + data,
-         "", 2, "the input script '" + (scratch / "none.txt").string() + "' cannot be read"},
+         "", 2, "the input script '" + (scratch / "none.txt").string() + "' cannot be read: No such file or directory"},
+        {"a folder as the input script", "--headless --frames 1 --input-script '" + scratch.string() + "' " + data, "", 2,
+         "the input script '" + scratch.string() + "' is a folder"},
+        {"an endless input script", "--headless --frames 1 --input-script /dev/zero " + data, "", 2,
+         "the input script '/dev/zero' is larger than 16 MB"},
+        {"a folder as the save", "--headless --frames 1 --data-dir '" + (scratch / "save-folder").string() + "'", "", 2,
+         "holds 'player_save.v2.json', which is a folder"},
+        {"a device as the save", "--headless --frames 1 --data-dir '" + (scratch / "save-device").string() + "'", "", 2,
+         "holds 'player_save.v2.json', which is not a regular file"},
+        {"a window where no display is named", "--frames 1 " + data, "-u DISPLAY -u WAYLAND_DISPLAY", 3,
+         "There seems to be no display here"},
         {"a broken input script", "--headless --frames 1 --input-script '" + (scratch / "bad.txt").string() + "' " + data,
          "", 2, "is not valid: Input script line 2: unknown key 'Banana'"},
         {"a recording into a missing folder",
