@@ -16,8 +16,8 @@ using Infrastructure::Services::PlayerSaves::MerchantDeliveryItemSaveData;
 using Runtime::Inventory::ItemStack;
 
 void MerchantDeliveryChest::Construct(UI::Windows::DeliveryChestWindow* window, UI::Windows::IWindowsController* windowsController) {
-    window_ = window;
-    windowsController_ = windowsController;
+    window_ = &Engine::RequireNotNull(window, "window");
+    windowsController_ = &Engine::RequireNotNull(windowsController, "windowsController");
 }
 
 void MerchantDeliveryChest::Awake() { EnsureInventory(); }
