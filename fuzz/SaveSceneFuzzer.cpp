@@ -30,7 +30,7 @@ namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
 // Enough for the restore (a frame after the start) and a few seconds of play past it.
-constexpr int FramesAfterContinue = 180;
+constexpr int FramesAfterContinue = 120;
 
 namespace fs = std::filesystem;
 

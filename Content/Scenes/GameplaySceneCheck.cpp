@@ -7,6 +7,7 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 
+#include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Shop/MerchantVisitController.h"
 
 namespace Content {
@@ -38,6 +39,17 @@ std::vector<std::string> CheckGameplayScene(const Runtime::Installers::GameplayI
     if (!installer.MerchantDeliveryChest) problems.emplace_back("Gameplay scene: the merchant has no delivery chest.");
     if (!installer.MerchantVisitController || !installer.MerchantVisitController->Schedule) {
         problems.emplace_back("Gameplay scene: the merchant truck or its schedule is missing.");
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckGameplaySceneCanRun(const Runtime::Installers::GameplayInstaller& installer) {
+    std::vector<std::string> problems;
+    if (installer.WaveDirector && !installer.WaveDirector->Schedule) {
+        problems.emplace_back("Gameplay scene: the wave schedule did not load.");
+    }
+    if (installer.MerchantVisitController && !installer.MerchantVisitController->Schedule) {
+        problems.emplace_back("Gameplay scene: the merchant's schedule did not load.");
     }
     return problems;
 }

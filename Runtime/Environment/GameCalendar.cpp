@@ -60,6 +60,7 @@ void GameCalendar::Restore(int dayIndex, float hour) {
     if (TimeOfDay) TimeOfDay->SetHour(hour, true);
     lastSaveDirtyHour_ = Hour();
     Changed.Raise();
+    Restored.Raise();
 }
 
 void GameCalendar::OnAdvanced(const GameTimeAdvance& advance) {

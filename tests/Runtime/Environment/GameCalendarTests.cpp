@@ -64,6 +64,7 @@ protected:
         subscriptions.push_back(calendar->Changed.Add([this] { journal.push_back("changed"); }));
         subscriptions.push_back(calendar->DayStarted.Add([this](int day) { journal.push_back("day " + std::to_string(day)); }));
         subscriptions.push_back(calendar->MorningReached.Add([this](int day) { journal.push_back("morning " + std::to_string(day)); }));
+        subscriptions.push_back(calendar->Restored.Add([this] { journal.push_back("restored"); }));
         subscriptions.push_back(saves.Requested().Add([this](SaveRequestKind kind) {
             journal.push_back(kind == SaveRequestKind::Regular ? "save" : kind == SaveRequestKind::Checkpoint ? "checkpoint"
                                                                                                              : "immediate");
@@ -200,7 +201,7 @@ TEST_F(GameCalendarTest, RestoreSetsDayAndHourAndOnlyRaisesChanged) {
     calendar->Restore(0, 30.0f);
     EXPECT_EQ(calendar->DayIndex(), 1);
     EXPECT_FLOAT_EQ(calendar->Hour(), 6.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"changed", "restored"}));
     // The quarter-hour counts from the restored hour.
     AdvanceHours(0.2f);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "save"), 0);
