@@ -29,3 +29,7 @@ extern "C" __attribute__((no_sanitize_coverage, no_sanitize_address)) void __san
     ++counters[index];
     previous = (hashed & (Counters - 1)) >> 1;
 }
+
+// gcc also reports float comparisons, which libFuzzer has no use for.
+extern "C" __attribute__((no_sanitize_coverage)) void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" __attribute__((no_sanitize_coverage)) void __sanitizer_cov_trace_cmpd(double, double) {}

@@ -27,7 +27,6 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Resources/IResources.h"
-#include "Engine/Core/Errors.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Transform.h"
@@ -305,14 +304,6 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildScreenUi(scene, resources, templates, sprites, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
-    if (const std::vector<std::string> stops = CheckGameplaySceneCanRun(installer); !stops.empty()) {
-        // Nothing of the scene is installed, so nothing plays on or overwrites the save.
-        std::string reasons;
-        for (const std::string& problem : stops) reasons += (reasons.empty() ? "" : " ") + problem;
-        const std::vector<GameObject*> roots = scene.RootGameObjects();
-        for (GameObject* root : roots) Engine::Destroy(*root);
-        throw Engine::InvalidDataError("The Gameplay scene cannot run: " + reasons);
-    }
 }
 
 } // namespace Content

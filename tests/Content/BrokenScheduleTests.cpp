@@ -47,6 +47,7 @@ TEST(BrokenSchedule, TheCheckNamesTheScheduleAndTheSceneDoesNotPlayOrSave) {
         SCOPED_TRACE(c.Asset);
         fs::remove_all(scratch);
         fs::create_directories(scratch / "data");
+        fs::create_directories(scratch / "Content");
         fs::copy(fs::path(GARDEN_TEST_DATA_DIR) / "../Content/Resources", scratch / "Content/Resources",
                  fs::copy_options::recursive);
         std::ofstream(scratch / "Content/Resources" / c.Asset, std::ios::trunc) << "{ \"Waves\": [";
