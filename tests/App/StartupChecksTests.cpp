@@ -143,6 +143,75 @@ TEST_F(StartupChecksTest, TheGameStopsAtOnceNamingWhatItCannotUse) {
     }
 }
 
+// Saves the game cannot take as they are, continued through the real executable: each run
+// ends by itself with exit 0, the save is kept or rewritten whole, and no partial file is
+// left behind.
+TEST_F(StartupChecksTest, CraftedSavesLoadOrFailCleanly) {
+    const std::string fresh = [] {
+        std::ifstream in(std::string(GARDEN_TEST_DATA_DIR) + "/../fuzz/corpus/fresh_v9.json");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    const auto replace = [&fresh](const std::string& from, const std::string& to) {
+        std::string text = fresh;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* Name;
+        std::string Save;
+        const char* Limit; // a file-size limit in KB for the run, or empty
+        std::string Message;
+        const char* Kept; // found in the save after the run; empty: the save is unchanged
+    };
+    const Case cases[] = {
+        {"the last day before midnight", replace("\"DayIndex\": 1,\n    \"Hour\": 5.0", "\"DayIndex\": 2147483647,\n    \"Hour\": 23.99"),
+         "", "", "\"DayIndex\": 2147483647"},
+        {"a slot the inventory does not have",
+         replace("\"Slots\": []", "\"Slots\": [{\"SlotIndex\": 1000000, \"ItemId\": \"fertile_soil\", \"Amount\": 1, \"Quality\": 0}]"),
+         "", "Inventory.Slots[0].SlotIndex is 1000000", "\"Slots\": []"},
+        {"a pose far below the garden",
+         replace("\"HasTransform\": false,\n    \"Position\": {\n      \"X\": 0.0,\n      \"Y\": 0.0,",
+                 "\"HasTransform\": true,\n    \"Position\": {\n      \"X\": 3.0,\n      \"Y\": -10000000.0,"),
+         "", "Save: Player.Position (3, -1e+07, 0) lies outside the garden", "\"X\": -2.5"},
+        {"a file-size limit below the save", fresh, "4", "File too large", ""},
+    };
+    const std::string script = std::string(GARDEN_TEST_DATA_DIR) + "/App/Playthroughs/continue.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path data = scratch / "crafted";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / "player_save.v2.json") << c.Save;
+        const std::string limit = *c.Limit ? std::string("ulimit -f ") + c.Limit + "; " : std::string();
+        const std::string command = "sh -c \"" + limit + "exec '" + std::string(GARDEN_EXECUTABLE) +
+                                    "' --headless --frames 400 --data-dir '" + data.string() + "' --input-script '" +
+                                    script + "'\" 2>&1";
+        Run run;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.Output += buffer;
+            const int status = ::pclose(pipe);
+            run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        EXPECT_EQ(run.Exit, 0) << run.Output;
+        if (!c.Message.empty()) {
+            EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+        }
+        std::ifstream in(data / "player_save.v2.json");
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (*c.Kept == '\0') {
+            EXPECT_EQ(kept, c.Save);
+        } else {
+            EXPECT_NE(kept.find(c.Kept), std::string::npos) << kept;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+        }
+    }
+}
+
 // A replayed script comes back out of the recorder of the same run as it went in: the
 // timeline reaches the game frame by frame through the real executable.
 TEST_F(StartupChecksTest, AReplayedInputScriptIsRecordedAsItWasGiven) {
