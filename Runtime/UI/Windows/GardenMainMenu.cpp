@@ -59,6 +59,7 @@ void GardenMainMenu::Construct(IWindowsController& windows,
     gameOver_ = &gameOver;
     scenes_ = scenes;
     application_ = application;
+    saves_ = saves;
     if (enterGameplayOnReload_) {
         hasRun_ = true;
     } else if (saves && saves->Data().Player && saves->Data().Player->HasTransform) {
@@ -108,7 +109,12 @@ void GardenMainMenu::Open() {
     ReturnFromSettings = false;
     if (Confirmation) Confirmation->SetActive(false);
     TakeScopes();
-    if (ProgressText) ProgressText->SetText("Сад ждёт тебя");
+    if (ProgressText) {
+        // A save that could not be read started a new game: the player hears of it once.
+        const std::string kept = saves_ ? saves_->TakeUnreadableSaveCopy() : std::string();
+        ProgressText->SetText(kept.empty() ? std::string("Сад ждёт тебя")
+                                           : "Сохранение не удалось прочитать. Файл сохранён здесь: " + kept);
+    }
     if (ContinueButton) {
         if (auto* label = ContinueButton->GetComponentInChildren<Engine::UI::TextLabel>(true)) {
             label->SetText(hasRun_ ? "ПРОДОЛЖИТЬ" : "НОВАЯ ИГРА");

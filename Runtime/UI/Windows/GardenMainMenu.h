@@ -87,6 +87,7 @@ private:
     GameOver::IGameOverService* gameOver_ = nullptr;
     Engine::SceneManager* scenes_ = nullptr;
     Engine::IApplication* application_ = nullptr;
+    Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     WindowScopes scopes_;
     bool hasRun_ = false;
     bool restarting_ = false;
