@@ -1,6 +1,7 @@
 #include "App/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace App {
 namespace {
@@ -47,6 +48,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = arg + " needs a positive whole number, got '" + text + "'";
                 return std::nullopt;
             }
+            // Beyond an 8K screen a window only eats memory (16000 x 16000 took 4 GB).
+            const int largest = arg == "--width" ? MaxWidth : arg == "--height" ? MaxHeight : *number;
+            if (*number > largest) {
+                error = arg + " can be at most " + std::to_string(largest) + ", got '" + text + "'";
+                return std::nullopt;
+            }
             (arg == "--frames" ? line.Frames : arg == "--width" ? line.Width : line.Height) = number;
         } else if (arg == "--data-dir") {
             if (!value(line.DataDirectory)) return std::nullopt;
@@ -80,10 +87,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
     return "usage: garden [options]\n"
            "  --headless          run without a window (null backends)\n"
-           "  --frames N          run N frames, then exit\n"
+           "  --frames N          run N frames, then exit (headless: 600 unless given)\n"
            "  --data-dir DIR      keep saves and settings in DIR\n"
            "  --screenshot FILE   write a PNG after the last frame, then exit\n"
-           "  --width W --height H  window size\n"
+           "  --width W --height H  window size (1280x720 unless given; at most 7680x4320)\n"
            "  --input-mode pc|mobile  mobile turns mouse presses into touches\n"
            "  --input-script FILE replay the input timeline in FILE instead of the devices\n"
            "  --record-input FILE write this run's input to FILE as such a timeline\n"

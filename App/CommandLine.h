@@ -8,6 +8,10 @@ namespace App {
 
 // The flags garden understands.
 struct CommandLine {
+    // The largest window --width and --height may ask for.
+    static constexpr int MaxWidth = 7680;
+    static constexpr int MaxHeight = 4320;
+
     bool Headless = false;
     bool ShowHelp = false;
     std::optional<int> Frames;

@@ -1,11 +1,11 @@
 // garden: the game's executable.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -45,11 +45,28 @@ constexpr float FixedStep = 1.0f / 60.0f;
 // A screenshot without --frames still lets the first scene settle for a few frames.
 constexpr int ScreenshotFrames = 3;
 
+// Whether a display server is named at all; only without one is "no display" the likely cause.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// Set by a stop signal; a headless run ends its frame and quits as the window does on
+// close, so the game is saved.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
 int RunHeadless(Engine::Host& host, const App::CommandLine& options) {
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) std::signal(stop, RequestStop);
     auto& scenes = host.Scenes();
     scenes.LoadScene(0);
     const int frames = options.Frames.value_or(600);
-    for (int i = 0; i < frames; ++i) host.Step(FixedStep);
+    for (int i = 0; i < frames && stopRequested == 0; ++i) host.Step(FixedStep);
+    if (stopRequested != 0) Engine::Log::Info("Stopped by a signal; quitting");
     host.NotifyQuit();
     return 0;
 }
@@ -110,6 +127,9 @@ int RunDesktop(Engine::Host& host, const App::CommandLine& options, Engine::SdlW
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write must fail as an I/O error the save code handles (and
+    // retries), not kill the game with SIGXFSZ before it can say so.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const std::optional<App::CommandLine> parsed = App::CommandLine::Parse(args, error);
@@ -142,15 +162,13 @@ int main(int argc, char** argv) {
     }
     std::optional<Engine::InputTimeline> script;
     if (!options.InputScript.empty()) {
-        std::ifstream in(options.InputScript, std::ios::binary);
-        std::ostringstream text;
-        if (in.is_open()) text << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
-            std::cerr << "garden: the input script '" << options.InputScript << "' cannot be read\n";
+        std::string text;
+        if (const std::string problem = App::ReadInputScript(options.InputScript, text); !problem.empty()) {
+            std::cerr << "garden: the input script '" << options.InputScript << "' " << problem << "\n";
             return 2;
         }
         try {
-            script = Engine::ParseInputScript(text.str());
+            script = Engine::ParseInputScript(text);
         } catch (const std::exception& e) {
             std::cerr << "garden: the input script '" << options.InputScript << "' is not valid: " << e.what() << "\n";
             return 2;
@@ -194,9 +212,11 @@ int main(int argc, char** argv) {
         windowOptions.Height = options.Height.value_or(720);
         window = Engine::SdlWindow::Create(windowOptions, error);
         if (!window) {
-            std::cerr << "garden: cannot open the game window: " << error << "\n"
-                      << "There seems to be no display here. To run without a window, use\n"
-                      << "  garden --headless [--frames N]\n";
+            std::cerr << "garden: cannot open the game window: " << error << "\n";
+            if (!HasDisplay()) {
+                std::cerr << "There seems to be no display here. To run without a window, use\n"
+                          << "  garden --headless [--frames N]\n";
+            }
             return 3;
         }
     } else {

@@ -12,6 +12,7 @@
 #include "Content/Scenes/GameplayBioRoot.h"
 #include "Content/Scenes/GameplaySaves.h"
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Scenes/GameplaySceneCheck.h"
 #include "Content/Scenes/InitScene.h"
 #include "Content/Scenes/ZombieField.h"
 #include "Content/Templates/Defenders.h"
@@ -150,6 +151,7 @@ void RegisterGameContent(Engine::Host& host) {
         BuildGameplayScene(scene, resources, *templates, sprites, inputMode);
         BuildZombieField(scene, resources, **zombies);
         BuildSaveCoordinator(scene, resources, **zombies);
+        StopGameplaySceneUnlessItCanRun(scene);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {
         Engine::Log::Info("Scene '" + scene.Name() + "' loaded");

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Engine/Core/Errors.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 
+#include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Shop/MerchantVisitController.h"
 
 namespace Content {
@@ -40,6 +44,28 @@ std::vector<std::string> CheckGameplayScene(const Runtime::Installers::GameplayI
         problems.emplace_back("Gameplay scene: the merchant truck or its schedule is missing.");
     }
     return problems;
+}
+
+std::vector<std::string> CheckGameplaySceneCanRun(const Runtime::Installers::GameplayInstaller& installer) {
+    std::vector<std::string> problems;
+    if (installer.WaveDirector && !installer.WaveDirector->Schedule) {
+        problems.emplace_back("Gameplay scene: the wave schedule did not load.");
+    }
+    if (installer.MerchantVisitController && !installer.MerchantVisitController->Schedule) {
+        problems.emplace_back("Gameplay scene: the merchant's schedule did not load.");
+    }
+    return problems;
+}
+
+void StopGameplaySceneUnlessItCanRun(Engine::Scene& scene) {
+    const auto* installer = scene.FindFirst<Runtime::Installers::GameplayInstaller>(true);
+    if (installer == nullptr) return;
+    const std::vector<std::string> problems = CheckGameplaySceneCanRun(*installer);
+    if (problems.empty()) return;
+    std::string reasons;
+    for (const std::string& problem : problems) reasons += (reasons.empty() ? "" : " ") + problem;
+    for (Engine::GameObject* root : scene.RootGameObjects()) Engine::Destroy(*root);
+    throw Engine::InvalidDataError("The Gameplay scene cannot run: " + reasons);
 }
 
 } // namespace Content

@@ -160,6 +160,11 @@ public:
         drop.SetEffectColor({0.1f, 0.05f, 0.0f, 0.6f});
         drop.SetEffectDistance({4, -5});
         menu.ProgressText = &titleLabel;
+        // Under the buttons: what the player must hear of once, such as a save that could not be read.
+        auto& notice = Label(root, "Notice", "", Theme::UiTextVariant::Body);
+        At(notice.GetGameObject(), {0.5f, 0.5f}, {0, -250}, {980, 96});
+        notice.GetGameObject().SetActive(false);
+        menu.NoticeText = &notice;
 
         const glm::vec2 size{360, 64};
         menu.ContinueButton = &Button(column, PrimaryButtonTemplateName, "Continue", "ПРОДОЛЖИТЬ", size);

@@ -107,7 +107,14 @@ void GameplayTelemetryBridge::Initialize() {
     const auto* step = quests.CurrentStep();
     const std::string stepId = step ? step->RuntimeId() : std::string();
     GameTelemetry::Context("quest_step", stepId.empty() ? std::string("none") : stepId);
-    GameTelemetry::Track("gameplay_enter", {{"day", calendar.DayIndex()}, {"game_language", language}});
+    // The save is restored a frame after the scene starts: the entry waits for it, so it
+    // reports the continued day, and comes once however often the calendar is restored.
+    subscriptions.push_back(calendar.Restored.Add([this] {
+        if (entered) return;
+        entered = true;
+        GameTelemetry::Track("gameplay_enter",
+                             {{"day", calendar.DayIndex()}, {"game_language", Localization::GameLocalization::Language()}});
+    }));
 }
 
 void GameplayTelemetryBridge::Dispose() { subscriptions.clear(); }

@@ -57,6 +57,7 @@ private:
     Environment::GameCalendar& calendar;
     UI::Windows::IWindowsController& windows;
     std::vector<Engine::Subscription> subscriptions;
+    bool entered = false;
 };
 
 } // namespace Runtime::AnalyticsIntegration

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "Engine/Core/Errors.h"
@@ -59,6 +60,7 @@ void GameCalendar::Restore(int dayIndex, float hour) {
     if (TimeOfDay) TimeOfDay->SetHour(hour, true);
     lastSaveDirtyHour_ = Hour();
     Changed.Raise();
+    Restored.Raise();
 }
 
 void GameCalendar::OnAdvanced(const GameTimeAdvance& advance) {
@@ -68,14 +70,21 @@ void GameCalendar::OnAdvanced(const GameTimeAdvance& advance) {
     const float previousHour = TimeOfDay->CurrentHour();
     const int previousDay = dayIndex_;
     const float newHour = previousHour + advance.GameHours;
-    const int daysPassed = static_cast<int>(std::floor(newHour / 24.0f));
-    dayIndex_ += daysPassed;
+    // The day stops at the largest int: a saved day near it must not wrap around and
+    // raise billions of new days, nor a huge advance overflow the cast.
+    const double wholeDays = std::floor(static_cast<double>(newHour) / 24.0);
+    const double lastDay = static_cast<double>(std::numeric_limits<int>::max());
+    const double reached = std::clamp(static_cast<double>(previousDay) + wholeDays, 1.0, lastDay);
+    dayIndex_ = static_cast<int>(reached);
+    const int daysPassed = dayIndex_ - previousDay;
     TimeOfDay->SetHour(newHour, false);
     if (skipping_) skipChanged_ = true;
     // Only this advance's morning counts; one left by an advance that threw is dropped.
     pendingMorningDay_ = -1;
     TestMorning(previousDay, previousHour, advance.GameHours);
-    for (int day = previousDay + 1; day <= dayIndex_; ++day) DayStarted.Raise(day);
+    for (long long day = static_cast<long long>(previousDay) + 1; day <= dayIndex_; ++day) {
+        DayStarted.Raise(static_cast<int>(day));
+    }
 
     if (skipping_) return;
     Changed.Raise();

@@ -32,6 +32,8 @@ public:
     Engine::Event<> Changed;
     Engine::Event<int> DayStarted;
     Engine::Event<int> MorningReached;
+    // After each Restore, once the saved day and hour are in place.
+    Engine::Event<> Restored;
 
     GameCalendar();
     ~GameCalendar() override;

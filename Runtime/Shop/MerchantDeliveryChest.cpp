@@ -16,7 +16,9 @@ namespace Runtime::Shop {
 using Infrastructure::Services::PlayerSaves::MerchantDeliveryItemSaveData;
 using Runtime::Inventory::ItemStack;
 
-void MerchantDeliveryChest::Construct(IMerchantDeliveryChestWindow* window) { window_ = window; }
+void MerchantDeliveryChest::Construct(IMerchantDeliveryChestWindow* window) {
+    window_ = &Engine::RequireNotNull(window, "window");
+}
 
 void MerchantDeliveryChest::Awake() { EnsureInventory(); }
 

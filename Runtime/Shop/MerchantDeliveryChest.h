@@ -30,7 +30,7 @@ public:
 
     Engine::Event<> Changed;
 
-    // Optional: a scene without the chest window (or its controller) refuses use.
+    // The chest opens through its window; a missing one is an argument error naming "window".
     void Construct(IMerchantDeliveryChestWindow* window);
     void Awake() override;
 

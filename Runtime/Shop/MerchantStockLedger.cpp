@@ -58,7 +58,7 @@ bool MerchantStockLedger::RestockForDay(int dayIndex, const Config::Shop::Mercha
 
 bool MerchantStockLedger::EnsureAtLeast(const Config::Inventory::Item::InventoryItemConfig* item, int amount) {
     if (item == nullptr) throw Engine::ArgumentNullError("item");
-    if (amount < 1) throw Engine::ArgumentOutOfRangeError("amount must be at least 1. (Parameter 'amount')");
+    if (amount < 1) throw Engine::ArgumentOutOfRangeError("amount must be at least 1.");
     const Config::Shop::MerchantProductConfig* product = catalog_->Find(item);
     if (product == nullptr || !product->CanBuy) {
         throw Engine::InvalidOperationError("Merchant product for tutorial item '" + item->RuntimeId() +

@@ -44,11 +44,11 @@ Engine::Lease MerchantTradePolicy::PreventSaleOf(const void* owner, const Invent
 Engine::Lease MerchantTradePolicy::Take(RestrictionSet State::*set, const void* owner,
                                         std::span<const InventoryItemConfig* const> items) {
     if (owner == nullptr) throw Engine::ArgumentNullError("owner");
-    if (items.empty()) throw Engine::ArgumentError("At least one restricted item is required. (Parameter 'items')");
+    if (items.empty()) throw Engine::ArgumentError("At least one restricted item is required.");
     auto restriction = std::make_shared<Restriction>();
     restriction->Owner = owner;
     for (const InventoryItemConfig* item : items) {
-        if (item == nullptr) throw Engine::ArgumentError("Restricted items cannot contain null. (Parameter 'items')");
+        if (item == nullptr) throw Engine::ArgumentError("Restricted items cannot contain null.");
         restriction->Items.insert(item);
     }
     std::shared_ptr<const Restriction> entry = restriction;

@@ -23,6 +23,8 @@ TEST(CommandLine, RejectsBadFlagsWithAClearMessage) {
         {{"--seed", "12x"}, "--seed needs a whole number"},
         {{"--seed", ""}, "--seed needs a whole number"},
         {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--width", "16000"}, "--width can be at most 7680, got '16000'"},
+        {{"--height", "4321"}, "--height can be at most 4320, got '4321'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -62,6 +64,17 @@ TEST(CommandLine, TheHelpListsEveryFlag) {
                              "--input-script", "--record-input", "--seed", "--help"}) {
         EXPECT_NE(usage.find(std::string(flag) + " "), std::string::npos) << flag;
     }
+}
+
+TEST(CommandLine, TheLargestWindowIsAcceptedAndTheHelpGivesTheDefaults) {
+    std::string error;
+    const auto line = App::CommandLine::Parse({"--width", "7680", "--height", "4320"}, error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_EQ(line->Width, 7680);
+    EXPECT_EQ(line->Height, 4320);
+    const std::string usage = App::CommandLine::Usage();
+    EXPECT_NE(usage.find("1280x720"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("600"), std::string::npos) << usage;
 }
 
 } // namespace

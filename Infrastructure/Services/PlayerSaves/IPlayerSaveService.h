@@ -26,6 +26,9 @@ public:
     virtual void Reload() = 0;
     // A fresh tree, and the save files deleted; throws (after reporting) when deleting fails.
     virtual void ResetSave() = 0;
+    // Where the save was kept aside when the last load could not read it and started a new
+    // game; empty otherwise. Cleared by the call, so the player is told once.
+    virtual std::string TakeUnreadableSaveCopy() { return {}; }
 };
 
 } // namespace Infrastructure::Services::PlayerSaves

@@ -27,6 +27,21 @@ bool SameText(Engine::IFileSystem& fileSystem, const std::string& a, const std::
     }
 }
 
+// Writes a temporary file; when the write or its flush fails, the partial file goes too,
+// so it never holds the space the next write needs (a full disk, a file-size limit).
+void WriteTemporary(Engine::IFileSystem& fileSystem, const std::string& temporary, const std::string& text) {
+    try {
+        fileSystem.WriteAllText(temporary, text);
+    } catch (...) {
+        try {
+            fileSystem.DeleteFile(temporary);
+        } catch (...) {
+            // The write's own error is the one to report.
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 LocalJsonPlayerSaveStorage::LocalJsonPlayerSaveStorage(std::string path, Engine::IFileSystem& fileSystem,
@@ -57,7 +72,7 @@ void LocalJsonPlayerSaveStorage::WriteTextAtomic(Engine::IFileSystem& fileSystem
     const std::string previous = PreviousPathOf(path);
     // WriteAllText flushes the text to disk, and ReplaceFile flushes again before the
     // rename, so the name never points at a half-written file.
-    fileSystem.WriteAllText(temporary, json);
+    WriteTemporary(fileSystem, temporary, json);
     if (!fileSystem.FileExists(path)) {
         fileSystem.MoveFile(temporary, path);
         return;
@@ -82,7 +97,15 @@ void LocalJsonPlayerSaveStorage::WriteTextAtomic(Engine::IFileSystem& fileSystem
     // Copy-and-move: never a moment without a complete file under the current or the
     // previous name.
     const std::string previousTemporary = previous + ".tmp";
-    fileSystem.CopyFile(path, previousTemporary, true);
+    try {
+        fileSystem.CopyFile(path, previousTemporary, true);
+    } catch (...) {
+        try {
+            fileSystem.DeleteFile(previousTemporary);
+        } catch (...) {
+        }
+        throw;
+    }
     fileSystem.DeleteFile(previous);
     fileSystem.MoveFile(previousTemporary, previous);
     fileSystem.DeleteFile(path);
@@ -93,8 +116,16 @@ void LocalJsonPlayerSaveStorage::ReplaceAllTextAtomic(const std::string& json) {
     EnsureDirectory(fileSystem_, path_);
     const std::string replacement = path_ + ".replacement.tmp";
     const std::string previousTemporary = previousPath_ + ".tmp";
-    fileSystem_.WriteAllText(replacement, json);
-    fileSystem_.WriteAllText(previousTemporary, json);
+    WriteTemporary(fileSystem_, replacement, json);
+    try {
+        WriteTemporary(fileSystem_, previousTemporary, json);
+    } catch (...) {
+        try {
+            fileSystem_.DeleteFile(replacement);
+        } catch (...) {
+        }
+        throw;
+    }
     fileSystem_.DeleteFile(previousPath_);
     fileSystem_.MoveFile(previousTemporary, previousPath_);
     if (!fileSystem_.FileExists(path_)) {

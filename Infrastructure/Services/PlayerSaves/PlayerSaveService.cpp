@@ -1,5 +1,7 @@
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveService.h"
 
+#include <utility>
+
 #include "Engine/Core/Errors.h"
 #include "Infrastructure/Services/PlayerSaves/EmptyPlayerSaveLegacyStorage.h"
 #include "Infrastructure/Services/PlayerSaves/EnginePlayerSaveDiagnostics.h"
@@ -100,6 +102,7 @@ PlayerSaveData PlayerSaveService::MigrateAndValidate(const std::string& text, co
 }
 
 void PlayerSaveService::Reload() {
+    unreadableCopy_.clear();
     bool currentExists = false;
     const bool checked = Guarded([&] { currentExists = storage_.Exists(); },
                                  [&](const std::exception* error) {
@@ -120,26 +123,41 @@ void PlayerSaveService::Reload() {
                                                LoadFailedMessage, path, error);
                                     });
         if (loaded) return;
-        PreserveUnreadableFiles();
+        const std::vector<std::string> copies = PreserveUnreadableFiles();
         if (TryLoadPrevious(PreviousAfterFailureMessage)) return;
         // The legacy file is older than anything the current file held.
-        data_ = PlayerSaveData{};
+        StartFreshAfterUnreadable(copies);
         return;
     }
 
     bool previousFailed = false;
     if (TryLoadPrevious(PreviousAfterMissingMessage, &previousFailed)) return;
     // The next writes would turn this copy over; keep it for inspection like a broken current file.
-    if (previousFailed) PreserveUnreadableFiles();
+    std::vector<std::string> copies;
+    if (previousFailed) copies = PreserveUnreadableFiles();
     if (TryImportLegacy()) return;
+    if (previousFailed) {
+        StartFreshAfterUnreadable(copies);
+        return;
+    }
     data_ = PlayerSaveData{};
 }
 
-void PlayerSaveService::PreserveUnreadableFiles() {
+void PlayerSaveService::StartFreshAfterUnreadable(const std::vector<std::string>& copies) {
+    data_ = PlayerSaveData{};
+    // Without a copy aside the unread file itself is all there is.
+    unreadableCopy_ = copies.empty() ? storage_.Location() : copies.front();
+}
+
+std::string PlayerSaveService::TakeUnreadableSaveCopy() { return std::exchange(unreadableCopy_, std::string()); }
+
+std::vector<std::string> PlayerSaveService::PreserveUnreadableFiles() {
     const std::string path = storage_.Location();
+    std::vector<std::string> made;
     Guarded(
         [&] {
             const auto copies = storage_.PreserveUnreadableCopies("unreadable");
+            made = copies;
             if (copies.empty()) return;
             std::string list;
             for (const auto& copy : copies) {
@@ -153,6 +171,7 @@ void PlayerSaveService::PreserveUnreadableFiles() {
             Report(PlayerSaveDiagnosticSeverity::Error, "SAVE_UNREADABLE_PRESERVE_FAILED",
                    "Unreadable player save could not be copied aside.", path, error);
         });
+    return made;
 }
 
 bool PlayerSaveService::TryLoadPrevious(const std::string& successMessage, bool* failed) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
     void Save() override;
     void Reload() override;
     void ResetSave() override;
+    std::string TakeUnreadableSaveCopy() override;
 
 private:
     struct Defaults;
@@ -50,10 +52,14 @@ private:
     // failed, when given, tells a copy that exists but cannot be loaded from a missing one.
     bool TryLoadPrevious(const std::string& successMessage, bool* failed = nullptr);
     bool TryImportLegacy();
-    void PreserveUnreadableFiles();
+    // The copies made, in the storage's order.
+    std::vector<std::string> PreserveUnreadableFiles();
+    // A new game because the save could not be read: remembered for the player.
+    void StartFreshAfterUnreadable(const std::vector<std::string>& copies);
     void Report(PlayerSaveDiagnosticSeverity severity, const char* code, const std::string& message,
                 const std::string& path, const std::exception* error = nullptr);
 
+    std::string unreadableCopy_;
     std::unique_ptr<Defaults> defaults_;
     IPlayerSaveStorage& storage_;
     IPlayerSaveLegacyStorage& legacyStorage_;

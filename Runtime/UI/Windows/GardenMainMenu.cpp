@@ -59,6 +59,7 @@ void GardenMainMenu::Construct(IWindowsController& windows,
     gameOver_ = &gameOver;
     scenes_ = scenes;
     application_ = application;
+    saves_ = saves;
     if (enterGameplayOnReload_) {
         hasRun_ = true;
     } else if (saves && saves->Data().Player && saves->Data().Player->HasTransform) {
@@ -108,7 +109,14 @@ void GardenMainMenu::Open() {
     ReturnFromSettings = false;
     if (Confirmation) Confirmation->SetActive(false);
     TakeScopes();
-    if (ProgressText) ProgressText->SetText("Сад ждёт тебя");
+    // A save that could not be read started a new game: the player hears of it once.
+    const std::string kept = saves_ ? saves_->TakeUnreadableSaveCopy() : std::string();
+    const std::string notice = kept.empty() ? std::string() : "Сохранение не удалось прочитать. Файл сохранён здесь: " + kept;
+    if (NoticeText) {
+        NoticeText->SetText(notice);
+        NoticeText->GetGameObject().SetActive(!notice.empty());
+    }
+    if (ProgressText) ProgressText->SetText(notice.empty() || NoticeText ? std::string("Сад ждёт тебя") : notice);
     if (ContinueButton) {
         if (auto* label = ContinueButton->GetComponentInChildren<Engine::UI::TextLabel>(true)) {
             label->SetText(hasRun_ ? "ПРОДОЛЖИТЬ" : "НОВАЯ ИГРА");

@@ -49,6 +49,8 @@ public:
     Engine::GameObject* Confirmation = nullptr;
     Engine::UI::TextLabel* ProgressText = nullptr;
     Engine::UI::TextLabel* VersionText = nullptr;
+    // Shown only while it has something to tell; without it the progress text tells it.
+    Engine::UI::TextLabel* NoticeText = nullptr;
     // The community channel and the other outside links; optional.
     std::shared_ptr<const GardenLinksConfig> Links;
 
@@ -87,6 +89,7 @@ private:
     GameOver::IGameOverService* gameOver_ = nullptr;
     Engine::SceneManager* scenes_ = nullptr;
     Engine::IApplication* application_ = nullptr;
+    Infrastructure::Services::PlayerSaves::IPlayerSaveService* saves_ = nullptr;
     WindowScopes scopes_;
     bool hasRun_ = false;
     bool restarting_ = false;

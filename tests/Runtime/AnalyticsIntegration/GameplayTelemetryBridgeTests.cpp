@@ -1,5 +1,7 @@
 // The telemetry bridge in the real Gameplay scene: what each quest, wave, window, language
 // and signal event becomes, as recorded by a sink in place of the analytics runtime.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +14,9 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveData.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
 #include "Infrastructure/Services/Quests/QuestConfig.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Infrastructure/Services/Quests/QuestStepConfig.h"
@@ -38,6 +43,7 @@
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/HeadlessGameplay.h"
+#include "Support/WaitForSaveRestore.h"
 
 namespace {
 
@@ -76,18 +82,39 @@ protected:
     Runtime::Environment::GameCalendar* calendar = nullptr;
 };
 
-TEST_F(TelemetryBridge, EnteringThePlaySetsTheContextAndSendsGameplayEnterOnce) {
+// A continued game: the entry waits for the save's restore and reports its day.
+class TelemetryBridgeContinued : public TelemetryBridge {
+protected:
+    void SetUp() override {
+        Infrastructure::Services::PlayerSaves::PlayerSaveData tree;
+        tree.Calendar->DayIndex = 5;
+        tree.Calendar->Hour = 10.0f;
+        std::filesystem::create_directories(data);
+        std::ofstream(data / Infrastructure::Services::PlayerSaves::PlayerSaveSchema::CurrentFileName)
+            << Infrastructure::Services::PlayerSaves::PlayerSaveJsonSerializer().Serialize(tree);
+        TelemetryBridge::SetUp();
+    }
+};
+
+TEST_F(TelemetryBridgeContinued, EnteringThePlaySetsTheContextAndSendsGameplayEnterOnceWithTheRestoredDay) {
     auto& quests = Resolve<Infrastructure::Services::Quests::QuestController>();
     const auto* step = quests.CurrentStep();
     EXPECT_EQ(sink.context["quest_step"], step && !step->RuntimeId().empty() ? step->RuntimeId() : "none");
     EXPECT_EQ(sink.context["game_language"], GameLocalization::Language());
-    int enters = 0;
-    for (const auto& [name, parameters] : sink.events) {
-        if (name != "gameplay_enter") continue;
-        ++enters;
-        EXPECT_EQ(parameters, (Params{{"day", calendar->DayIndex()}, {"game_language", GameLocalization::Language()}}));
-    }
-    EXPECT_EQ(enters, 1);
+    const auto enters = [this] {
+        std::vector<Params> found;
+        for (const auto& [name, parameters] : sink.events) {
+            if (name == "gameplay_enter") found.push_back(parameters);
+        }
+        return found;
+    };
+    EXPECT_TRUE(enters().empty()) << "nothing before the save is restored";
+    TestSupport::WaitForSaveRestore(*host);
+    ASSERT_EQ(calendar->DayIndex(), 5);
+    EXPECT_EQ(enters(), (std::vector<Params>{{{"day", 5}, {"game_language", GameLocalization::Language()}}}));
+    calendar->Restore(7, 6.0f);
+    Step(5);
+    EXPECT_EQ(enters().size(), 1u) << "once per scene load";
 }
 
 TEST_F(TelemetryBridge, QuestEventsAndALanguageChange) {

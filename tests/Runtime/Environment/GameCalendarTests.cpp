@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,7 @@ protected:
         subscriptions.push_back(calendar->Changed.Add([this] { journal.push_back("changed"); }));
         subscriptions.push_back(calendar->DayStarted.Add([this](int day) { journal.push_back("day " + std::to_string(day)); }));
         subscriptions.push_back(calendar->MorningReached.Add([this](int day) { journal.push_back("morning " + std::to_string(day)); }));
+        subscriptions.push_back(calendar->Restored.Add([this] { journal.push_back("restored"); }));
         subscriptions.push_back(saves.Requested().Add([this](SaveRequestKind kind) {
             journal.push_back(kind == SaveRequestKind::Regular ? "save" : kind == SaveRequestKind::Checkpoint ? "checkpoint"
                                                                                                              : "immediate");
@@ -199,10 +201,39 @@ TEST_F(GameCalendarTest, RestoreSetsDayAndHourAndOnlyRaisesChanged) {
     calendar->Restore(0, 30.0f);
     EXPECT_EQ(calendar->DayIndex(), 1);
     EXPECT_FLOAT_EQ(calendar->Hour(), 6.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"changed", "restored"}));
     // The quarter-hour counts from the restored hour.
     AdvanceHours(0.2f);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "save"), 0);
+}
+
+// A restored day at the top of the int range must not wrap on the next midnight: the day
+// stops at the largest int and only the days that fit are announced.
+TEST_F(GameCalendarTest, TheDayStopsAtTheLargestIntWithoutWrapping) {
+    constexpr int last = std::numeric_limits<int>::max();
+    struct Case {
+        int day;
+        float hours;
+        std::vector<std::string> days;
+    };
+    const Case cases[] = {
+        {last, 0.05f, {}},
+        {last, 50.0f, {}},
+        {last - 1, 0.05f, {"day " + std::to_string(last)}},
+        {last - 1, 50.0f, {"day " + std::to_string(last)}},
+    };
+    Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + " + " + std::to_string(c.hours) + " h");
+        At(c.day, 23.99f);
+        AdvanceHours(c.hours);
+        EXPECT_EQ(calendar->DayIndex(), last);
+        std::vector<std::string> days;
+        for (const auto& entry : journal) {
+            if (entry.rfind("day ", 0) == 0) days.push_back(entry);
+        }
+        EXPECT_EQ(days, c.days);
+    }
 }
 
 TEST_F(GameCalendarTest, InitialDayBelowOneStartsOnDayOne) {

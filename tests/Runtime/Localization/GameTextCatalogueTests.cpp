@@ -104,6 +104,8 @@ TEST(GameTextCatalogue, EveryCharacterIsInTheFontChain) {
 const std::map<std::string, std::string>& Fragments() {
     static const std::map<std::string, std::string> fragments = {
         {"Альфа-версия ", "Альфа-версия 0.1"},
+        {"Сохранение не удалось прочитать. Файл сохранён здесь: ",
+         "Сохранение не удалось прочитать. Файл сохранён здесь: /home/a/.local/share/garden/player_save.v2.unreadable.json"},
         {"Покупка: ", "Покупка: 5  Продажа: 3"},
         {"  Продажа: ", "  Продажа: 3"},
         {"день %d, %02d:%02d", "день 4, 05:00"},

@@ -22,6 +22,7 @@
 #include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Player/Interactor.h"
 #include "Runtime/Player/PlayerInteract.h"
+#include "Runtime/Plants/Core/BasePlant.h"
 #include "Support/GameplayWorld.h"
 
 namespace {
@@ -210,15 +211,30 @@ TEST_F(InteractorTest, RolesResolveThroughProxiesAndParentsAndARefusalSoundsAnEr
     EXPECT_EQ(chest.calls, 1);
 }
 
-TEST_F(InteractorTest, WithTheMowerSelectedTheRayStillStopsAtPlantsUntilPlantsExist) {
-    // Plants are not in the game yet: the mower rule skips nothing, and a held mower item
-    // never hides what lies ahead.
+// A mower marker behind a planted defender: only the mower item's ray passes the plant.
+TEST_F(InteractorTest, OnlyWithTheMowerSelectedDoesTheRayPassPlants) {
     auto mower = std::make_shared<Config::Inventory::Item::GrassCutterInventoryItemConfig>();
     mower->Id = "grass_cutter";
-    ASSERT_TRUE(inventory->TryAdd(mower.get(), 1));
-    auto& marker = Ahead<UseTarget>(2.0f);
-    EXPECT_TRUE(interactor->TryUseSelectedItem());
-    EXPECT_EQ(marker.uses, 1);
+    Engine::BoxCollider& plantBox = Box("Plant", {0, 0, 1.5f}, glm::vec3(0.8f));
+    plantBox.GetGameObject().AddComponent<Runtime::Plants::Core::BasePlant>();
+    auto& marker = Ahead<UseTarget>(2.5f);
+    struct Case {
+        const char* held;
+        const Config::Inventory::Item::InventoryItemConfig* item;
+        bool reachesMarker;
+    };
+    const Case cases[] = {
+        {"the mower", mower.get(), true},
+        {"a seed", seed.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        inventory->Clear();
+        ASSERT_TRUE(inventory->TryAdd(c.item, 1));
+        marker.uses = 0;
+        EXPECT_EQ(interactor->TryUseSelectedItem(), c.reachesMarker);
+        EXPECT_EQ(marker.uses, c.reachesMarker ? 1 : 0);
+    }
 }
 
 TEST_F(InteractorTest, HoverEntersStaysAndExitsInPairs) {

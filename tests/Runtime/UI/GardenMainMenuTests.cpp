@@ -42,6 +42,8 @@ public:
     void Save() override {}
     void Reload() override {}
     void ResetSave() override { data = {}; }
+    std::string unreadable;
+    std::string TakeUnreadableSaveCopy() override { return std::exchange(unreadable, std::string()); }
 };
 
 class FakeGameOver final : public Runtime::GameOver::IGameOverService {
@@ -152,6 +154,18 @@ TEST_F(MainMenuTest, FreshInstallOffersANewGameThatEntersTheHud) {
     EXPECT_EQ(controller->CurrentWindow(), hud);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(controls.IsMovementLocked());
+}
+
+// A save that could not be read started this new game: the menu says so once, with where
+// the file was kept, and greets as usual the next time it opens.
+TEST_F(MainMenuTest, AnUnreadableSaveIsToldOnceWithWhereTheFileWasKept) {
+    saves.unreadable = "/data/player_save.v2.unreadable-20240305-140709.json";
+    Start();
+    EXPECT_EQ(menu->ProgressText->Text(),
+              "Сохранение не удалось прочитать. Файл сохранён здесь: /data/player_save.v2.unreadable-20240305-140709.json");
+    menu->Close();
+    menu->Open();
+    EXPECT_EQ(menu->ProgressText->Text(), "Сад ждёт тебя");
 }
 
 TEST_F(MainMenuTest, SavedRunContinuesOrStartsANewGameAfterConfirmation) {

@@ -82,6 +82,49 @@ TEST_F(LocalJsonPlayerSaveStorageTest, AtomicWritePassesOtherReplaceErrorsOnAndK
     EXPECT_EQ(ReadFile(Current() + ".tmp"), "lost");
 }
 
+// A write or flush that fails part-way (a full disk, a file-size limit) leaves a partial
+// file behind; it must go, or it keeps the space the next write needs.
+TEST_F(LocalJsonPlayerSaveStorageTest, AFailedWriteLeavesNoPartialTemporary) {
+    struct Case {
+        const char* name;
+        const char* failingOperation;
+        const char* failingSuffix;
+        bool replaceUnsupported;
+        bool recovery;
+    };
+    const Case cases[] = {
+        {"the new text", "WriteAllText", ".tmp", false, false},
+        {"the previous copy's copy", "CopyFile", ".previous.json.tmp", true, false},
+        {"the recovery's replacement", "WriteAllText", ".replacement.tmp", false, true},
+        {"the recovery's previous copy", "WriteAllText", ".previous.json.tmp", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileSystem.Hook = nullptr;
+        storage.Delete();
+        storage.WriteAllTextAtomic("good");
+        storage.WriteAllTextAtomic("good");
+        fileSystem.Hook = [&](std::string_view operation, const std::string& path) {
+            if (operation == "ReplaceFile" && c.replaceUnsupported) throw Engine::ReplaceNotSupportedError("no replace");
+            const std::string suffix = c.failingSuffix;
+            if (operation != c.failingOperation || path.size() < suffix.size() ||
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+                return;
+            }
+            WriteFile(path, "half");
+            throw Engine::IoError("File too large");
+        };
+        if (c.recovery) {
+            EXPECT_THROW(storage.ReplaceAllTextAtomic("lost"), Engine::IoError);
+        } else {
+            EXPECT_THROW(storage.WriteAllTextAtomic("lost"), Engine::IoError);
+        }
+        EXPECT_EQ(Files(), Names({"player_save.v2.json", "player_save.v2.previous.json"}));
+        EXPECT_EQ(ReadFile(Current()), "good");
+        EXPECT_EQ(ReadFile(Previous()), "good");
+    }
+}
+
 // A replace killed between making the backup name and the rename leaves the previous copy
 // as a second name of the current file.
 TEST_F(LocalJsonPlayerSaveStorageTest, AtomicWriteRecoversFromAReplaceKilledHalfWay) {

@@ -85,6 +85,7 @@ TEST_F(PlayerSaveServiceTest, UnreadableCurrentFileFallsBackToPreviousCopy) {
     EXPECT_EQ(diagnostics.Entries[2].Message, "Previous player save was loaded after latest save failed.");
     EXPECT_EQ(diagnostics.Entries[2].Path, Previous());
     EXPECT_EQ(service->Data().Shop->Coins, 77);
+    EXPECT_EQ(service->TakeUnreadableSaveCopy(), "") << "nothing was lost";
 }
 
 TEST_F(PlayerSaveServiceTest, UnreadableCurrentFileWithoutGoodPreviousStartsFreshAndIgnoresLegacy) {
@@ -111,6 +112,10 @@ TEST_F(PlayerSaveServiceTest, UnreadableCurrentFileWithoutGoodPreviousStartsFres
         EXPECT_EQ(diagnostics.Codes(), c.Expected) << c.Name;
         EXPECT_TRUE(service.Data() == PlayerSaveData{}) << c.Name;
         EXPECT_NE(diagnostics.Entries[0].ErrorMessage.find("'Shop.Coins' must be at least 0"), std::string::npos);
+        // The player is told once where the unread file was kept.
+        const std::string kept = service.TakeUnreadableSaveCopy();
+        EXPECT_EQ(kept, scratch.File("player_save.v2.unreadable-20240305-140709.json")) << c.Name;
+        EXPECT_EQ(service.TakeUnreadableSaveCopy(), "") << c.Name;
     }
 }
 

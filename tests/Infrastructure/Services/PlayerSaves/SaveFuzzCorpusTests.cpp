@@ -13,7 +13,7 @@ namespace {
 std::vector<std::filesystem::path> FuzzInputs() {
     const std::filesystem::path fuzz = std::filesystem::path(GARDEN_TEST_DATA_DIR).parent_path() / "fuzz";
     std::vector<std::filesystem::path> inputs;
-    for (const char* folder : {"corpus", "regressions"}) {
+    for (const char* folder : {"corpus", "found", "regressions"}) {
         if (!std::filesystem::is_directory(fuzz / folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(fuzz / folder)) {
             if (entry.is_regular_file()) inputs.push_back(entry.path());

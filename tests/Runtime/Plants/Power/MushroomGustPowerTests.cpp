@@ -23,10 +23,10 @@ protected:
         container->Bind<Runtime::Enemy::Spawning::EnemiesService>().FromInstance(enemies);
     }
 
-    // A mushroom planted on lane 0 at the origin, facing +Z.
-    MushroomGustPower& Mushroom() {
+    // A mushroom planted on a lane (0 unless given) at the origin, facing +Z.
+    MushroomGustPower& Mushroom(int lane = 0) {
         auto item = Item("GustMushroom");
-        PlantPlace& place = Place(0, 0, {0, 0, 0});
+        PlantPlace& place = Place(lane, 0, {0, 0, 0});
         EXPECT_TRUE(place.TryPlant(item.get(), Config::Inventory::Item::ItemQuality::Common));
         return *place.CurrentPlant()->GetComponent<MushroomGustPower>();
     }
@@ -50,30 +50,41 @@ protected:
         std::make_shared<Runtime::Enemy::Spawning::EnemiesService>();
 };
 
-TEST_F(MushroomGustPowerTest, WhoTheGustReaches) {
+TEST_F(MushroomGustPowerTest, WhoTheGustPushes) {
     struct Case {
         const char* Name;
         glm::vec3 At;
         int Lane;
+        int PlantLane;
         bool Pushed;
     };
     const Case cases[] = {
-        {"11.9 m ahead", {0, 0, 11.9f}, 0, true},
-        {"12.1 m ahead", {0, 0, 12.1f}, 0, false},
-        {"1.6 m aside", {1.6f, 0, 6.0f}, 0, false},
-        {"level with the plant", {0, 0, 0.0f}, 0, true},
-        {"on a slope 2 m higher", {0, 2.0f, 6.0f}, 0, true},
-        {"another lane", {0, 0, 6.0f}, 1, false},
-        {"off the field", {0, 0, 6.0f}, -1, false},
+        {"11.9 m ahead", {0, 0, 11.9f}, 0, 0, true},
+        {"12.1 m ahead", {0, 0, 12.1f}, 0, 0, false},
+        {"1.6 m aside", {1.6f, 0, 6.0f}, 0, 0, false},
+        {"level with the plant", {0, 0, 0.0f}, 0, 0, true},
+        {"on a slope 2 m higher", {0, 2.0f, 6.0f}, 0, 0, true},
+        {"another lane", {0, 0, 6.0f}, 1, 0, false},
+        {"off the field", {0, 0, 6.0f}, -1, 0, false},
+        {"a plant off the lanes pushes any lane ahead", {0, 0, 6.0f}, 1, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        MushroomGustPower& power = Mushroom();
+        MushroomGustPower& power = Mushroom(c.PlantLane);
+        power.SetEnabled(false); // the case releases the gust itself
         auto& zombie = Walker(c.At, c.Lane);
         zombie.MoveSpeed = 0.0f; // stands where the case puts it
         Frames(1);
-        power.CollectTargets();
-        EXPECT_EQ(!power.Targets().empty(), c.Pushed);
+        const float before = zombie.GetTransform().Position().z;
+        power.ReleaseGust();
+        Seconds(power.PushDuration + 0.05f);
+        const float moved = zombie.GetTransform().Position().z - before;
+        EXPECT_EQ(power.LastPushedCount(), c.Pushed ? 1 : 0);
+        if (c.Pushed) {
+            EXPECT_NEAR(moved, power.PushDistance, 0.05f) << "pushed back along its path";
+        } else {
+            EXPECT_NEAR(moved, 0.0f, 1e-3f);
+        }
         Engine::Destroy(power.GetGameObject());
         Engine::Destroy(zombie.GetGameObject());
         Frames(1);

@@ -49,6 +49,43 @@ TEST_F(PeaShootPowerTest, SeesAZombieWithinAScanReleasesAtItsMomentAndScansAgain
     EXPECT_LT(again - started, 1.0 + 2 * Dt + 1e-6);
 }
 
+// The target dies in the wind-up: no pea leaves, the cycle runs out, and only a new scan
+// that finds something starts the next one.
+TEST_F(PeaShootPowerTest, ATargetDyingBeforeTheReleaseFiresNothing) {
+    PeaShootPower& power = Shooter();
+    Frames(3);
+    TestTarget& target = Target({0, 0, 6.0f});
+    double started = -1;
+    for (int i = 0; i < 30 && started < 0; ++i) {
+        Frames(1);
+        if (power.IsAttacking()) started = Now();
+    }
+    ASSERT_GE(started, 0);
+    target.Health = 0.0f;
+    Seconds(0.5f);
+    EXPECT_EQ(power.ShotsFired(), 0) << "no pea at the release";
+    Seconds(0.6f);
+    EXPECT_FALSE(power.IsAttacking()) << "the cycle ended, and nothing alive is ahead";
+    Seconds(1.0f);
+    EXPECT_FALSE(power.IsAttacking());
+    EXPECT_EQ(power.ShotsFired(), 0);
+
+    Target({0, 0, 7.0f});
+    Seconds(0.15f + 2 * Dt);
+    EXPECT_TRUE(power.IsAttacking()) << "a new scan finds the next zombie";
+}
+
+// Twelve bodies in line, more than the scan's eight entries: the scan stays within them
+// and one valid target among those it sees is enough.
+TEST_F(PeaShootPowerTest, MoreThanEightCollidersOnTheLineStillFindATarget) {
+    PeaShootPower& power = Shooter();
+    for (int i = 0; i < 12; ++i) Target({0, 0, 2.0f + 0.8f * static_cast<float>(i)}, glm::vec3(0.6f, 1.8f, 0.3f));
+    Frames(1);
+    EXPECT_TRUE(power.HasTarget());
+    Seconds(0.5f);
+    EXPECT_EQ(power.ShotsFired(), 1);
+}
+
 TEST_F(PeaShootPowerTest, AZombieHuggingTheStemIsFound) {
     PeaShootPower& power = Shooter();
     // Between the stem and the muzzle, where the ray starts past it.
