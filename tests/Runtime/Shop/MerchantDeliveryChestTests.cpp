@@ -2,7 +2,6 @@
 
 #include "Engine/Core/Errors.h"
 #include "Runtime/UI/Windows/DeliveryChestWindow.h"
-#include "Runtime/UI/Windows/WindowsController.h"
 #include "ShopWorld.h"
 
 namespace {
@@ -99,7 +98,6 @@ TEST(MerchantDeliveryChestSetUp, RaisesASmallCapacityAndNeedsAnInventory) {
     Runtime::Shop::MerchantDeliveryChest* bare = nullptr;
     Runtime::Inventory::Inventory* small = nullptr;
     Runtime::UI::Windows::DeliveryChestWindow* window = nullptr;
-    Runtime::UI::Windows::WindowsController* controller = nullptr;
     host.Scenes().Register("T", [&](Engine::Scene& scene) {
         auto& chestObject = scene.CreateGameObject("Chest");
         small = &chestObject.AddComponent<Runtime::Inventory::Inventory>();
@@ -109,26 +107,19 @@ TEST(MerchantDeliveryChestSetUp, RaisesASmallCapacityAndNeedsAnInventory) {
         empty.SetActive(false);
         bare = &empty.AddComponent<Runtime::Shop::MerchantDeliveryChest>();
         window = &empty.AddComponent<Runtime::UI::Windows::DeliveryChestWindow>();
-        controller = &empty.AddComponent<Runtime::UI::Windows::WindowsController>();
     });
     host.Scenes().LoadScene("T");
     EXPECT_EQ(small->SlotsLength(), 18);
     EXPECT_THROW(bare->EnsureInventory(), Engine::InvalidOperationError);
 
-    // Injection names the first missing service.
-    struct Case {
-        bool window;
-        bool controller;
-        const char* missing;
-    };
-    for (const Case c : {Case{false, true, "window"}, Case{true, false, "windowsController"}, Case{false, false, "window"}}) {
-        try {
-            bare->Construct(c.window ? window : nullptr, c.controller ? controller : nullptr);
-            ADD_FAILURE() << "accepted a missing " << c.missing;
-        } catch (const Engine::ArgumentNullError& error) {
-            EXPECT_EQ(error.Parameter, c.missing);
-        }
+    // Injection refuses a missing window, naming it.
+    try {
+        bare->Construct(nullptr);
+        ADD_FAILURE() << "accepted a missing window";
+    } catch (const Engine::ArgumentNullError& error) {
+        EXPECT_EQ(error.Parameter, "window");
     }
+    EXPECT_NO_THROW(bare->Construct(window));
 }
 
 } // namespace
