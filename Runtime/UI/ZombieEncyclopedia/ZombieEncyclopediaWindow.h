@@ -56,8 +56,8 @@ public:
     std::shared_ptr<const Enemy::Encyclopedia::ZombieCatalogConfig> Catalog;
     Engine::UI::Button* CloseButton = nullptr;
     Engine::UI::ScrollRect* CatalogScroll = nullptr;
-    // A template whose root holds a ZombieCatalogCell.
-    const Engine::Template* CellTemplate = nullptr;
+    // A template whose root holds a ZombieCatalogCell; the window keeps it for the cards it makes.
+    std::shared_ptr<const Engine::Template> CellTemplate;
     Engine::UI::TextLabel* Progress = nullptr;
     Engine::UI::TextLabel* NameText = nullptr;
     Engine::UI::TextLabel* FeatureText = nullptr;

@@ -153,7 +153,7 @@ protected:
         scroll.SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
         scroll.SetInertia(false);
         window->CatalogScroll = &scroll;
-        window->CellTemplate = &cellTemplate;
+        window->CellTemplate = cellTemplate;
         window->Catalog = catalog;
         window->Progress = &Label(root, "Progress");
         window->NameText = &Label(root, "Name");
@@ -196,7 +196,7 @@ protected:
     }
 
     // A card: a button over a frame, a portrait, a caption.
-    Engine::Template cellTemplate{"Cards/ZombieCatalogCell", [](GameObject& root) {
+    std::shared_ptr<Engine::Template> cellTemplate = std::make_shared<Engine::Template>("Cards/ZombieCatalogCell", [](GameObject& root) {
         if (!root.GetComponent<Engine::UI::RectTransform>()) root.AddComponent<Engine::UI::RectTransform>();
         auto& frame = root.AddComponent<Engine::UI::Image>();
         auto& cell = root.AddComponent<ZombieCatalogCell>();
@@ -207,7 +207,7 @@ protected:
         cell.Portrait->SetRaycastTarget(false);
         cell.Caption = &Label(root, "Caption");
         cell.Caption->SetRaycastTarget(false);
-    }};
+    });
 
     Engine::Host host;
     std::shared_ptr<Engine::ScriptedInputBackend> script;
