@@ -8,6 +8,7 @@
 #include "Content/Templates/Looks.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/IResources.h"
@@ -117,8 +118,13 @@ Book::ZombieEncyclopediaWindow& BuildZombieEncyclopediaWindow(Engine::Scene& sce
         fit.FullscreenBackground = &backdrop;
     }
     auto& window = root.AddComponent<Book::ZombieEncyclopediaWindow>();
-    window.Catalog = resources.TryLoad<Runtime::Enemy::Encyclopedia::ZombieCatalogConfig>(
-        Runtime::Enemy::Encyclopedia::ZombieCatalogConfig::ResourceName);
+    try {
+        window.Catalog = resources.TryLoad<Runtime::Enemy::Encyclopedia::ZombieCatalogConfig>(
+            Runtime::Enemy::Encyclopedia::ZombieCatalogConfig::ResourceName);
+    } catch (const std::exception& error) {
+        // The scene still builds; the book shows its empty page.
+        Engine::Log::Exception(error, "Loading the zombie encyclopedia's catalogue");
+    }
 
     const Engine::Template* panelTemplate = templates.Find(PrimaryPanelTemplateName);
     if (!panelTemplate) throw std::runtime_error("The control template 'Ui/PrimaryPanel' is not registered.");

@@ -7,6 +7,7 @@
 #include "Engine/UI/Sprite.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieCatalogConfig.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
+#include "Runtime/Localization/TextFormat.h"
 
 namespace Runtime::UI::ZombieEncyclopedia {
 
@@ -40,11 +41,12 @@ ZombieCatalogDetails ZombieCatalogDetails::From(const Enemy::Encyclopedia::Zombi
     details.NoteTint = entry->NoteTint;
     details.NoteInk = entry->NoteInk;
     details.NoteAngle = entry->NoteAngle;
-    details.Health = Number(zombie->MaxHealth) + " HP";
+    details.Health = Localization::TextFormat::Of("{0} HP", Number(zombie->MaxHealth));
     details.Damage = Number(zombie->PlantAttackDamage);
-    details.Speed = Number(zombie->EffectiveMoveSpeed()) + " м/с";
+    details.Speed = Localization::TextFormat::Of("{0} м/с", Number(zombie->EffectiveMoveSpeed()));
+    const float interval = zombie->EffectivePlantAttackInterval();
     details.Interval =
-        zombie->EffectiveAttackTempo() > 0.0f ? Number(zombie->EffectivePlantAttackInterval()) + " с" : NoAttack;
+        zombie->EffectiveAttackTempo() > 0.0f ? Localization::TextFormat::Of("{0} с", Number(interval)) : NoAttack;
     return details;
 }
 

@@ -19,6 +19,7 @@
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieCatalogConfig.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
+#include "Runtime/Localization/TextFormat.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/ZombieEncyclopedia/ZombieCatalogCell.h"
@@ -154,7 +155,7 @@ void ZombieEncyclopediaWindow::Refresh() {
     if (Catalog)
         for (const auto& entry : Catalog->Entries) known += IsKnown(&entry) ? 1 : 0;
     const int slots = VisibleSlotCount();
-    if (Progress) Progress->SetText("Открыто " + std::to_string(known) + " из " + std::to_string(slots));
+    if (Progress) Progress->SetText(Localization::TextFormat::Of("Открыто {0} из {1}", known, slots));
     if (EmptyMessage) EmptyMessage->SetActive(slots == 0);
     RefreshDetails();
     RefreshCells(true);
