@@ -104,7 +104,8 @@ Engine::UI::TextLabel& Stat(GameObject& parent, const char* name, const char* ca
 
 } // namespace
 
-Book::ZombieEncyclopediaWindow& BuildZombieEncyclopediaWindow(Engine::Scene& scene, const Engine::TemplateLibrary& templates,
+Book::ZombieEncyclopediaWindow& BuildZombieEncyclopediaWindow(Engine::Scene& scene,
+                                                              const Engine::TemplateLibrary& templates,
                                                               Engine::IResources& resources,
                                                               const Engine::UI::SpriteRegistry* sprites,
                                                               GameObject& canvas) {
@@ -133,7 +134,8 @@ Book::ZombieEncyclopediaWindow& BuildZombieEncyclopediaWindow(Engine::Scene& sce
     At(panel, {0.5f, 0.5f}, {0, 0}, {1280, 800});
     if (auto* group = panel.GetComponent<Engine::UI::VerticalLayoutGroup>()) group->SetEnabled(false);
 
-    At(Label(panel, "Title", "Энциклопедия зомби", Theme::UiTextVariant::Title, TextAlignment::Left, false).GetGameObject(),
+    At(Label(panel, "Title", "Энциклопедия зомби", Theme::UiTextVariant::Title, TextAlignment::Left, false)
+           .GetGameObject(),
        {0, 1}, {40, -28}, {640, 60}, {0, 1});
     window.Progress = &Label(panel, "Progress", "", Theme::UiTextVariant::Body, TextAlignment::Left, false);
     At(window.Progress->GetGameObject(), {0, 1}, {40, -90}, {620, 32}, {0, 1});
@@ -195,8 +197,8 @@ Book::ZombieEncyclopediaWindow& BuildZombieEncyclopediaWindow(Engine::Scene& sce
     window.NotePaper = &Picture(details, "Note Paper", window.DefaultNotePaper);
     window.NotePaper->SetPreserveAspect(false);
     At(window.NotePaper->GetGameObject(), {0.5f, 0}, {0, 130}, {470, 220});
-    window.NoteText = &Label(window.NotePaper->GetGameObject(), "Note", "???", Theme::UiTextVariant::Body,
-                             TextAlignment::TopLeft);
+    window.NoteText =
+        &Label(window.NotePaper->GetGameObject(), "Note", "???", Theme::UiTextVariant::Body, TextAlignment::TopLeft);
     Span(window.NoteText->GetGameObject(), {0.12f, 0.1f}, {0.94f, 0.86f});
 
     const Engine::Template* closeTemplate = templates.Find(CloseButtonTemplateName);
@@ -231,8 +233,10 @@ void BuildZombieEncyclopediaShelf(GameObject& parent) {
     book.GetTransform().SetLocalPosition({0, 1.06f, 0});
     book.GetTransform().SetLocalEulerAngles({0, -18.0f, 0});
     box(book, "Book Cover", Looks::Lit("Book Cover", {0.24f, 0.42f, 0.22f, 1.0f}), {0, 0, 0}, {0.26f, 0.07f, 0.34f});
-    box(book, "Book Pages", Looks::Lit("Book Pages", {0.93f, 0.9f, 0.8f, 1.0f}), {0.012f, 0, 0}, {0.245f, 0.05f, 0.32f});
-    box(book, "Book Label", Looks::Lit("Book Label", {0.85f, 0.86f, 0.7f, 1.0f}), {0, 0.036f, 0.03f}, {0.14f, 0.004f, 0.1f});
+    box(book, "Book Pages", Looks::Lit("Book Pages", {0.93f, 0.9f, 0.8f, 1.0f}), {0.012f, 0, 0},
+        {0.245f, 0.05f, 0.32f});
+    box(book, "Book Label", Looks::Lit("Book Label", {0.85f, 0.86f, 0.7f, 1.0f}), {0, 0.036f, 0.03f},
+        {0.14f, 0.004f, 0.1f});
     book.AddComponent<Book::ZombieEncyclopediaBook>();
 }
 

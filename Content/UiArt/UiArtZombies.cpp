@@ -22,9 +22,9 @@ enum class Accessory { None, Cone, Bucket, Door, Low };
 void Backdrop(Painter& painter) {
     painter.Clear();
     const Engine::Rect card{6, 6, Size - 12.0f, Size - 12.0f};
-    painter.FillRoundedRect(card, CornerRadii::All(14),
-                            Paint::Radial({Size * 0.5f, Size * 0.6f}, Size * 0.75f, Color::Hex(0xE9F1DAFF),
-                                          Color::Hex(0xA9BF8EFF)));
+    painter.FillRoundedRect(
+        card, CornerRadii::All(14),
+        Paint::Radial({Size * 0.5f, Size * 0.6f}, Size * 0.75f, Color::Hex(0xE9F1DAFF), Color::Hex(0xA9BF8EFF)));
 }
 
 void Face(Painter& painter, glm::vec2 centre, float radius, const Color& skin) {
@@ -38,14 +38,18 @@ void Face(Painter& painter, glm::vec2 centre, float radius, const Color& skin) {
     painter.FillDisc(right + glm::vec2(-1, -2), radius * 0.07f, Paint::Solid(Dark));
     // A crooked mouth with two teeth.
     const glm::vec2 mouth = centre + glm::vec2(0, -radius * 0.45f);
-    painter.DrawLine(mouth + glm::vec2(-radius * 0.4f, 3), mouth + glm::vec2(radius * 0.35f, -2), 3.0f, Paint::Solid(Dark));
+    painter.DrawLine(mouth + glm::vec2(-radius * 0.4f, 3), mouth + glm::vec2(radius * 0.35f, -2), 3.0f,
+                     Paint::Solid(Dark));
     painter.FillRoundedRect({mouth.x - 6, mouth.y - 6, 5, 6}, CornerRadii::All(1), Paint::Solid(EyeWhite));
     painter.FillRoundedRect({mouth.x + 3, mouth.y - 7, 5, 6}, CornerRadii::All(1), Paint::Solid(EyeWhite));
 }
 
 void Body(Painter& painter, float top) {
     painter.FillRoundedRect({34, 6, Size - 68.0f, top - 6}, {18, 18, 0, 0}, Paint::Solid(Shirt));
-    painter.FillPolygon({{Size * 0.5f - 6, top}, {Size * 0.5f + 6, top}, {Size * 0.5f + 9, top - 34}, {Size * 0.5f, top - 44},
+    painter.FillPolygon({{Size * 0.5f - 6, top},
+                         {Size * 0.5f + 6, top},
+                         {Size * 0.5f + 9, top - 34},
+                         {Size * 0.5f, top - 44},
                          {Size * 0.5f - 9, top - 34}},
                         Paint::Solid(Tie));
 }
@@ -81,8 +85,7 @@ std::shared_ptr<Sprite> Portrait(const std::string& name, Accessory accessory) {
         painter.FillRoundedRect({42, 56, 76, 26}, CornerRadii::All(3), Paint::Solid(Color::Hex(0x61381AFF)));
         painter.FillDisc({120, 50}, 5, Paint::Solid(Color::Hex(0xE6BF4DFF)));
         break;
-    default:
-        break;
+    default: break;
     }
     return Sprite::Create(name, texture);
 }
@@ -113,9 +116,11 @@ std::shared_ptr<Sprite> Paper(const std::string& name) {
     painter.Clear();
     const Engine::Rect page{4, 4, W - 8.0f, H - 8.0f};
     painter.DropShadow(Shape::RoundedRect(page, CornerRadii::All(4)), 4, {0, -2}, {0, 0, 0, 0.3f});
-    painter.FillRoundedRect(page, CornerRadii::All(4),
-                            Paint::Radial({W * 0.45f, H * 0.55f}, W * 0.7f, Color::Hex(0xF7EFD8FF), Color::Hex(0xE0CFA6FF)));
-    for (float y = H - 40.0f; y > 20; y -= 24) painter.DrawLine({18, y}, {W - 18.0f, y}, 1.0f, Paint::Solid(Color::Hex(0xB9C7D999)));
+    painter.FillRoundedRect(
+        page, CornerRadii::All(4),
+        Paint::Radial({W * 0.45f, H * 0.55f}, W * 0.7f, Color::Hex(0xF7EFD8FF), Color::Hex(0xE0CFA6FF)));
+    for (float y = H - 40.0f; y > 20; y -= 24)
+        painter.DrawLine({18, y}, {W - 18.0f, y}, 1.0f, Paint::Solid(Color::Hex(0xB9C7D999)));
     painter.DrawLine({34, 12}, {34, H - 12.0f}, 1.2f, Paint::Solid(Color::Hex(0xD98A8A99)));
     return Sprite::Create(name, texture);
 }

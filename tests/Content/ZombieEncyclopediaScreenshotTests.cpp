@@ -86,7 +86,8 @@ protected:
         rig_->Renderer().Render();
         Screenshot shot{Width, Height, rig_->Renderer().ReadPixels(Width, Height)};
         rig_->Window().SwapBuffers();
-        const auto folder = std::filesystem::temp_directory_path() / ("garden-encyclopedia-shots-" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("garden-encyclopedia-shots-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         shot.Save((folder / (name + "-" + GetParam() + ".png")).string());
         return shot;
@@ -161,7 +162,8 @@ TEST_P(EncyclopediaScreenshots, MetAndUnmetZombies) {
         ASSERT_NE(card, nullptr);
         ASSERT_NE(card->UnknownPortrait, nullptr);
         const glm::vec3 mean = TestSupport::MeanColor(shot, Square(*card->UnknownPortrait), 0.1f, 0.9f, 0.1f);
-        EXPECT_LT(std::max({mean.r, mean.g, mean.b}) - std::min({mean.r, mean.g, mean.b}), 0.04f) << "unmet ones are grey";
+        EXPECT_LT(std::max({mean.r, mean.g, mean.b}) - std::min({mean.r, mean.g, mean.b}), 0.04f)
+            << "unmet ones are grey";
     }
     const float angle = window.Catalog->Entries[1].NoteAngle;
     EXPECT_NE(angle, 0.0f);

@@ -11,7 +11,9 @@ class Image;
 class Sprite;
 class TextLabel;
 } // namespace Engine::UI
-namespace Runtime::Enemy::Encyclopedia { struct ZombieCatalogEntry; }
+namespace Runtime::Enemy::Encyclopedia {
+struct ZombieCatalogEntry;
+}
 
 namespace Runtime::UI::ZombieEncyclopedia {
 

@@ -20,8 +20,10 @@ std::string ZombieCatalogDetails::Number(float value) {
     const std::size_t point = text.find('.');
     if (point != std::string::npos) {
         while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-        else text[point] = ',';
+        if (text.back() == '.')
+            text.pop_back();
+        else
+            text[point] = ',';
     }
     if (text == "-0") text = "0";
     return text;

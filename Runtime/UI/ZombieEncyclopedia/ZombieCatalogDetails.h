@@ -4,8 +4,12 @@
 
 #include <glm/vec4.hpp>
 
-namespace Engine::UI { class Sprite; }
-namespace Runtime::Enemy::Encyclopedia { struct ZombieCatalogEntry; }
+namespace Engine::UI {
+class Sprite;
+}
+namespace Runtime::Enemy::Encyclopedia {
+struct ZombieCatalogEntry;
+}
 
 namespace Runtime::UI::ZombieEncyclopedia {
 

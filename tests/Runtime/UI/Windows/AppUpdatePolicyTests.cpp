@@ -10,7 +10,7 @@ namespace {
 
 using Runtime::UI::Windows::AppUpdatePolicy;
 
-constexpr std::int64_t NewYear2024 = 638'396'640'000'000'000;  // 2024-01-01T00:00Z
+constexpr std::int64_t NewYear2024 = 638'396'640'000'000'000; // 2024-01-01T00:00Z
 constexpr std::int64_t Minute = 600'000'000;
 constexpr std::int64_t Day = 24 * 60 * Minute;
 
@@ -45,7 +45,8 @@ TEST(AppUpdatePolicyTest, AnOfferComesBackOnlyADayAfterItWasShownOrWhenItsStampM
         {"past the largest time", "3155378976000000000", true},
         {"beyond 64 bits", "99999999999999999999", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(AppUpdatePolicy::CanRemind(c.Stamp, Engine::FromUtcTicks(now)), c.Remind) << c.Name;
+    for (const Case& c : cases)
+        EXPECT_EQ(AppUpdatePolicy::CanRemind(c.Stamp, Engine::FromUtcTicks(now)), c.Remind) << c.Name;
 }
 
 TEST(AppUpdatePolicyTest, TheInstallWaitsForASuccessfulSave) {

@@ -33,9 +33,9 @@
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
-#include "Runtime/Enemy/EnemyFakes.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieCatalogConfig.h"
 #include "Runtime/Enemy/Encyclopedia/ZombieDiscoveryService.h"
+#include "Runtime/Enemy/EnemyFakes.h"
 #include "Runtime/Enemy/Simple/SimpleEnemy.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Environment/SimulationPause.h"
@@ -67,13 +67,14 @@ struct Kind {
     float AttackTempo;
 };
 const Kind Kinds[] = {
-    {"basic", 10, 1, 0.8f, 1.5f, 1},   {"cone", 12.5f, 1, 0.8f, 1.5f, 1}, {"bucket", 30, 1.25f, 0.6f, 2, 1},
+    {"basic", 10, 1, 0.8f, 1.5f, 1},     {"cone", 12.5f, 1, 0.8f, 1.5f, 1}, {"bucket", 30, 1.25f, 0.6f, 2, 1},
     {"door_carrier", 20, 2, 0.5f, 1, 1}, {"crawler", 12, 1, 0.7f, 1.5f, 0},
 };
 
 Engine::UI::RectTransform& Rect(GameObject& go) { return *go.GetComponent<Engine::UI::RectTransform>(); }
 
-GameObject& Ui(GameObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec2 pivot = {0.5f, 0.5f}) {
+GameObject& Ui(GameObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max,
+               glm::vec2 pivot = {0.5f, 0.5f}) {
     GameObject& go = Engine::UI::UiFactory::CreateUiObject(name, parent);
     auto& rect = Rect(go);
     rect.SetAnchors(min, max);
@@ -106,15 +107,16 @@ protected:
         catalog = std::make_shared<ZombieCatalogConfig>();
         templates.clear();
         for (const Kind& kind : Kinds) {
-            templates.push_back(std::make_unique<Engine::Template>(std::string("Zombies/") + kind.Id, [kind](GameObject& root) {
-                auto& zombie = root.AddComponent<SimpleEnemy>();
-                zombie.EnemyTypeId = kind.Id;
-                zombie.MaxHealth = kind.Health;
-                zombie.PlantAttackDamage = kind.Damage;
-                zombie.MoveSpeed = kind.Speed;
-                zombie.PlantAttackInterval = kind.Interval;
-                zombie.AttackTempo = kind.AttackTempo;
-            }));
+            templates.push_back(
+                std::make_unique<Engine::Template>(std::string("Zombies/") + kind.Id, [kind](GameObject& root) {
+                    auto& zombie = root.AddComponent<SimpleEnemy>();
+                    zombie.EnemyTypeId = kind.Id;
+                    zombie.MaxHealth = kind.Health;
+                    zombie.PlantAttackDamage = kind.Damage;
+                    zombie.MoveSpeed = kind.Speed;
+                    zombie.PlantAttackInterval = kind.Interval;
+                    zombie.AttackTempo = kind.AttackTempo;
+                }));
             ZombieCatalogEntry entry;
             entry.Template = templates.back().get();
             entry.DisplayName = std::string("Name of ") + kind.Id;
@@ -178,7 +180,10 @@ protected:
     }
     void Frame() { host.Step(1.0f / 60.0f); }
     Engine::UI::RectTransform& Content() { return *window->CatalogScroll->Content(); }
-    void ScrollTo(float y) { Content().SetAnchoredPosition({0, y}); Frame(); }
+    void ScrollTo(float y) {
+        Content().SetAnchoredPosition({0, y});
+        Frame();
+    }
 
     ZombieCatalogCell* CellOf(int slot) {
         for (ZombieCatalogCell* cell : window->Cells())
@@ -196,18 +201,19 @@ protected:
     }
 
     // A card: a button over a frame, a portrait, a caption.
-    std::shared_ptr<Engine::Template> cellTemplate = std::make_shared<Engine::Template>("Cards/ZombieCatalogCell", [](GameObject& root) {
-        if (!root.GetComponent<Engine::UI::RectTransform>()) root.AddComponent<Engine::UI::RectTransform>();
-        auto& frame = root.AddComponent<Engine::UI::Image>();
-        auto& cell = root.AddComponent<ZombieCatalogCell>();
-        cell.Frame = &frame;
-        cell.Button = &root.AddComponent<Engine::UI::Button>();
-        cell.Button->SetTargetGraphic(&frame);
-        cell.Portrait = &Engine::UI::UiFactory::CreateUiObject("Portrait", root).AddComponent<Engine::UI::Image>();
-        cell.Portrait->SetRaycastTarget(false);
-        cell.Caption = &Label(root, "Caption");
-        cell.Caption->SetRaycastTarget(false);
-    });
+    std::shared_ptr<Engine::Template> cellTemplate =
+        std::make_shared<Engine::Template>("Cards/ZombieCatalogCell", [](GameObject& root) {
+            if (!root.GetComponent<Engine::UI::RectTransform>()) root.AddComponent<Engine::UI::RectTransform>();
+            auto& frame = root.AddComponent<Engine::UI::Image>();
+            auto& cell = root.AddComponent<ZombieCatalogCell>();
+            cell.Frame = &frame;
+            cell.Button = &root.AddComponent<Engine::UI::Button>();
+            cell.Button->SetTargetGraphic(&frame);
+            cell.Portrait = &Engine::UI::UiFactory::CreateUiObject("Portrait", root).AddComponent<Engine::UI::Image>();
+            cell.Portrait->SetRaycastTarget(false);
+            cell.Caption = &Label(root, "Caption");
+            cell.Caption->SetRaycastTarget(false);
+        });
 
     Engine::Host host;
     std::shared_ptr<Engine::ScriptedInputBackend> script;
@@ -230,8 +236,8 @@ protected:
 
 TEST(ZombieCatalogDetailsTest, NumbersShowADecimalCommaAndAtMostTwoDecimals) {
     const std::pair<float, const char*> cases[] = {
-        {12.5f, "12,5"}, {3.0f, "3"}, {0.25f, "0,25"}, {1.999f, "2"}, {0.004f, "0"}, {-0.0f, "0"}, {-1.5f, "-1,5"},
-        {1200.0f, "1200"},
+        {12.5f, "12,5"}, {3.0f, "3"},  {0.25f, "0,25"}, {1.999f, "2"},
+        {0.004f, "0"},   {-0.0f, "0"}, {-1.5f, "-1,5"}, {1200.0f, "1200"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ZombieCatalogDetails::Number(value), text) << value;
     EXPECT_EQ(ZombieCatalogDetails::Number(std::nanf("")), "???");
@@ -244,7 +250,10 @@ TEST_F(ZombieEncyclopediaTest, TheViewportWidthDecidesColumnsAndCardWidth) {
         float CardWidth;
     };
     const Case cases[] = {
-        {560, 3, (560 - 24) / 3.0f}, {379, 2, (379 - 12) / 2.0f}, {180, 1, 180}, {1000, 3, (1000 - 24) / 3.0f},
+        {560, 3, (560 - 24) / 3.0f},
+        {379, 2, (379 - 12) / 2.0f},
+        {180, 1, 180},
+        {1000, 3, (1000 - 24) / 3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Width);
@@ -388,7 +397,8 @@ TEST_F(ZombieEncyclopediaTest, ScrollingRebindsCardsOnlyPastARowBoundary) {
     EXPECT_EQ(stale(), 0) << "past the boundary every card is rebound";
     EXPECT_NE(CellOf(3), nullptr);
     EXPECT_EQ(CellOf(0), nullptr) << "the first row's cards moved down";
-    EXPECT_NEAR(CellOf(3)->GetGameObject().GetComponent<Engine::UI::RectTransform>()->AnchoredPosition().y, -268, 1e-3f);
+    EXPECT_NEAR(CellOf(3)->GetGameObject().GetComponent<Engine::UI::RectTransform>()->AnchoredPosition().y, -268,
+                1e-3f);
 }
 
 TEST_F(ZombieEncyclopediaTest, ThePoolHoldsTheVisibleRowsPlusTwoAndNeverShrinks) {
@@ -398,7 +408,10 @@ TEST_F(ZombieEncyclopediaTest, ThePoolHoldsTheVisibleRowsPlusTwoAndNeverShrinks)
     };
     // 560 wide: 3 columns; 8 rows of 24 slots.
     const Case cases[] = {
-        {{560, 268}, 3 * (1 + 2)}, {{560, 600}, 3 * (3 + 2)}, {{180, 600}, 1 * (3 + 2)}, {{560, 1800}, 24},
+        {{560, 268}, 3 * (1 + 2)},
+        {{560, 600}, 3 * (3 + 2)},
+        {{180, 600}, 1 * (3 + 2)},
+        {{560, 1800}, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Viewport.y);
