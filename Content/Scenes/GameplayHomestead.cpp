@@ -1,6 +1,7 @@
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Templates/Looks.h"
 #include "Content/Templates/Scenery.h"
+#include "Content/Scenes/GameplayEncyclopedia.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GreenhousePots.h"
 
@@ -169,6 +170,13 @@ void BuildLetter(GameObject& table) {
     note.ReadingViewTemplate = &ReadingViewTemplate();
     note.ReadLocalPosition = {0, -0.1f, 0.45f};
     note.ReadLocalEulerAngles = {-80.0f, 0, 0};
+
+    // The zombie book on a shelf at the table's left.
+    BuildZombieEncyclopediaShelf(table);
+    if (Engine::Transform* shelf = table.GetTransform().Find("Encyclopedia Shelf")) {
+        shelf->SetLocalPosition({-1.15f, 0, -0.7f});
+        shelf->SetLocalEulerAngles({0, 20.0f, 0});
+    }
 }
 
 void BuildGreenhouse(Engine::Scene& scene, Engine::IResources& resources,

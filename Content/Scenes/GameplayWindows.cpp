@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Content/Scenes/GameplayEncyclopedia.h"
 #include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
@@ -41,6 +42,7 @@
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/WorldInspectCloseButton.h"
+#include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaWindow.h"
 
 namespace Content {
 namespace {
@@ -284,12 +286,14 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     built.SeedBreeding = &BuildSeedBreedingWindow(scene, templates, sprites, canvas);
     BuildPlantInspectionCard(scene, templates, canvas);
     built.Lose = &builder.Lose(canvas);
+    auto& encyclopedia = BuildZombieEncyclopediaWindow(scene, templates, resources, sprites, canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
     GameObject& controllerObject = scene.CreateGameObject("Windows");
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
     controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding};
+    controller.windows.emplace_back(&encyclopedia);
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;

@@ -10,6 +10,7 @@ void GenerateUiArt(Engine::UI::SpriteRegistry& registry) {
     AddIconArt(registry);
     AddNotePageArt(registry);
     AddTitleArt(registry);
+    AddZombieArt(registry);
 }
 
 void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry) {

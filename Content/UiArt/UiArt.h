@@ -37,6 +37,18 @@ inline constexpr const char* TitleSprig = "UiArt/Title/Sprig";
 inline constexpr const char* TitleBarFrame = "UiArt/Title/BarFrame";
 inline constexpr const char* TitleNight = "UiArt/Title/Night";
 
+// The zombie encyclopedia: a portrait per zombie kind, the unknown silhouette, the note's
+// paper and the card frames.
+inline constexpr const char* ZombiePortraitBasic = "UiArt/Zombies/Basic";
+inline constexpr const char* ZombiePortraitCone = "UiArt/Zombies/Cone";
+inline constexpr const char* ZombiePortraitBucket = "UiArt/Zombies/Bucket";
+inline constexpr const char* ZombiePortraitDoorCarrier = "UiArt/Zombies/DoorCarrier";
+inline constexpr const char* ZombiePortraitCrawler = "UiArt/Zombies/Crawler";
+inline constexpr const char* ZombieUnknown = "UiArt/Zombies/Unknown";
+inline constexpr const char* ZombieNotePaper = "UiArt/Zombies/NotePaper";
+inline constexpr const char* ZombieCardFrame = "UiArt/Zombies/CardFrame";
+inline constexpr const char* ZombieCardFrameSelected = "UiArt/Zombies/CardFrameSelected";
+
 // The names of the item icons and UI glyphs, for checks over all of them.
 std::vector<std::string> IconNames();
 std::vector<std::string> GlyphNames();

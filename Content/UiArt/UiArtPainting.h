@@ -34,5 +34,6 @@ void AddStyleArt(Engine::UI::SpriteRegistry& registry);
 void AddIconArt(Engine::UI::SpriteRegistry& registry);
 void AddNotePageArt(Engine::UI::SpriteRegistry& registry);
 void AddTitleArt(Engine::UI::SpriteRegistry& registry);
+void AddZombieArt(Engine::UI::SpriteRegistry& registry);
 
 } // namespace Content::UiArt

@@ -33,9 +33,9 @@ void ZombieCatalogConfig::Load(const nlohmann::json& data, Engine::AssetLoadCont
             entry.DisplayName = Engine::ReadString(item, "DisplayName", entry.DisplayName, context);
             entry.Feature = Engine::ReadString(item, "Feature", entry.Feature, context);
             entry.Note = Engine::ReadString(item, "Note", entry.Note, context);
-            entry.Illustration = Engine::ReadString(item, "Illustration", entry.Illustration, context);
-            entry.Portrait = Engine::ReadString(item, "Portrait", entry.Portrait, context);
-            entry.NotePaper = Engine::ReadString(item, "NotePaper", entry.NotePaper, context);
+            entry.Illustration = Engine::ReadSprite(item, "Illustration", context);
+            entry.Portrait = Engine::ReadSprite(item, "Portrait", context);
+            entry.NotePaper = Engine::ReadSprite(item, "NotePaper", context);
             entry.NoteTint = Engine::ReadColor(item, "NoteTint", entry.NoteTint, context);
             entry.NoteInk = Engine::ReadColor(item, "NoteInk", entry.NoteInk, context);
             entry.NoteAngle = Engine::ReadFloat(item, "NoteAngle", entry.NoteAngle, context);

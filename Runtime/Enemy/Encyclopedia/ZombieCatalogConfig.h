@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Engine/Resources/ConfigAsset.h"
 
 namespace Engine { class Template; }
+namespace Engine::UI { class Sprite; }
 
 namespace Runtime::Enemy::Encyclopedia {
 
@@ -17,9 +19,9 @@ struct ZombieCatalogEntry {
     std::string DisplayName;
     std::string Feature;
     std::string Note;
-    std::string Illustration;
-    std::string Portrait;
-    std::string NotePaper;
+    std::shared_ptr<const Engine::UI::Sprite> Illustration;
+    std::shared_ptr<const Engine::UI::Sprite> Portrait;
+    std::shared_ptr<const Engine::UI::Sprite> NotePaper;
     glm::vec4 NoteTint{1.0f};
     glm::vec4 NoteInk{0.14f, 0.23f, 0.27f, 1.0f};
     float NoteAngle = -3.0f;
@@ -32,6 +34,8 @@ struct ZombieCatalogEntry {
 // distinct, non-blank type ids (checked at load).
 class ZombieCatalogConfig : public Engine::ConfigAsset {
 public:
+    static constexpr const char* ResourceName = "Encyclopedia/ZombieCatalog";
+
     int MinimumVisibleSlots = 24;
     std::vector<ZombieCatalogEntry> Entries;
 

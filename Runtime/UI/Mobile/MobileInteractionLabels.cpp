@@ -25,6 +25,7 @@
 #include "Runtime/Shop/MerchantComputerInteractable.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
+#include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaBook.h"
 
 namespace Runtime::UI::Mobile {
 
@@ -88,6 +89,7 @@ const char* InteractLabel(Interactable::Base::IInteractable* interactable) {
     if (AsKind<Bioroot::BioRootOutputStorage>(interactable) != nullptr) return "Забрать результат";
     if (IsExactly<Shop::ShovelMerchantInteractable>(interactable)) return "Торговать";
     if (IsExactly<SeedBreeding::SeedBreedingWorkbench>(interactable)) return "Открыть селекцию";
+    if (IsExactly<ZombieEncyclopedia::ZombieEncyclopediaBook>(interactable)) return "Открыть энциклопедию";
     return Generic;
 }
 

@@ -118,8 +118,10 @@ protected:
         Engine::Host::RunLoadHooks();
         host->Scenes().Register("Adjusted", [this](Engine::Scene& scene) {
             auto& resources = host->Get<Engine::IResources>();
+            // The zombies first, as the game registers them: the encyclopedia's catalogue names them.
+            const Content::ZombieTemplates zombies = Content::RegisterZombieTemplates(host->Templates(), resources);
             Content::BuildGameplayScene(scene, resources, host->Templates(), host->Find<Engine::UI::SpriteRegistry>());
-            Content::BuildZombieField(scene, resources, Content::RegisterZombieTemplates(host->Templates(), resources));
+            Content::BuildZombieField(scene, resources, zombies);
             if (adjust) adjust(*scene.FindFirst<GameplayInstaller>(true));
         });
     }

@@ -40,6 +40,7 @@
 #include "Runtime/Shop/ShovelMerchantInteractable.h"
 #include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/Mobile/MobileInteractionLabels.h"
+#include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaBook.h"
 #include "Support/GameplayWorld.h"
 
 namespace {
@@ -217,6 +218,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
     auto& bioRootChest = Add<Runtime::Bioroot::BioRootOutputStorage>("BioRoot Chest");
     auto& trader = Add<Runtime::Shop::ShovelMerchantInteractable>("Trader");
     auto& workbench = Add<Runtime::SeedBreeding::SeedBreedingWorkbench>("Breeding workbench");
+    auto& book = Add<Runtime::UI::ZombieEncyclopedia::ZombieEncyclopediaBook>("Zombie book");
     auto& other = Add<SomeInteractable>("Other");
     Frames(1);
     openDoor.SetOpen(true);
@@ -259,6 +261,7 @@ TEST_F(MobileInteractionLabelsTest, EachTargetClassGetsItsLabelInTheOrderOfTheRu
         {"bioroot output chest", For(bioRootChest), nullptr, "Забрать результат"},
         {"shovel trader", For(trader), nullptr, "Торговать"},
         {"breeding workbench", For(workbench), nullptr, "Открыть селекцию"},
+        {"zombie encyclopedia book", For(book), nullptr, "Открыть энциклопедию"},
         {"any other interactable", For(other), nullptr, "Взаимодействовать"},
         {"no interactable", Target(), shovel.get(), "Взаимодействовать"},
     };
