@@ -10,6 +10,7 @@
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Time/Time.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/Controls/Slider.h"
 #include "Engine/UI/Controls/Toggle.h"
@@ -117,6 +118,8 @@ void SettingsWindow::Awake() {
             std::erase_if(controller->windows, [this](const auto& entry) { return entry.Get() == this; });
         }
         SetEnabled(false);
+        // Never shown: the controller that would close it at start does not know it.
+        SetOpenState(false);
         return;
     }
     viewReady_ = true;
@@ -200,8 +203,11 @@ void SettingsWindow::Update() {
     const bool privacy = adPreferencesButton && PrivacyOptionsShown();
     const glm::vec2 screen{static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
     const glm::vec2 moved = screen - previousScreenSize_;
-    if (privacy != privacyShown_ || glm::dot(moved, moved) > 1e-10f || !(Engine::Screen::SafeArea() == previousSafeArea_))
-        Layout();
+    const bool screenChanged = glm::dot(moved, moved) > 1e-10f || !(Engine::Screen::SafeArea() == previousSafeArea_);
+    // The canvases follow the screen only after the frame's updates: place them now so the
+    // layout measures the new screen in this frame, not the next.
+    if (screenChanged) Engine::UI::Canvas::ForceUpdateCanvases();
+    if (screenChanged || privacy != privacyShown_) Layout();
     if (IsOpen() && input_ && Engine::Time::FrameCount() != openedFrame_ && input_->IsMenuPressed()) CloseToGame();
 }
 
