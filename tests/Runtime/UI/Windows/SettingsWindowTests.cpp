@@ -13,6 +13,8 @@
 #include "Engine/Host.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Input/ScriptedInputBackend.h"
+#include "Engine/Platform/Application.h"
+#include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Platform/MemoryStoredSettings.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Resources/MemoryResources.h"
@@ -42,6 +44,7 @@
 #include "Runtime/UI/Common/GardenWindowFit.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
 #include "Runtime/UI/Theme/UiButtonThemeComponent.h"
+#include "Runtime/UI/Windows/GardenLinksConfig.h"
 #include "Runtime/UI/Windows/GardenMainMenu.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/SettingsWindow.h"
@@ -156,6 +159,10 @@ protected:
         GameLocalization::Reset();
         GameLocalization::Configure({&resources, &stored, nullptr});
         GameLocalization::Select(GameLocalization::Russian);
+        application.SetUrlHandler([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
         script = std::make_shared<Engine::ScriptedInputBackend>();
         Engine::InputSystem::Install(host, script);
         host.Scenes().Register("Garden", [this](Engine::Scene& scene) { Build(scene); });
@@ -196,6 +203,13 @@ protected:
                                                              {100, 40}, Builder::Alignment::MiddleCenter, false, false);
         window->testAdButton = &Builder::CreateButton("TestAdButton", windowObject, "ТЕСТ", {0, 0}, {100, 40},
                                                       Builder::Alignment::MiddleCenter, false, false);
+        window->communityButton = &Builder::CreateButton("CommunityButton", windowObject, "", {0, 0}, {80, 80},
+                                                         Builder::Alignment::MiddleCenter, false, false);
+        Engine::UI::UiFactory::CreateUiObject("CommunityIcon", window->communityButton->GetGameObject())
+            .AddComponent<Engine::UI::Image>();
+        auto links = std::make_shared<GardenLinksConfig>();
+        links->CommunityUrl = "https://community.example/garden";
+        window->Links = links;
         window->ConfigureView(view);
         if (breakView) window->muteToggle = nullptr;
 
@@ -205,7 +219,7 @@ protected:
         // What the scene's container does before anything wakes.
         hud->Construct(&input, nullptr, nullptr, controller, nullptr);
         menu->Construct(*controller, controls, cursor, clock, gameOver, nullptr, &host.Scenes(), nullptr);
-        window->Construct(settings, input, *controller, controls, cursor, clock, nullptr);
+        window->Construct(settings, input, *controller, controls, cursor, clock, &application);
     }
     Engine::GameObject& Stretched(const std::string& name) {
         Engine::GameObject& object = Engine::UI::UiFactory::CreateUiObject(name, *canvas);
@@ -272,6 +286,9 @@ protected:
     bool garden = false;
     bool breakView = false;
     Engine::Host host;
+    Engine::LocalFileSystem fileSystem;
+    Engine::Application application{fileSystem, Engine::ApplicationOptions{}};
+    std::vector<std::string> opened;
     std::shared_ptr<Engine::ScriptedInputBackend> script;
     Engine::MemoryResources resources;
     Engine::MemoryStoredSettings stored;
@@ -344,6 +361,18 @@ TEST_F(SettingsWindowTest, EachWayInShowsItsLabelsAndEachWayOutLeadsBack) {
         Frame();
         EXPECT_FALSE(window->IsOpen());
     }
+}
+
+TEST_F(SettingsWindowTest, TheCommunityButtonShowsOnlyItsIconAndOpensTheChannel) {
+    Start();
+    controller->Open<SettingsWindow>();
+    Frame();
+    auto* icon = window->communityButton->GetTransform().Find("CommunityIcon")->GetGameObject().GetComponent<Engine::UI::Image>();
+    EXPECT_EQ(window->communityButton->TargetGraphic(), icon);
+    EXPECT_EQ(window->communityButton->GetComponent<Engine::UI::Image>()->GetColor().a, 0.0f);
+    EXPECT_EQ(icon->GetComponent<RectTransform>()->SizeDelta(), glm::vec2(64, 64));
+    Tap(*window->communityButton);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://community.example/garden"});
 }
 
 TEST_F(SettingsWindowTest, ScopesAreHeldExactlyWhileOpenAndNoneOutliveTheScene) {
