@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/DesktopLinks.h"
 #include "App/StartupChecks.h"
 #include "Content/GameContent.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
             auto input = Engine::SdlInputBackend::Install(host, inputMode, window->Native());
             window->AddEventHook([input](const SDL_Event& event) { input->HandleEvent(event); });
         }
+        App::InstallDesktopLinks(host.Get<Engine::Application>());
         focusChanged = window->FocusChanged.Add([&host](bool focused) { host.NotifyFocus(focused); });
         minimizedChanged = window->MinimizedChanged.Add([&host](bool minimized) { host.NotifyPause(minimized); });
     }

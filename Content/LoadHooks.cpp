@@ -8,6 +8,7 @@
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Infrastructure/Services/Settings/EngineGameSettingsApplier.h"
 #include "Infrastructure/Services/Settings/FrameRateBootstrap.h"
 #include "Infrastructure/Services/Settings/PreferencesFlusher.h"
 #include "Runtime/AnalyticsIntegration/AdsRuntime.h"
@@ -45,6 +46,8 @@ void RegisterLoadHooks() {
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "AnalyticsRuntime.ResetConsentStatics",
                            &Telemetry::AnalyticsRuntime::ResetConsentStatics);
     Host::RegisterLoadHook(LoadHookStage::ResetStatics, "PreferencesFlusher.Reset", &Settings::PreferencesFlusher::Reset);
+    Host::RegisterLoadHook(LoadHookStage::ResetStatics, "EngineGameSettingsApplier.RecordStartupQualityLevel",
+                           &Settings::EngineGameSettingsApplier::RecordStartupQualityLevel);
 
     Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "GameAudio.Boot", [](Host& host) {
         Audio::GameAudio::Boot(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),

@@ -40,6 +40,11 @@
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
+#include "Runtime/UI/Windows/SettingsWindow.h"
+#include "Runtime/UI/Windows/SettingsWindowLayout.h"
+#include "Runtime/UI/Windows/SettingsWindowViewBuilder.h"
+#include "Runtime/UI/Common/UiInnerBorderGraphic.h"
+#include "Runtime/UI/Theme/UiPanelThemeComponent.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/WorldInspectCloseButton.h"
 #include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaWindow.h"
@@ -232,6 +237,46 @@ public:
         return window;
     }
 
+    // The settings view is the code-built one, framed for the garden: the theme's panel
+    // behind it with the window's title, and the pieces the view builder does not make.
+    Windows::SettingsWindow& Settings(GameObject& canvas) {
+        GameObject& root = Stretch(Child(canvas, "Settings Window"));
+        auto& fit = root.AddComponent<Runtime::UI::Common::GardenWindowFit>();
+        Backdrop(root, fit, 0.9f);
+        auto& window = root.AddComponent<Windows::SettingsWindow>();
+        const int behindView = Rect(root).GetTransform().ChildCount();
+        const Windows::SettingsWindowViewBindings view = Windows::SettingsWindowViewBuilder::Build(Rect(root));
+        // The frame carries the garden look; the builder's own panel stays out of sight.
+        if (auto* panel = root.GetComponent<Engine::UI::Image>()) panel->SetEnabled(false);
+        if (auto* panelTheme = root.GetComponent<Theme::UiPanelThemeComponent>()) panelTheme->SetEnabled(false);
+        if (Engine::Transform* border = root.GetTransform().Find("Border")) border->GetGameObject().SetActive(false);
+
+        GameObject& frame = FromTemplate(PrimaryPanelTemplateName, root);
+        frame.SetName("GardenFrame");
+        frame.GetTransform().SetSiblingIndex(behindView);
+        if (auto* group = frame.GetComponent<Engine::UI::VerticalLayoutGroup>()) group->SetEnabled(false);
+        At(Label(frame, "GardenTitle", "НАСТРОЙКИ", Theme::UiTextVariant::Title).GetGameObject(), {0.5f, 1.0f},
+           {0, -66}, {900, 72});
+
+        auto& mainMenu = Button(root, SecondaryButtonTemplateName, "MainMenuButton", "ГЛАВНОЕ МЕНЮ", {390, 72});
+        auto& community = Button(root, SecondaryButtonTemplateName, "CommunityButton", "", {80, 80});
+        if (std::shared_ptr<const Engine::UI::Sprite> art = sprites_ ? sprites_->Find("Icons/Community") : nullptr) {
+            auto& icon = Child(community.GetGameObject(), "CommunityIcon").AddComponent<Engine::UI::Image>();
+            icon.SetSprite(std::move(art));
+        }
+        auto& privacy = Button(root, SecondaryButtonTemplateName, "AdPreferencesButton",
+                               "Настройки конфиденциальности рекламы", {1245, 60});
+        privacy.GetGameObject().SetActive(false);
+
+        window.ConfigureView(view);
+        window.mainMenuButton = &mainMenu;
+        window.adPreferencesButton = &privacy;
+        window.communityButton = &community;
+        window.Links = resources_.TryLoad<Windows::GardenLinksConfig>(Windows::GardenLinksConfig::ResourceName);
+        Windows::SettingsWindowLayout::Apply(Rect(root), false, false, false);
+        return window;
+    }
+
     Windows::WorldInspectCloseButton& CloseButton(GameObject& canvas) {
         GameObject& root = Child(canvas, "World Inspect Close");
         RectTransform& rect = Rect(root);
@@ -287,12 +332,13 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     BuildPlantInspectionCard(scene, templates, canvas);
     built.Lose = &builder.Lose(canvas);
     auto& encyclopedia = BuildZombieEncyclopediaWindow(scene, templates, resources, sprites, canvas);
+    built.Settings = &builder.Settings(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
     GameObject& controllerObject = scene.CreateGameObject("Windows");
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
-    controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding};
+    controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding, built.Settings};
     controller.windows.emplace_back(&encyclopedia);
     controller.initialWindow = built.Menu;
     built.Controller = &controller;

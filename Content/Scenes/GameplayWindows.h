@@ -15,6 +15,7 @@ class GardenMainMenu;
 class LoseWindow;
 class MainWindow;
 class PlayerInventoryWindow;
+class SettingsWindow;
 class WindowsController;
 class WorldInspectCloseButton;
 } // namespace Runtime::UI::Windows
@@ -32,6 +33,7 @@ struct GameplayWindows {
     Runtime::UI::Windows::GardenMainMenu* Menu = nullptr;
     Runtime::UI::Windows::MainWindow* Hud = nullptr;
     Runtime::UI::Windows::LoseWindow* Lose = nullptr;
+    Runtime::UI::Windows::SettingsWindow* Settings = nullptr;
     Runtime::UI::Windows::WorldInspectCloseButton* CloseButton = nullptr;
     Runtime::UI::Windows::PlayerInventoryWindow* Inventory = nullptr;
     Runtime::UI::SeedBreeding::SeedBreedingWindow* SeedBreeding = nullptr;

@@ -24,7 +24,7 @@ std::vector<std::string> IconNames() {
 }
 
 std::vector<std::string> GlyphNames() {
-    return {"Icons/Bag", "Icons/Gear", "Icons/Cross", "Icons/ArrowLeft", "Icons/ArrowRight", "Icons/Coin", "Icons/Lock"};
+    return {"Icons/Bag", "Icons/Gear", "Icons/Cross", "Icons/Community", "Icons/ArrowLeft", "Icons/ArrowRight", "Icons/Coin", "Icons/Lock"};
 }
 
 } // namespace Content::UiArt

@@ -193,6 +193,16 @@ std::shared_ptr<Sprite> Cross() {
     return icon.Finish();
 }
 
+// The community channel: a speech bubble with three dots.
+std::shared_ptr<Sprite> Community() {
+    Icon icon("Icons/Community");
+    icon.Shadow(Box(12, 30, 72, 50, 16));
+    icon.Part(Box(12, 32, 72, 50, 16), Color::Hex(0x5FC7F0FFu), Color::Hex(0x2A7FB0FFu));
+    icon.Part(Poly({{26, 36}, {44, 36}, {22, 14}}), Color::Hex(0x5FC7F0FFu), Color::Hex(0x2A7FB0FFu));
+    for (float x : {32.0f, 48.0f, 64.0f}) icon.Detail(Circle(x, 57, 6), Color::Hex(0xFFFFFFFFu));
+    return icon.Finish();
+}
+
 std::shared_ptr<Sprite> Arrow(const std::string& name, bool left) {
     Icon icon(name);
     const float s = left ? -1.0f : 1.0f;
@@ -351,6 +361,7 @@ void AddIconArt(SpriteRegistry& registry) {
     registry.Add(Bag());
     registry.Add(Gear());
     registry.Add(Cross());
+    registry.Add(Community());
     registry.Add(Arrow("Icons/ArrowLeft", true));
     registry.Add(Arrow("Icons/ArrowRight", false));
     registry.Add(Coin("Icons/Coin"));

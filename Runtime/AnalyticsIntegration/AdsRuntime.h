@@ -25,6 +25,11 @@ public:
     virtual bool RequestSecondChance(std::function<void()> onEarned, std::function<void(bool)> onClosed,
                                      std::function<void()> onUnavailable);
 
+    // Whether the consent manager asks for a way to change the player's advert choices.
+    virtual bool PrivacyOptionsRequired() const { return false; }
+    // Shows the consent manager's privacy options form.
+    virtual void ShowPrivacyOptions() {}
+
     void OnDestroy() override;
 };
 

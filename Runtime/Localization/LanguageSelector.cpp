@@ -1,7 +1,9 @@
 #include "Runtime/Localization/LanguageSelector.h"
 
+#include "Engine/Scene/GameObject.h"
 #include "Engine/UI/Controls/Button.h"
 #include "Runtime/Localization/GameLocalization.h"
+#include "Runtime/UI/Theme/UiButtonThemeComponent.h"
 
 namespace Runtime::Localization {
 
@@ -52,9 +54,11 @@ void LanguageSelector::Refresh() {
     if (chinese.Get()) SetSelected(chinese.Get(), selection == GameLocalization::ChineseSimplified);
 }
 
-void LanguageSelector::SetSelected(Engine::UI::Button* button, bool /*selected*/) {
+void LanguageSelector::SetSelected(Engine::UI::Button* button, bool selected) {
     if (!button) return;
     button->SetInteractable(true);
+    if (auto* theme = button->GetComponent<UI::Theme::UiButtonThemeComponent>())
+        theme->SetVariant(selected ? UI::Theme::UiButtonVariant::Primary : UI::Theme::UiButtonVariant::Secondary);
 }
 
 } // namespace Runtime::Localization

@@ -31,7 +31,8 @@ public:
     void UseChinese();
     void Refresh();
 
-    // Marks a button: interactable, and emphasised when its theme allows it.
+    // Marks a button: interactable, and with a theme component the primary look when
+    // selected, the secondary one otherwise.
     static void SetSelected(Engine::UI::Button* button, bool selected);
 
     void OnEnable() override;

@@ -5,6 +5,21 @@
 #include "Runtime/Audio/Core/GameAudioMix.h"
 
 namespace Infrastructure::Services::Settings {
+namespace {
+
+int startupQualityLevel = -1;
+
+} // namespace
+
+void EngineGameSettingsApplier::RecordStartupQualityLevel() {
+    startupQualityLevel = Engine::QualitySettings::GetQualityLevel();
+}
+
+void EngineGameSettingsApplier::ForgetStartupQualityLevel() { startupQualityLevel = -1; }
+
+int EngineGameSettingsApplier::DefaultQualityLevel() const {
+    return startupQualityLevel >= 0 ? startupQualityLevel : CurrentQualityLevel();
+}
 
 int EngineGameSettingsApplier::CurrentQualityLevel() const { return Engine::QualitySettings::GetQualityLevel(); }
 

@@ -8,8 +8,16 @@ namespace Infrastructure::Services::Settings {
 class EngineGameSettingsApplier final : public IGameSettingsApplier {
 public:
     int CurrentQualityLevel() const override;
+    // The engine's level when the application started (see RecordStartupQualityLevel), so a
+    // reset does not keep a level the player chose before a new game remade the service.
+    int DefaultQualityLevel() const override;
     int QualityLevelCount() const override;
     void Apply(const GameSettingsSnapshot& snapshot) override;
+
+    // Earliest load hook: remembers the engine's level before any settings are applied.
+    static void RecordStartupQualityLevel();
+    // Forgets it: the default is then the engine's current level.
+    static void ForgetStartupQualityLevel();
 };
 
 } // namespace Infrastructure::Services::Settings

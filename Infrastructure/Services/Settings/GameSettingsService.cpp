@@ -18,7 +18,7 @@ constexpr float DefaultBusVolume = 1.0f;
 GameSettingsService::GameSettingsService(IGameSettingsStore* settingsStore, IGameSettingsApplier* settingsApplier)
     : store(Engine::RequireNotNull(settingsStore, "store")),
       applier(Engine::RequireNotNull(settingsApplier, "applier")) {
-    defaultQualityLevel = ClampQuality(applier.CurrentQualityLevel());
+    defaultQualityLevel = ClampQuality(applier.DefaultQualityLevel());
     GameSettingsSnapshot loaded;
     current = store.TryLoad(loaded) ? Normalize(loaded) : Defaults();
     applier.Apply(current);

@@ -113,6 +113,9 @@ const std::map<std::string, std::string>& Fragments() {
     return fragments;
 }
 
+// Texts shown as they are in every language: each language's button names it in itself.
+bool ShownInItsOwnLanguage(const std::string& text) { return text == "Русский"; }
+
 struct Literal {
     std::string text;
     std::string where;
@@ -190,6 +193,7 @@ TEST_P(CodeTextsTest, EveryRussianTextInTheCodeTranslates) {
     const auto literals = CyrillicLiterals();
     ASSERT_FALSE(literals.empty());
     for (const auto& literal : literals) {
+        if (ShownInItsOwnLanguage(literal.text)) continue;
         const auto fragment = Fragments().find(literal.text);
         const std::string shown = fragment != Fragments().end() ? fragment->second : FillSlots(literal.text);
         const std::string translated = GameLocalization::Translate(shown);

@@ -38,6 +38,7 @@ protected:
         host.Provide<Engine::IStoredSettings>(preferences);
     }
     ~GameSettingsTest() override {
+        EngineGameSettingsApplier::ForgetStartupQualityLevel();
         Engine::QualitySettings::Reset();
         Engine::AudioListener::ResetStatics();
         GameAudioMix::Reset();
@@ -228,6 +229,19 @@ TEST_F(GameSettingsTest, ResetToDefaultsAnnouncesOnceAndOnlyWhenSomethingChanged
     EXPECT_FLOAT_EQ(settings->MasterVolume(), 1.0f);
     EXPECT_FLOAT_EQ(settings->LookSensitivity(), 1.0f);
     EXPECT_EQ(settings->QualityLevel(), 2) << "the engine's level when the service was made";
+}
+
+TEST_F(GameSettingsTest, ResetGoesBackToTheEnginesLevelAtStartEvenAfterANewGame) {
+    EngineGameSettingsApplier::RecordStartupQualityLevel();
+    auto first = Make();
+    first->SetQualityLevel(0);
+    first.reset();
+    // A new game makes the service again, with the engine already at the player's level.
+    auto second = Make();
+    ASSERT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
+    second->ResetToDefaults();
+    EXPECT_EQ(second->QualityLevel(), 2);
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2) << "High, the level the application started at";
 }
 
 TEST_F(GameSettingsTest, MissingCollaboratorsAreNamed) {
