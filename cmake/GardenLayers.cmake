@@ -47,6 +47,8 @@ set(GARDEN_GAME_LAYER_PATTERNS
   # The bioroot window and its parts, kept beside the machines they show.
   game_ui "^Runtime/Bioroot/(BioRootInventoryWindow|BioRootProcessLineView|BioRootStagingSlot|BioRootWindowBindings)\\."
   game_ui "^Runtime/Shop/MerchantWindowBindings\\."
+  # The language row of the settings window, kept with the localisation it sets.
+  game_ui "^Runtime/Localization/LanguageSelector\\."
   game_ui "^Runtime/UI/"
   game_features "^Runtime/"
   game_content "^Content/"

@@ -100,8 +100,10 @@ void LocalJsonPlayerSaveStorage::WriteTextAtomic(Engine::IFileSystem& fileSystem
     try {
         fileSystem.CopyFile(path, previousTemporary, true);
     } catch (...) {
+        // Neither copy may keep the space a retry needs; the text is still in memory.
         try {
             fileSystem.DeleteFile(previousTemporary);
+            fileSystem.DeleteFile(temporary);
         } catch (...) {
         }
         throw;
