@@ -7,6 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
 #include "Engine/DI/Container.h"
+#include "Engine/DI/MonoInstaller.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/IRandomValueSource.h"
@@ -53,7 +54,9 @@ Host::Host(HostOptions options)
     current = this;
     Time::Reset();
     scenes_ = std::make_unique<SceneManager>();
-    scenes_->SetContainerSetup([this](DI::Container& container) { BindPlatformServices(container); });
+    scenes_->SetSceneInstaller([this](Scene& scene) {
+        return DI::InstallScene(scene, [this](DI::Container& container) { BindPlatformServices(container); });
+    });
     if (!options_.WithoutPlatformServices) InstallPlatformServices(*this);
 }
 
