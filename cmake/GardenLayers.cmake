@@ -11,7 +11,7 @@ set(GARDEN_ENGINE_LAYERS core host input platform resources routines scene di co
 set(GARDEN_ENGINE_LAYER_PATTERNS
   core "^Engine/(Core|Time)/"
   # Host.h names the engine's parts only by declaration; Host.cpp builds them.
-  host "^Engine/Host\\.h$"
+  host "^Engine/Host(\\.h|Services\\.cpp)$"
   composition "^Engine/Host\\.cpp$"
   composition "^Engine/Platform/PlatformServices\\."
   input "^Engine/Input/"
