@@ -17,7 +17,6 @@
 #include "Engine/Core/TypeName.h"
 #include "Engine/DI/Hooks.h"
 #include "Engine/DI/Inject.h"
-#include "Engine/Scene/SceneContainer.h"
 
 namespace Engine {
 class Component;
@@ -95,10 +94,10 @@ template <class T> class ConcreteBinder;
 // The scene's dependency-injection container. Installers bind contracts; consumers
 // resolve them. Bindings keep their bind order: lists come back in it and the
 // lifecycle hooks run in it.
-class Container : public ISceneContainer {
+class Container {
 public:
     explicit Container(Scene* scene = nullptr);
-    ~Container() override;
+    ~Container();
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
@@ -137,10 +136,10 @@ public:
 
     // After installation: creates the non-lazy services and those with lifecycle hooks.
     void ResolveRoots();
-    void Initialize() override;
-    void Tick() override;
-    void LateTick() override;
-    void Dispose() override;
+    void Initialize();
+    void Tick();
+    void LateTick();
+    void Dispose();
 
     const std::vector<std::shared_ptr<Binding>>& Bindings() const { return bindings_; }
 

@@ -17,8 +17,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Warning("Routine not started: " + Describe() + " is inactive");
         return {};
     }
-    return Host::Current().Routines().Start(std::move(routine), this,
-                                            [](const Behaviour& owner) { return owner.Describe(); });
+    return Host::Current().Routines().Start(std::move(routine), this);
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {

@@ -1,3 +1,0 @@
-#pragma once
-#include "Engine/Host.h"
-#include "Engine/Core/Log.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "Engine/DI/Construct.h"
