@@ -53,7 +53,7 @@ protected:
         path = {Point("c2", {0, 0, -4}), Point("c1", {0, 0, -6}), Point("c0", {0, 0, -8}), Point("door", {0, 0, -12})};
     }
 
-    // The animator sits on an inactive child, as a model swapped in later would.
+    // The animator sits on the model, a child of the zombie.
     void Build(float z, bool withShield = false, bool withUnshieldedSet = true) {
         zombie = &Zombie({0, 0, z}, path, columns);
         if (withShield) {
