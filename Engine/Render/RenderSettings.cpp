@@ -98,6 +98,12 @@ glm::vec4 RenderSettings::AmbientFor(float normalY) {
     return c * s.AmbientIntensity;
 }
 
+float RenderSettings::StarVisibility(float nightBlend) {
+    if (!std::isfinite(nightBlend)) return 0.0f;
+    const float t = std::clamp((nightBlend - 0.7f) / 0.3f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 std::shared_ptr<Material> RenderSettings::Skybox() { return State().Skybox; }
 void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { State().Skybox = std::move(material); }
 Light* RenderSettings::Sun() { return State().Sun.GetLive(); }

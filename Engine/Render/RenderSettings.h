@@ -50,6 +50,10 @@ public:
     // A Sky-shader material, or null for the cameras' background colour.
     static std::shared_ptr<Material> Skybox();
     static void SetSkybox(std::shared_ptr<Material> material);
+    // How strongly a Sky material's stars show for its "_Blend" (0 day, 1 night): only in a
+    // full night sky, gone by the time the blend is down to the morning's 0.7, so a
+    // brightening or tinted dawn sky shows none.
+    static float StarVisibility(float nightBlend);
     // The light that casts the sky's sun and the shadows; null means the brightest
     // active directional light.
     static Light* Sun();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
@@ -194,6 +195,50 @@ TEST_F(SeedBreedingSceneTest, InputsReserveTheirItemsAndPredictTheCross) {
     EXPECT_EQ(window->InputSelection().EnhancerSlotIndex(), 10);
     EXPECT_EQ(Text(enhancerCell->ReservedText), "РЕАГЕНТ");
     EXPECT_EQ(Text(window->FeedbackText), "");
+}
+
+TEST_F(SeedBreedingSceneTest, TheInventoryListPagesByItsCellsAndPullsBackWhenItShrinks) {
+    const auto* pea = Item("Items/Seeds/PeaShooterSeed");
+    const int cells = static_cast<int>(window->InventoryViews.size());
+    ASSERT_GT(cells, 0);
+    const int listed = 2 * cells + 1;
+    ASSERT_GE(inventory->SlotsLength(), listed);
+    for (int i = 0; i < listed; ++i) inventory->RestoreSlot(i, pea, 1, ItemQuality::Common);
+    window->Show(*workbench);
+    const auto page = [&](int shown, int pages) { return std::to_string(shown) + " / " + std::to_string(pages); };
+    const auto boundSlots = [&] {
+        std::vector<int> slots;
+        for (auto* cell : window->InventoryViews) slots.push_back(cell->InventorySlotIndex());
+        return slots;
+    };
+
+    EXPECT_EQ(Text(window->InventoryPageText), page(1, 3));
+    EXPECT_FALSE(window->PreviousInventoryPageButton->IsInteractable());
+    EXPECT_TRUE(window->NextInventoryPageButton->IsInteractable());
+    EXPECT_EQ(boundSlots().front(), 0);
+
+    window->ChangeInventoryPage(+1);
+    window->ChangeInventoryPage(+1);
+    window->ChangeInventoryPage(+1);
+    EXPECT_EQ(Text(window->InventoryPageText), page(3, 3)) << "the page stops at the last";
+    std::vector<int> lastPage(static_cast<std::size_t>(cells), -1);
+    lastPage[0] = 2 * cells;
+    EXPECT_EQ(boundSlots(), lastPage) << "one slot on the last page, the other cells empty";
+    EXPECT_TRUE(window->PreviousInventoryPageButton->IsInteractable());
+    EXPECT_FALSE(window->NextInventoryPageButton->IsInteractable());
+
+    for (int i = cells; i < listed; ++i) ASSERT_TRUE(inventory->TryRemoveFromSlot(i, 1));
+    EXPECT_EQ(Text(window->InventoryPageText), page(1, 1)) << "pulled back to the last page left";
+    EXPECT_EQ(boundSlots().back(), cells - 1);
+    EXPECT_FALSE(window->PreviousInventoryPageButton->IsInteractable());
+    EXPECT_FALSE(window->NextInventoryPageButton->IsInteractable());
+
+    inventory->Clear();
+    window->ChangeInventoryPage(-1);
+    EXPECT_EQ(Text(window->InventoryPageText), page(1, 1));
+    EXPECT_EQ(boundSlots(), std::vector<int>(static_cast<std::size_t>(cells), -1));
+    EXPECT_FALSE(window->PreviousInventoryPageButton->IsInteractable());
+    EXPECT_FALSE(window->NextInventoryPageButton->IsInteractable());
 }
 
 TEST_F(SeedBreedingSceneTest, UnderASpedUpClockThePanelFollowsEveryAdvanceAndTheCardsRedrawTenTimesASecond) {

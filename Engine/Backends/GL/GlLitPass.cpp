@@ -447,6 +447,7 @@ void GlLitPass::RenderSky() {
     color3("uTint", "_TintColor");
     glUniform1f(program.Location("uExposure"), sky->GetFloat("_Exposure"));
     glUniform1f(program.Location("uBlend"), blend);
+    glUniform1f(program.Location("uStars"), RenderSettings::StarVisibility(blend));
     glUniform1f(program.Location("uSunSize"), std::max(sky->GetFloat("_SunSize"), 0.0f));
     glUniform1i(program.Location("uSunOn"), env.Sun ? 1 : 0);
     glUniform3fv(program.Location("uSunDirection"), 1, glm::value_ptr(env.SunDirection));

@@ -284,6 +284,7 @@ uniform vec3 uGround;
 uniform vec3 uTint;
 uniform float uExposure;
 uniform float uBlend;
+uniform float uStars;
 uniform float uSunSize;
 uniform int uSunOn;
 uniform vec3 uSunDirection;
@@ -313,10 +314,11 @@ void main() {
 #endif
 #if SKY_NIGHT
     vec3 night = h >= 0.0 ? mix(uNightHorizon, uNightTop, up) : mix(uNightHorizon, uGround * 0.1, down);
-    if (h > 0.05) {
+    // Stars stay white and leave before dawn: added after the tint, by their own visibility.
+    float stars = 0.0;
+    if (h > 0.05 && uStars > 0.0) {
         vec3 cell = floor(dir * 180.0);
-        float star = step(0.9975, Hash(cell));
-        night += vec3(star * 0.8 * clamp((h - 0.05) * 4.0, 0.0, 1.0));
+        stars = step(0.9975, Hash(cell)) * 0.8 * clamp((h - 0.05) * 4.0, 0.0, 1.0) * uStars;
     }
     if (uSunOn == 1) {
         float moon = smoothstep(1.0 - uSunSize * 0.9, 1.0 - uSunSize * 0.7, dot(dir, uSunDirection));
@@ -331,6 +333,9 @@ void main() {
     vec3 color = night;
 #endif
     color *= uTint * uExposure;
+#if SKY_NIGHT
+    color += vec3(stars * uExposure);
+#endif
     // Distant ground fades into the fog; the sky meets it in a haze at the horizon.
     if (uFogMode != 0) {
         float haze = 1.0 - smoothstep(0.0, 0.18, h);

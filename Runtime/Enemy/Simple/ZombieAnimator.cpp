@@ -32,7 +32,12 @@ void ZombieAnimator::SetUp() {
     }
     Engine::Animator* animator = GetComponentInChildren<Engine::Animator>(true);
     animator_ = Engine::WeakRef<Engine::Animator>(animator);
-    if (!initialized_) originalController_ = unshieldedController ? unshieldedController : (animator ? animator->Controller() : nullptr);
+    // The animator's own set, kept before any swap; the unshielded field is read at each swap,
+    // as a template sets it after the component woke.
+    if (!ownControllerTaken_ && animator) {
+        ownController_ = animator->Controller();
+        ownControllerTaken_ = true;
+    }
     previousPosition_ = GetTransform().Position();
     initialized_ = true;
 }
@@ -84,7 +89,8 @@ void ZombieAnimator::SetDoorShieldState(bool intact) {
     SetUp();
     Engine::Animator* animator = animator_.Get();
     if (!animator) return;
-    const auto wanted = intact && shieldedController ? shieldedController : originalController_;
+    const auto& original = unshieldedController ? unshieldedController : ownController_;
+    const auto wanted = intact && shieldedController ? shieldedController : original;
     if (!wanted || animator->Controller() == wanted) return;
     const bool moving = animator->HasController() && animator->GetBool(MovingHash);
     const bool eating = animator->HasController() && animator->GetBool(EatingHash);

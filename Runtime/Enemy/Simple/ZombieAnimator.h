@@ -44,7 +44,8 @@ private:
     float initialMoveSpeed_ = 0.0f;
     float initialAttackInterval_ = 0.0f;
     glm::vec3 previousPosition_{0.0f};
-    std::shared_ptr<const Engine::AnimatorController> originalController_;
+    std::shared_ptr<const Engine::AnimatorController> ownController_;
+    bool ownControllerTaken_ = false;
     bool initialized_ = false;
 };
 

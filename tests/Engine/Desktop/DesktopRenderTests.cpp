@@ -697,6 +697,42 @@ TEST_F(DesktopRender, NightBlendDarkensTheSky) {
     EXPECT_GE(top.b, top.r);
 }
 
+TEST_F(DesktopRender, StarsShowInTheNightSkyAndNotAtDawn) {
+    struct Case {
+        const char* Name;
+        float Blend;
+        glm::vec4 Tint;
+        bool Stars;
+    };
+    const Case cases[] = {
+        {"night", 1.0f, {1, 1, 1, 1}, true},
+        {"orange dawn", 0.64f, {1, 0.52f, 0.34f, 1}, false},
+        {"morning", 0.32f, {1, 1, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GardenScene garden;
+        garden.NightBlend = c.Blend;
+        const Image image = Render(std::string("stars ") + c.Name, [&](Engine::Scene& scene) {
+            garden(scene);
+            Engine::RenderSettings::Skybox()->SetColor("_TintColor", c.Tint);
+        });
+        // A star is a pixel well above the sky two pixels either side of it.
+        int dots = 0;
+        for (int y = 0; y < Height / 5; ++y) {
+            for (int x = 2; x < Width - 2; ++x) {
+                const float here = Luma(image.At(x, y));
+                if (here > Luma(image.At(x - 2, y)) + 0.12f && here > Luma(image.At(x + 2, y)) + 0.12f) ++dots;
+            }
+        }
+        if (c.Stars) {
+            EXPECT_GT(dots, 5);
+        } else {
+            EXPECT_EQ(dots, 0);
+        }
+    }
+}
+
 TEST_F(DesktopRender, LinesAndParticlesAreDrawn) {
     const Image image = Render("effects", [](Engine::Scene& scene) {
         auto& cameraObject = scene.CreateGameObject("Main Camera");

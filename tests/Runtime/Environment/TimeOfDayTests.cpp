@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +167,33 @@ TEST_F(TimeOfDayControllerTest, LightsTheSceneForChosenHours) {
         EXPECT_NEAR(Sky().GetFloat("_Exposure"), c.SkyExposure, 1e-4f);
         EXPECT_EQ(controller->CurrentPhase(), c.Phase);
     }
+}
+
+TEST_F(TimeOfDayControllerTest, StarsShowOnlyInTheFullNightSky) {
+    struct Case {
+        float Hour;
+        float Least;
+        float Most;
+    };
+    const Case cases[] = {
+        {2.0f, 1.0f, 1.0f},
+        {4.5f, 0.05f, 0.95f}, // fading as the night sky starts to brighten
+        {5.0f, 0.0f, 0.0f},
+        {5.37f, 0.0f, 0.0f}, // a dawn sky tinted orange shows no dots
+        {7.17f, 0.0f, 0.0f},
+        {12.0f, 0.0f, 0.0f},
+        {23.9f, 0.05f, 1.0f},
+    };
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Hour);
+        controller->SetHour(c.Hour, false);
+        const float stars = RenderSettings::StarVisibility(Sky().GetFloat("_Blend"));
+        EXPECT_GE(stars, c.Least);
+        EXPECT_LE(stars, c.Most);
+    }
+    EXPECT_FLOAT_EQ(RenderSettings::StarVisibility(std::nanf("")), 0.0f);
+    EXPECT_FLOAT_EQ(RenderSettings::StarVisibility(3.0f), 1.0f);
 }
 
 TEST_F(TimeOfDayControllerTest, SunKeepsTurningThroughTheDayWhileTheDayLookHolds) {

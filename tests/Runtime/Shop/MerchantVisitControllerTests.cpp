@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Engine/Render/Light.h"
@@ -207,6 +208,35 @@ TEST_F(TruckTest, AGiftVisitStaysParkedWithoutTheBlockUntilCompleted) {
     EXPECT_EQ(truck->State(), State::Away);
     At(3, 9.0f);  // the calendar's next change
     EXPECT_EQ(truck->State(), State::Arriving);
+}
+
+TEST_F(TruckTest, SendingItAwayWhileAwayOrLeavingChangesNothing) {
+    Load();
+    int checkpoints = 0;
+    subscriptions.push_back(saves.Requested().Add([&](auto) { ++checkpoints; }));
+    Take();
+    truck->CompleteGiftVisit();
+    host.RunFrames(20, Dt);
+    EXPECT_EQ(truck->State(), State::Away);
+    EXPECT_FALSE(vehicle->ActiveSelf());
+    EXPECT_TRUE(Take().empty()) << "no state change and no block";
+    EXPECT_EQ(checkpoints, 0) << "no departure to save";
+
+    // Sent away a second time while driving out, it leaves once, on its first drive's time.
+    truck->RequestGiftVisit(false);
+    host.RunFrames(14, Dt);
+    ASSERT_EQ(truck->State(), State::Unloading);
+    truck->CompleteGiftVisit();
+    ASSERT_EQ(truck->State(), State::Leaving);
+    host.RunFrames(5, Dt);
+    truck->CompleteGiftVisit();
+    EXPECT_EQ(truck->State(), State::Leaving);
+    host.RunFrames(6, Dt);
+    EXPECT_EQ(truck->State(), State::Away) << "1 s after it set off";
+    EXPECT_FALSE(vehicle->ActiveSelf());
+    EXPECT_EQ(checkpoints, 1);
+    const auto journalAfter = Take();
+    EXPECT_EQ(std::count(journalAfter.begin(), journalAfter.end(), "state 0"), 1);
 }
 
 TEST_F(TruckTest, BeforeTheFirstShopDayNothingRollsOrOpens) {

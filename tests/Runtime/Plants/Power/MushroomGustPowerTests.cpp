@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Engine/Scene/Transform.h"
 #include "Support/TestBackends.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Enemy/Spawning/EnemiesService.h"
 #include "Engine/Render/LineRenderer.h"
 #include "Runtime/Plants/Attack/WindPulseVfx.h"
+#include "Runtime/Plants/Animation/PeaShooterAttackAnimator.h"
 #include "Runtime/Plants/Core/BasePlant.h"
 #include "Runtime/Plants/Power/MushroomGustPower.h"
 #include "Support/DefenderWorld.h"
@@ -129,6 +131,46 @@ TEST_F(MushroomGustPowerTest, TheGustPushesAWalkingZombieBackAndItWalksOnAfter) 
     // Then it walks on toward the house.
     Seconds(1.0f);
     EXPECT_LT(zombie.GetTransform().Position().z, pushedTo);
+}
+
+TEST_F(MushroomGustPowerTest, TheGustLeavesAtTheReleaseTimeAndTheNextCycleWaitsForTheInterval) {
+    MushroomGustPower& power = Mushroom();
+    ASSERT_NE(power.AttackAnimator(), nullptr);
+    power.AttackAnimator()->SetProjectileReleaseNormalizedTime(0.31f);
+    std::vector<int> gustFrames;
+    int frame = 0;
+    auto keep = power.GustReleased.Add([&] { gustFrames.push_back(frame); });
+    (void)keep;
+    const auto step = [&] {
+        ++frame;
+        Frames(1);
+    };
+
+    auto& first = Walker({0, 0, 8.0f}, 0);
+    first.MoveSpeed = 0.0f; // only the gust moves it
+    step();
+    ASSERT_TRUE(power.IsCycling()) << "a pushable zombie 8 m ahead starts a cycle";
+    const int startFrame = frame;
+    while (gustFrames.empty() && frame < startFrame + 120) step();
+    ASSERT_EQ(gustFrames.size(), 1u);
+    EXPECT_NEAR((gustFrames[0] - startFrame) * Dt, 0.93f, 1.5f * Dt) << "3 s x 0.31";
+
+    // The push runs over 0.35 s, not at once.
+    while (frame < gustFrames[0] + 9) step();
+    const float halfway = first.GetTransform().Position().z - 8.0f;
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 3.5f);
+    while (frame < gustFrames[0] + 21 + 3) step();
+    EXPECT_NEAR(first.GetTransform().Position().z, 12.0f, 0.05f) << "4 m back along its path";
+
+    // A second zombie waits for the 3 s cycle to end, then gets its own wind-up.
+    auto& second = Walker({0, 0, 6.0f}, 0);
+    second.MoveSpeed = 0.0f;
+    while (gustFrames.size() < 2 && frame < startFrame + 360) step();
+    ASSERT_EQ(gustFrames.size(), 2u);
+    EXPECT_NEAR((gustFrames[1] - startFrame) * Dt, 3.0f + 0.93f, 2.5f * Dt);
+    EXPECT_EQ(power.ReleasedCount(), 2);
+    EXPECT_LT(second.GetTransform().Position().z, 7.0f) << "the push has just begun";
 }
 
 TEST_F(MushroomGustPowerTest, TheWindRibbonsWaitHiddenForTheFirstGustAndHideAfterIt) {
