@@ -267,6 +267,12 @@ SettingsWindowViewBindings SettingsWindowViewBuilder::Build(RectTransform& windo
     auto& english = CreateButton("English", row, "English", {154, -32}, {146, 44}, Alignment::MiddleCenter, false, false);
     auto& russian = CreateButton("Russian", row, "Русский", {308, -32}, {146, 44}, Alignment::MiddleCenter, false, false);
     auto& chinese = CreateButton("Chinese", row, "简体中文", {462, -32}, {146, 44}, Alignment::MiddleCenter, false, false);
+    // A language's own name is never translated, so it asks the catalogue for nothing.
+    for (Engine::UI::Button* own : {&english, &russian, &chinese}) {
+        for (auto* text : own->GetGameObject().GetComponentsInChildren<Localization::LocalizedText>(true)) {
+            text->SetEnabled(false);
+        }
+    }
     row.AddComponent<Localization::LanguageSelector>().Configure(&automatic, &english, &russian, &chinese);
 
     auto& reset = CreateButton("ResetButton", root, "СБРОСИТЬ", {36, -660}, {290, 48}, Alignment::MiddleCenter,
