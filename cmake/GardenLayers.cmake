@@ -42,6 +42,8 @@ set(GARDEN_GAME_LAYER_PATTERNS
   game_features "^Runtime/UI/Windows/(IWindowsController|IWindow|WindowType|IWorldInspectCloseButton)\\.h$"
   game_features "^Runtime/UI/(Common/IGameplayNotificationService|PlantInspection/IPlantInspectionService)\\.h$"
   # A kit over the engine's UI that knows no feature.
+  # The guidance registry and its points, which the tutorial directors ask about a step.
+  game_features "^Runtime/UI/Guidance/(ITutorialGuidanceService|GuidancePoint|QuestGuidanceGroup|TutorialGuidanceTarget)\\."
   game_services "^Runtime/UI/WorldSpace/WorldProgressBar\\."
   game_save "^Runtime/Installers/"
   # The bioroot window and its parts, kept beside the machines they show.

@@ -30,6 +30,7 @@
 #include "Runtime/Shop/MerchantWindowBindings.h"
 #include "Runtime/Shop/PotPlacementBindings.h"
 #include "Runtime/Shop/WalletBindings.h"
+#include "Runtime/UI/Guidance/TutorialGuidanceBindings.h"
 #include "Runtime/UI/Inventory/InventoryWindowBindings.h"
 #include "Runtime/UI/Mobile/MobileInputBindings.h"
 #include "Runtime/UI/Notifications/NotificationBindings.h"
@@ -114,6 +115,7 @@ void GameplayInstaller::InstallBindings() {
     UI::Windows::BindUICamera(c, scene);
     BindCameras(c, scene);
     Services::Quests::BindQuestController(c, scene);
+    UI::Guidance::BindTutorialGuidance(c, scene);
     Inventory::BindPlayerInventory(c, scene);
     Player::BindPlayerInteraction(c, scene);
     Player::BindPlayerSaveTarget(c, scene);
