@@ -1,4 +1,5 @@
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Templates/Day2ShopTutorial.h"
 #include "Content/Templates/Looks.h"
 #include "Content/Templates/Scenery.h"
 
@@ -195,13 +196,17 @@ void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
                  Runtime::Installers::GameplayInstaller& installer) {
     using Infrastructure::Services::Quests::QuestConfig;
     auto& quests = scene.CreateGameObject("QuestController").AddComponent<Infrastructure::Services::Quests::QuestController>();
-    try {
-        quests.Quests.push_back(resources.Load<QuestConfig>(Day1TutorialQuestName));
-    } catch (const std::exception& error) {
-        // The garden still loads without its tutorial; the log says which asset broke.
-        Engine::Log::Exception(error, "Loading the Gameplay scene's tutorial quest");
+    // Configuration order: day one, then day two, which waits for it.
+    for (const char* name : {Day1TutorialQuestName, Day2ShopTutorialQuestName}) {
+        try {
+            quests.Quests.push_back(resources.Load<QuestConfig>(name));
+        } catch (const std::exception& error) {
+            // The garden still loads without its tutorial; the log says which asset broke.
+            Engine::Log::Exception(error, std::string("Loading the Gameplay scene's quest ") + name);
+        }
     }
     installer.QuestController = &quests;
+    AddDay2ShopTutorialDirector(scene.CreateGameObject("TutorialRuntime"), resources);
 }
 
 // The game's look for every window and HUD panel of the garden.

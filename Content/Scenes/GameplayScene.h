@@ -17,6 +17,7 @@ namespace Content {
 inline constexpr const char* TimeOfDayConfigName = "Environment/TimeOfDay";
 inline constexpr const char* ItemQualityBalanceName = "Items/ItemQualityBalance";
 inline constexpr const char* Day1TutorialQuestName = "Quests/Day1Tutorial";
+inline constexpr const char* Day2ShopTutorialQuestName = "Quests/Day2ShopTutorial";
 inline constexpr const char* GameUiThemeName = "UI/GardenTheme";
 
 // The garden: ground, house, fence, garden beds, lanterns, the forest around it, the sun

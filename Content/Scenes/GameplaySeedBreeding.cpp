@@ -33,7 +33,6 @@
 #include "Engine/UI/UiFactory.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Localization/LocalizedText.h"
-#include "Runtime/SeedBreeding/SeedBreedingAccessStandIn.h"
 #include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
 #include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Runtime/UI/PlantInspection/PlantInspectionView.h"
@@ -353,7 +352,6 @@ void BuildSeedBreedingWorkbench(GameObject& greenhouse, Engine::IResources& reso
     bench.AddComponent<Engine::BoxCollider>(glm::vec3(1.2f, 1.1f, 0.55f), glm::vec3(0, 0.55f, 0));
     installer.SeedBreedingWorkbench = &bench.AddComponent<Runtime::SeedBreeding::SeedBreedingWorkbench>();
 
-    greenhouse.CreateChild("Breeding Access Stand-In").AddComponent<Runtime::SeedBreeding::SeedBreedingAccessStandIn>();
 }
 
 SeedBreedingWindow& BuildSeedBreedingWindow(Engine::Scene& scene, const Engine::TemplateLibrary& templates,

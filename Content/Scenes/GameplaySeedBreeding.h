@@ -26,8 +26,8 @@ namespace Content {
 
 inline constexpr const char* SeedBreedingCatalogName = "SeedBreeding/SeedBreedingCatalog";
 
-// The breeding workbench in the greenhouse (a lab bench with flasks), the catalogue it
-// works from, and the stand-in that opens breeding at start until the day-two tutorial does.
+// The breeding workbench in the greenhouse (a lab bench with flasks) and the catalogue it
+// works from; the day-two tutorial unlocks it.
 void BuildSeedBreedingWorkbench(Engine::GameObject& greenhouse, Engine::IResources& resources,
                                 Runtime::Installers::GameplayInstaller& installer);
 

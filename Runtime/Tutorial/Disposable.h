@@ -30,10 +30,17 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(dispose_); }
 
+    // Safe to re-enter: a release whose events dispose this again finds it empty.
     void Dispose() {
         if (!dispose_) return;
-        dispose_();
+        std::function<void()> dispose = std::move(dispose_);
         dispose_ = nullptr;
+        try {
+            dispose();
+        } catch (...) {
+            if (!dispose_) dispose_ = std::move(dispose);
+            throw;
+        }
     }
 
 private:
