@@ -6,6 +6,8 @@
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/SeedBreeding/SeedCrossRecipeConfig.h"
+#include "Config/Shop/MerchantCatalogConfig.h"
+#include "Content/Scenes/GameplayMerchant.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -45,6 +47,9 @@ Runtime::Tutorial::Day2ShopTutorialQuestDirector& AddDay2ShopTutorialDirector(En
     director.RequiredFrostCulture = TryLoad<InventoryItemConfig>(resources, "Items/Cultures/FrostGeneCulture");
     director.RequiredBreedingRecipe =
         TryLoad<Config::SeedBreeding::SeedCrossRecipeConfig>(resources, "SeedBreeding/Recipes/PeaShooterFrost");
+    // A material the shop cannot sell would stall the quest on its first step: say so now.
+    const auto catalog = TryLoad<Config::Shop::MerchantCatalogConfig>(resources, MerchantCatalogName);
+    for (const std::string& problem : director.CheckContent(catalog.get())) Engine::Log::Error(problem);
     return director;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/SeedBreeding/ISeedBreedingAccessPolicy.h"
+
 #include "Support/EnterGameplay.h"
 
 #include <algorithm>
@@ -217,6 +219,8 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
         auto* workbench = run.Scene().FindFirst<Runtime::SeedBreeding::SeedBreedingWorkbench>(true);
         ASSERT_NE(workbench, nullptr);
         Runtime::SeedBreeding::SeedBreedingFailure breedingFailure{};
+        // Breeding is open from day two's cross step on.
+        c.Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>().SetUnlocked(true);
         ASSERT_TRUE(workbench->TryStart(0, 1, -1, breedingFailure)) << static_cast<int>(breedingFailure);
         ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("fertile_soil").get(), 3));
         ASSERT_TRUE(inventory.TryAdd(catalog.ResolveItem("watermelon_seed").get(), 2));

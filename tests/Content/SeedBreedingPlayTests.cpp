@@ -3,6 +3,8 @@
 // window's buttons, then the new seed grown in a pot, planted on the field and aimed at.
 #include <gtest/gtest.h>
 
+#include "Runtime/SeedBreeding/ISeedBreedingAccessPolicy.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -78,6 +80,8 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_NE(installer->SeedBreedingWorkbench, nullptr);
         inventory->Clear();
+        // As day two's cross step does.
+        scene->Container()->Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>().SetUnlocked(true);
     }
 
     const InventoryItemConfig* Known(const std::string& id) const {

@@ -74,6 +74,7 @@ protected:
     Runtime::Environment::GameClock* clock = nullptr;
     Runtime::UI::Inventory::InventoryDragService* drag = nullptr;
     Engine::DI::Container* container = nullptr;
+    bool lockedAtStart = false;
 
     void SetUp() override {
         Engine::Host::ResetLoadHooksForTests();
@@ -98,6 +99,10 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_NE(workbench, nullptr);
         inventory->Clear();
+        // Breeding is locked until day two's cross step; these cases play past it.
+        auto& access = container->Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>();
+        lockedAtStart = !access.IsUnlocked();
+        access.SetUnlocked(true);
     }
     void TearDown() override {
         Engine::Time::SetTimeScale(1.0f);
@@ -114,8 +119,8 @@ protected:
     std::string Text(const Engine::UI::TextLabel* label) const { return label != nullptr ? label->Text() : "(none)"; }
 };
 
-TEST_F(SeedBreedingSceneTest, TheStandInOpensBreedingAndTheWorkbenchOpensTheWindow) {
-    EXPECT_TRUE(container->Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>().IsUnlocked());
+TEST_F(SeedBreedingSceneTest, BreedingStartsLockedAndOnceOpenTheWorkbenchOpensTheWindow) {
+    EXPECT_TRUE(lockedAtStart) << "a new game keeps the workbench for day two";
     window->Show(*workbench);
     EXPECT_TRUE(window->IsOpen());
     EXPECT_EQ(window->BoundWorkbench(), workbench);

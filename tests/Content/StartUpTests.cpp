@@ -120,10 +120,13 @@ TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) 
     ASSERT_NE(quests, nullptr);
     EXPECT_EQ(quests->GetGameObject().Name(), "QuestController");
     EXPECT_EQ(&c.Resolve<Infrastructure::Services::Quests::QuestController>(), quests);
-    ASSERT_EQ(quests->Quests.size(), 1u);
+    ASSERT_EQ(quests->Quests.size(), 2u);
     ASSERT_NE(quests->Quests[0], nullptr);
+    ASSERT_NE(quests->Quests[1], nullptr);
     EXPECT_EQ(quests->Quests[0]->Id, "Day1Tutorial");
     EXPECT_TRUE(quests->IsQuestStarted(quests->Quests[0].get())) << "the tutorial starts by itself";
+    EXPECT_EQ(quests->Quests[1]->Id, "Day2ShopTutorial");
+    EXPECT_FALSE(quests->IsQuestStarted(quests->Quests[1].get())) << "day two waits for day one";
 
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Settings::IGameSettingsService>());
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Inputs::IInput>());
