@@ -42,6 +42,8 @@
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Inventory/Inventory.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/Inventory/InventorySlot.h"
 #include "Runtime/Shop/IMerchantTradePolicy.h"
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/WalletService.h"
@@ -473,6 +475,40 @@ TEST_F(Day1TutorialDirectorTest, ASaveOnTheBuyStepWithNoCoinsComesBackReadyToBuy
     EXPECT_TRUE(trade.IsPurchaseAllowed(director->RequiredProcessAccelerator.get()));
     EXPECT_FALSE(trade.IsPurchaseAllowed(Item("fertile_soil")));
     EXPECT_TRUE(Resolve<Runtime::Shop::MerchantShopService>().IsImmediateDeliveryExpected());
+}
+
+// The plants taken before their step: a player who skips the letter, harvests the three
+// ripe pots and plants two of them, then reads the letter and walks into the greenhouse,
+// stands on the take-plants step with one carried (the step counts what is carried).
+// Quit there, the game comes back with the step done and still one carried: what is in
+// the field counts, whichever step the save is on.
+TEST_F(Day1TutorialDirectorTest, PlantsTakenAndPlantedBeforeTheirStepAreNotGivenBackTwice) {
+    Start();
+    auto* interactor = Find<Runtime::Player::Interactor>();
+    ASSERT_NE(interactor, nullptr);
+    int harvested = 0;
+    for (auto* pot : scene->FindAll<Runtime::Plants::Growing::PlantPot>(true)) {
+        if (pot->IsReadyToHarvest() && pot->TryInteract(*interactor)) ++harvested;
+    }
+    ASSERT_EQ(harvested, 3);
+    ASSERT_EQ(Player().CountItem(director->RequiredPlantItem.get()), 3);
+    for (const auto& [lane, column] : {std::pair{0, 0}, std::pair{4, 0}}) {
+        Runtime::Inventory::InventorySlot slot;
+        int index = 0;
+        while (Player().TryGetSlot(index, slot) && slot.Stack().Item() != director->RequiredPlantItem.get()) ++index;
+        ASSERT_TRUE(Player().TryGetSlot(index, slot));
+        ASSERT_TRUE(Place(lane, column)->TryUseItem(*interactor, slot)) << lane << "-" << column;
+    }
+    ASSERT_EQ(Player().CountItem(director->RequiredPlantItem.get()), 1);
+    Publish(Signals::ReadableNoteClosedSignal{});
+    AdvanceTo(TakePlants);
+    ASSERT_EQ(CurrentIndex(), TakePlants);
+    ASSERT_EQ(Progress(), 1);
+    ASSERT_TRUE(Find<Infrastructure::Services::Save::SaveGameController>()->TrySaveNow());
+
+    Start();
+    EXPECT_EQ(CurrentIndex(), PlantDefenders) << "the repair counts the three pots taken";
+    EXPECT_EQ(Player().CountItem(director->RequiredPlantItem.get()), 1) << "two are in the field, one in the hand";
 }
 
 } // namespace
