@@ -110,7 +110,8 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
     EXPECT_EQ(matched, 45);
     ASSERT_NE(director->Schedule, nullptr);
     const WaveScheduleConfig& schedule = *director->Schedule;
-    EXPECT_TRUE(schedule.StartAutomatically);
+    // The first day's tutorial asks for the first wave once the plants are taken.
+    EXPECT_FALSE(schedule.StartAutomatically);
     ASSERT_EQ(schedule.Count(), 12);
     std::set<std::string> ids;
     for (int row = 0; row < schedule.Count(); ++row) {
@@ -138,7 +139,7 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
         crawler |= entry->enemyTemplateOverride && entry->enemyTemplateOverride->Name() == "Zombies/Crawler";
     EXPECT_TRUE(crawler) << "the eleventh wave brings the crawler";
     EXPECT_FALSE(log->Contains(Engine::LogLevel::Warning, "starts before the previous scheduled wave ends"));
-    EXPECT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave) << "the first wave counts down by itself";
+    EXPECT_EQ(director->Phase(), WaveLoopPhase::None) << "the first wave waits for the tutorial";
 
     const auto catalog = host->Get<Engine::IResources>().Load<Runtime::Enemy::Encyclopedia::ZombieCatalogConfig>(
         "Encyclopedia/ZombieCatalog");
