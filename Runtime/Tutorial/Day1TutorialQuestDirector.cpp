@@ -250,6 +250,8 @@ Engine::Routine Day1TutorialQuestDirector::StartUp() {
     RefreshImmediateDeliveryExpectation();
     RefreshTutorialDelivery();
     RefreshTakePlantsProgress();
+    // A game loaded after the plants were taken asks for its wave once the scene runs.
+    Guarded("starting the wave", [&] { TryStartWaveFromQuestState(); });
     RefreshTutorialWaveState();
     RepairLegacyCollectOutputState();
 }
@@ -393,7 +395,8 @@ void Day1TutorialQuestDirector::RefreshTutorialWaveState() {
 
 void Day1TutorialQuestDirector::TryStartWave() {
     Enemy::Spawning::WaveDirector* waves = waveDirector_.GetLive();
-    if (waveStartRequested_ || waves == nullptr) return;
+    // A scene still waking cannot run the wave's routines yet; the start-up asks again.
+    if (waveStartRequested_ || waves == nullptr || !waves->IsActiveAndEnabled()) return;
     waveStartRequested_ = true;
     waves->RequestStartCurrentWave();
     SubscribeWaveEvents();

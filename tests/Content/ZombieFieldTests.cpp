@@ -74,7 +74,12 @@ protected:
         spawner = scene.FindFirst<EnemySpawner>();
         director = scene.FindFirst<WaveDirector>();
         mowers = scene.Container()->Resolve<Runtime::GrassCutters::GrassCuttersService>().GrassCutters();
+        // The field past the tutorial, whose first wave it asks for as the plants are taken.
+        firstWaveWaited = director->Phase() == WaveLoopPhase::None;
+        TestSupport::SetTutorialAside(scene);
+        director->RequestStartCurrentWave();
     }
+    bool firstWaveWaited = false;
     void TearDown() override {
         host.reset();
         Engine::Host::ResetLoadHooksForTests();
@@ -139,7 +144,8 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
         crawler |= entry->enemyTemplateOverride && entry->enemyTemplateOverride->Name() == "Zombies/Crawler";
     EXPECT_TRUE(crawler) << "the eleventh wave brings the crawler";
     EXPECT_FALSE(log->Contains(Engine::LogLevel::Warning, "starts before the previous scheduled wave ends"));
-    EXPECT_EQ(director->Phase(), WaveLoopPhase::None) << "the first wave waits for the tutorial";
+    EXPECT_TRUE(firstWaveWaited) << "the first wave waits for the tutorial";
+    EXPECT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave) << "asked for, the first wave counts down";
 
     const auto catalog = host->Get<Engine::IResources>().Load<Runtime::Enemy::Encyclopedia::ZombieCatalogConfig>(
         "Encyclopedia/ZombieCatalog");
