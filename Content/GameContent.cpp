@@ -19,6 +19,7 @@
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
 #include "Content/Templates/PlantPots.h"
+#include "Content/Templates/TutorialRuntime.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
@@ -132,6 +133,7 @@ void RegisterGameContent(Engine::Host& host) {
     RegisterBioRootTemplates(host.Templates());
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
+    RegisterTutorialRuntimeTemplate(host.Templates(), resources);
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();

@@ -9,6 +9,7 @@
 #include "Content/Scenes/GameplayMerchantWindows.h"
 #include "Content/Scenes/GameplaySceneCheck.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
+#include "Content/Scenes/GameplayTutorial.h"
 #include "Content/Scenes/GameplayTouchControls.h"
 
 #include <cmath>
@@ -297,6 +298,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
     BuildScreenUi(scene, resources, templates, sprites, installer);
+    BuildGameplayTutorial(scene, resources, templates, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "Config/Shop/MerchantProductConfig.h"
 #include "Engine/Core/Errors.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Time/Time.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Quests/QuestConfig.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
@@ -237,14 +239,19 @@ void Day1TutorialQuestDirector::ActivateTutorial() {
 }
 
 Engine::Routine Day1TutorialQuestDirector::StartUp() {
-    // One frame after the save coordinator's restore, against the restored scene.
-    co_await Engine::NextFrame();
-    co_await Engine::NextFrame();
+    // One frame after the save coordinator's restore, against the restored scene. A routine
+    // started in Start first resumes after this very frame's updates: count frames instead.
+    const std::int64_t startFrame = Engine::Time::FrameCount();
+    do {
+        co_await Engine::NextFrame();
+    } while (Engine::Time::FrameCount() < startFrame + 2);
     RefreshAcceleratorPurchase();
     RefreshAcceleratorProcessPause();
     RefreshImmediateDeliveryExpectation();
     RefreshTutorialDelivery();
     RefreshTakePlantsProgress();
+    // A game loaded after the plants were taken asks for its wave once the scene runs.
+    Guarded("starting the wave", [&] { TryStartWaveFromQuestState(); });
     RefreshTutorialWaveState();
     RepairLegacyCollectOutputState();
 }
@@ -388,7 +395,8 @@ void Day1TutorialQuestDirector::RefreshTutorialWaveState() {
 
 void Day1TutorialQuestDirector::TryStartWave() {
     Enemy::Spawning::WaveDirector* waves = waveDirector_.GetLive();
-    if (waveStartRequested_ || waves == nullptr) return;
+    // A scene still waking cannot run the wave's routines yet; the start-up asks again.
+    if (waveStartRequested_ || waves == nullptr || !waves->IsActiveAndEnabled()) return;
     waveStartRequested_ = true;
     waves->RequestStartCurrentWave();
     SubscribeWaveEvents();

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -116,10 +117,18 @@ bool Discovered(const Json& save, const std::string& zombie) {
     return std::find(ids.begin(), ids.end(), zombie) != ids.end();
 }
 
-// The player walks from the letter to the greenhouse, takes the three grown pea shooters,
-// plants them in lanes 1 to 3 and the first wave breaks on them.
+// The save's day-one quest: the step it stands on and its progress.
+std::pair<std::string, int> TutorialStep(const Json& save) {
+    const Json* quest = Find(save["QuestProgress"], "QuestId", "Day1Tutorial");
+    if (quest == nullptr) return {"", -1};
+    return {quest->value("CurrentStepId", std::string()), quest->value("CurrentStepProgress", -1)};
+}
+
+// The player reads the letter, walks to the greenhouse, takes the three grown pea shooters,
+// plants them on the marked beds of lanes 1 to 3 and the first wave, asked for once the
+// plants were taken, breaks on them: the tutorial asks for the bodies next.
 TEST_F(PlaythroughTest, TheFirstDefendersHoldTheFirstWave) {
-    const Run run = Play("first-wave.txt", 6900);
+    const Run run = Play("first-wave.txt", 9000);
     ExpectClean(run);
     EXPECT_EQ(run.Lines("Scene 'Gameplay' loaded"), 1) << run.Output;
     EXPECT_EQ(run.Lines(CheckpointLine()), 1) << run.Output;
@@ -161,6 +170,7 @@ TEST_F(PlaythroughTest, TheFirstDefendersHoldTheFirstWave) {
         EXPECT_GT(z, 0.3f) << item;
     }
     EXPECT_EQ(corpses, 5) << save["WorldItems"];
+    EXPECT_EQ(TutorialStep(save), (std::pair<std::string, int>{"Day1_06_CollectBodies", 0}));
 }
 
 // A run without --seed logs the seed it drew, and that seed replays the run: the first wave
@@ -169,8 +179,8 @@ TEST_F(PlaythroughTest, TheFirstDefendersHoldTheFirstWave) {
 TEST_F(PlaythroughTest, TheLoggedSeedReplaysTheFirstWaveToTheByteAndAnotherSeedDealsOtherwise) {
     const fs::path drawn = data / "drawn", replayed = data / "replayed", other = data / "other";
     for (const fs::path& folder : {drawn, replayed, other}) fs::create_directories(folder);
-    FILE* drawnRun = Start("first-wave.txt", 6900, "", drawn);
-    FILE* otherRun = Start("first-wave.txt", 6900, "--seed 1", other);
+    FILE* drawnRun = Start("first-wave.txt", 9000, "", drawn);
+    FILE* otherRun = Start("first-wave.txt", 9000, "--seed 1", other);
     const Run first = Finish(drawnRun);
     const Run second = Finish(otherRun);
     ExpectClean(first);
@@ -180,7 +190,7 @@ TEST_F(PlaythroughTest, TheLoggedSeedReplaysTheFirstWaveToTheByteAndAnotherSeedD
     ASSERT_TRUE(std::regex_search(first.Output, seed, seedLine)) << first.Output;
     EXPECT_EQ(second.Lines("Random seed 1 (--seed 1 replays this run)"), 1) << second.Output;
 
-    const Run again = Finish(Start("first-wave.txt", 6900, "--seed " + seed[2].str(), replayed));
+    const Run again = Finish(Start("first-wave.txt", 9000, "--seed " + seed[2].str(), replayed));
     ExpectClean(again);
     const std::string save = SaveBytes(drawn);
     ASSERT_FALSE(save.empty()) << first.Output;
@@ -195,10 +205,11 @@ TEST_F(PlaythroughTest, TheLoggedSeedReplaysTheFirstWaveToTheByteAndAnotherSeedD
     }
 }
 
-// Nobody defends the garden: a zombie reaches the door and the run is lost, kept so in the
-// save. Started again, the game opens on the lose window; its restart gives a new game.
-TEST_F(PlaythroughTest, DoingNothingLosesAtTheDoorAndTheRestartGivesAFreshRun) {
-    const Run lost = Play("idle-until-lost.txt", 7500);
+// The plants are taken but none is planted: the first wave comes, a zombie reaches the
+// door and the run is lost, kept so in the save. Started again, the game opens on the lose
+// window; its restart gives a new game.
+TEST_F(PlaythroughTest, PlantingNothingLosesAtTheDoorAndTheRestartGivesAFreshRun) {
+    const Run lost = Play("idle-until-lost.txt", 8600);
     ExpectClean(lost);
     const Json defeat = Save();
     ASSERT_TRUE(defeat.is_object()) << lost.Output;
@@ -208,7 +219,10 @@ TEST_F(PlaythroughTest, DoingNothingLosesAtTheDoorAndTheRestartGivesAFreshRun) {
     bool atTheDoor = false;
     for (const Json& zombie : defeat["Wave"]["Enemies"]) atTheDoor |= zombie["Position"]["Z"].get<float>() < -3.0f;
     EXPECT_TRUE(atTheDoor) << "a zombie stands past the mowers, at the house: " << defeat["Wave"];
-    EXPECT_EQ(defeat["Player"]["Position"]["X"], -2.5) << "the player never moved";
+    EXPECT_LT(defeat["Player"]["Position"]["Z"].get<float>(), -14.0f) << "the player stayed in the greenhouse";
+    EXPECT_EQ(TutorialStep(defeat), (std::pair<std::string, int>{"Day1_04_PlantDefenders", 0}));
+    ASSERT_EQ(defeat["Inventory"]["Slots"].size(), 1u);
+    EXPECT_EQ(defeat["Inventory"]["Slots"][0]["Amount"], 3);
 
     const Run again = Play("restart-on-the-lose-window.txt", 420);
     ExpectClean(again);
@@ -220,13 +234,12 @@ TEST_F(PlaythroughTest, DoingNothingLosesAtTheDoorAndTheRestartGivesAFreshRun) {
     EXPECT_EQ(fresh["RunState"]["DefeatDayIndex"], 0);
     EXPECT_TRUE(fresh["DiscoveredZombieIds"].empty());
     EXPECT_TRUE(fresh["Wave"]["Enemies"].empty());
-    EXPECT_EQ(fresh["WaveDirector"]["ScheduledWaveId"], "first-wave");
-    // The new game is under way: its clock and the first countdown run.
+    // The new game starts its tutorial again: the clock stands at dawn and no wave is asked
+    // for until the plants are taken.
+    EXPECT_EQ(TutorialStep(fresh), (std::pair<std::string, int>{"Day1_01_ReadNote", 0}));
+    EXPECT_EQ(fresh["WaveDirector"]["Phase"], 0);
     EXPECT_EQ(fresh["Calendar"]["DayIndex"], 1);
-    EXPECT_GT(fresh["Calendar"]["Hour"].get<float>(), 5.0f);
-    EXPECT_LT(fresh["Calendar"]["Hour"].get<float>(), 5.5f);
-    EXPECT_LT(fresh["WaveDirector"]["CountdownRemainingTime"].get<float>(), 60.0f);
-    EXPECT_GT(fresh["WaveDirector"]["CountdownRemainingTime"].get<float>(), 55.0f);
+    EXPECT_EQ(fresh["Calendar"]["Hour"].get<float>(), 5.0f);
     for (const Json& mower : fresh["GrassCutters"]) EXPECT_FALSE(mower["IsConsumed"].get<bool>()) << mower;
     const Json* pot = Find(fresh["PlantPots"], "ObjectId", "Day1_ReadyPeaShooterPot1");
     ASSERT_NE(pot, nullptr);
@@ -236,7 +249,7 @@ TEST_F(PlaythroughTest, DoingNothingLosesAtTheDoorAndTheRestartGivesAFreshRun) {
 // Lost at the door, the player takes the second chance; without adverts the fallback
 // grants it: the wave is completed, the door whole and 400 coins paid.
 TEST_F(PlaythroughTest, TheSecondChanceFallbackCompletesTheWaveRestoresTheDoorAndPays) {
-    const Run run = Play("second-chance.txt", 7620);
+    const Run run = Play("second-chance.txt", 8820);
     ExpectClean(run);
     EXPECT_EQ(run.Lines("Scene 'Gameplay' loaded"), 1) << run.Output;
     const Json save = Save();
@@ -254,46 +267,39 @@ TEST_F(PlaythroughTest, TheSecondChanceFallbackCompletesTheWaveRestoresTheDoorAn
     EXPECT_GT(save["WaveDirector"]["RecoveryNotBeforeAbsoluteHour"].get<double>(), 0.0);
     EXPECT_TRUE(Discovered(save, "basic"));
     EXPECT_EQ(save["Calendar"]["DayIndex"], 1);
+    // The completed first wave plants the defenders and survives it for the tutorial.
+    EXPECT_EQ(TutorialStep(save), (std::pair<std::string, int>{"Day1_06_CollectBodies", 0}));
     // The hold is 15 s of the 240 s day, 1.5 game hours, from the grant: the clock has run
     // on since (the two seconds after the grant are a fifth of an hour), the HUD is back.
     const double granted = save["WaveDirector"]["RecoveryNotBeforeAbsoluteHour"].get<double>() - 1.5;
     EXPECT_GT(save["Calendar"]["Hour"].get<double>(), granted + 0.1);
 }
 
-// Quit in the middle of the first day, the run comes back as it was: the inventory, the
-// plants, the pots, the day and the hour; then it goes on.
-TEST_F(PlaythroughTest, ARunQuitMidDayContinuesFromItsSave) {
-    const Run first = Play("first-wave.txt", 2900);
+// Quit on the take-plants step with two of the three pea shooters taken, the run comes
+// back there: the inventory, the pots, the step's count, and the tutorial's hold on the
+// clock and the first wave taken up again.
+TEST_F(PlaythroughTest, ARunQuitOnTheTakePlantsStepContinuesThere) {
+    const Run first = Play("first-wave.txt", 1125);
     ExpectClean(first);
     const Json quit = Save();
     ASSERT_TRUE(quit.is_object()) << first.Output;
+    EXPECT_EQ(TutorialStep(quit), (std::pair<std::string, int>{"Day1_03_TakePlants", 2}));
     ASSERT_EQ(quit["Inventory"]["Slots"].size(), 1u) << quit["Inventory"];
     EXPECT_EQ(quit["Inventory"]["Slots"][0]["ItemId"], "pea_shooter");
-    EXPECT_EQ(quit["Inventory"]["Slots"][0]["Amount"], 1);
-    int planted = 0;
-    for (const Json& place : quit["PlantPlaces"]) planted += place["IsOccupied"].get<bool>();
-    EXPECT_EQ(planted, 2);
-    EXPECT_EQ(quit["Calendar"]["DayIndex"], 1);
-    const float hour = quit["Calendar"]["Hour"];
-    EXPECT_GT(hour, 9.0f) << "quit by day";
-    EXPECT_LT(hour, 10.0f);
+    EXPECT_EQ(quit["Inventory"]["Slots"][0]["Amount"], 2);
+    EXPECT_EQ(quit["Calendar"]["Hour"].get<float>(), 5.0f) << "the clock stands until the defenders are planted";
 
     const Run second = Play("continue.txt", 300);
     ExpectClean(second);
     EXPECT_EQ(second.Lines("Scene 'Gameplay' loaded"), 1) << second.Output;
     const Json again = Save();
     ASSERT_TRUE(again.is_object()) << second.Output;
-    for (const char* part : {"Inventory", "PlantPlaces", "PlantPots", "SimpleDoors", "MainDoor", "Player", "RunState"}) {
+    for (const char* part : {"Inventory", "PlantPlaces", "PlantPots", "SimpleDoors", "MainDoor", "RunState"}) {
         EXPECT_EQ(again[part], quit[part]) << part;
     }
-    EXPECT_EQ(again["Calendar"]["DayIndex"], 1);
-    // About a second of play after the continue: a tenth of a game hour.
-    EXPECT_GE(again["Calendar"]["Hour"].get<float>(), hour);
-    EXPECT_LT(again["Calendar"]["Hour"].get<float>(), hour + 0.2f);
-    EXPECT_EQ(again["WaveDirector"]["ScheduledWaveId"], "first-wave");
-    EXPECT_LT(again["WaveDirector"]["CountdownRemainingTime"].get<float>(),
-              quit["WaveDirector"]["CountdownRemainingTime"].get<float>())
-        << "the countdown goes on from where it stood";
+    EXPECT_EQ(TutorialStep(again), (std::pair<std::string, int>{"Day1_03_TakePlants", 2}));
+    EXPECT_EQ(again["Calendar"], quit["Calendar"]) << "the restored tutorial holds the clock again";
+    EXPECT_EQ(again["WaveDirector"]["Phase"], 0) << "no wave before the plants are taken";
 }
 
 } // namespace

@@ -47,6 +47,7 @@ protected:
         host->RunFrames(200, Frame);
         ASSERT_EQ(host->Scenes().ActiveScene()->Name(), "Gameplay");
         TestSupport::EnterGameplay(*host->Scenes().ActiveScene());
+        TestSupport::SetTutorialAside(*host->Scenes().ActiveScene());
     }
     int SlotOf(const Runtime::Inventory::Inventory& inventory, const std::string& id) const {
         for (int i = 0; i < inventory.SlotsLength(); ++i) {

@@ -214,7 +214,8 @@ TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTakesCorpsesAn
         anyGated |= product.MinimumPurchaseDay > 1;
         EXPECT_NE(product.Item->Icon, nullptr) << product.Item->RuntimeId();
     }
-    EXPECT_TRUE(anyImmediate);
+    // Every order comes by truck: the tutorial's bio catalysts are collected from the chest.
+    EXPECT_FALSE(anyImmediate);
     EXPECT_TRUE(anyGated);
     // Cultures come from the bioroot machine only; the merchant buys the surplus.
     EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse", "frost_gene_culture",

@@ -88,6 +88,7 @@ protected:
         TestSupport::WaitForSaveRestore(*host);
         Engine::Scene& scene = *host->Scenes().ActiveScene();
         TestSupport::EnterGameplay(scene);
+        TestSupport::SetTutorialAside(scene);
         host->Step(1.0f / 60.0f);
         container = scene.Container();
         window = scene.FindFirst<SeedBreedingWindow>(true);

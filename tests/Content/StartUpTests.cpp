@@ -94,6 +94,10 @@ TEST_F(StartUpTest, GameplayRunsItsClockAndCalendar) {
     EXPECT_FLOAT_EQ(calendar->Hour(), atMenu);
 
     TestSupport::EnterGameplay(game);
+    // A new game's clock stands for the tutorial until the first defenders are planted.
+    host->RunFrames(60, Frame);
+    EXPECT_FLOAT_EQ(calendar->Hour(), atMenu);
+    TestSupport::SetTutorialAside(game);
     const float before = calendar->Hour();
     host->RunFrames(300, Frame); // five real seconds: half a game hour
     EXPECT_NEAR(calendar->Hour() - before, 0.5f, 0.01f);

@@ -74,7 +74,12 @@ protected:
         spawner = scene.FindFirst<EnemySpawner>();
         director = scene.FindFirst<WaveDirector>();
         mowers = scene.Container()->Resolve<Runtime::GrassCutters::GrassCuttersService>().GrassCutters();
+        // The field past the tutorial, whose first wave it asks for as the plants are taken.
+        firstWaveWaited = director->Phase() == WaveLoopPhase::None;
+        TestSupport::SetTutorialAside(scene);
+        director->RequestStartCurrentWave();
     }
+    bool firstWaveWaited = false;
     void TearDown() override {
         host.reset();
         Engine::Host::ResetLoadHooksForTests();
@@ -110,7 +115,8 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
     EXPECT_EQ(matched, 45);
     ASSERT_NE(director->Schedule, nullptr);
     const WaveScheduleConfig& schedule = *director->Schedule;
-    EXPECT_TRUE(schedule.StartAutomatically);
+    // The first day's tutorial asks for the first wave once the plants are taken.
+    EXPECT_FALSE(schedule.StartAutomatically);
     ASSERT_EQ(schedule.Count(), 12);
     std::set<std::string> ids;
     for (int row = 0; row < schedule.Count(); ++row) {
@@ -138,7 +144,8 @@ TEST_F(ZombieFieldTest, TheContentCheckFindsEveryEntrySpawnable) {
         crawler |= entry->enemyTemplateOverride && entry->enemyTemplateOverride->Name() == "Zombies/Crawler";
     EXPECT_TRUE(crawler) << "the eleventh wave brings the crawler";
     EXPECT_FALSE(log->Contains(Engine::LogLevel::Warning, "starts before the previous scheduled wave ends"));
-    EXPECT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave) << "the first wave counts down by itself";
+    EXPECT_TRUE(firstWaveWaited) << "the first wave waits for the tutorial";
+    EXPECT_EQ(director->Phase(), WaveLoopPhase::CountdownToWave) << "asked for, the first wave counts down";
 
     const auto catalog = host->Get<Engine::IResources>().Load<Runtime::Enemy::Encyclopedia::ZombieCatalogConfig>(
         "Encyclopedia/ZombieCatalog");

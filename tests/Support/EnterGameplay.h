@@ -1,7 +1,9 @@
 #pragma once
 // Game tests only (it reaches game code): the engine's tests never include it.
 
+#include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 
@@ -13,6 +15,15 @@ namespace TestSupport {
 inline void EnterGameplay(Engine::Scene& scene) {
     if (auto* windows = scene.FindFirst<Runtime::UI::Windows::WindowsController>(true)) {
         windows->Open<Runtime::UI::Windows::MainWindow>();
+    }
+}
+
+// The garden as it plays once the first day's tutorial is done: its director put away, so
+// no tutorial pause, planting or purchase restriction holds. The first wave still waits for
+// a request (the tutorial's, normally).
+inline void SetTutorialAside(Engine::Scene& scene) {
+    if (auto* director = scene.FindFirst<Runtime::Tutorial::Day1TutorialQuestDirector>(true)) {
+        director->GetGameObject().SetActive(false);
     }
 }
 

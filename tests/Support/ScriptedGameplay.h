@@ -87,6 +87,8 @@ protected:
         scene = host->Scenes().ActiveScene();
         ASSERT_NE(scene, nullptr);
         EnterGameplay(*scene);
+        // These scripts play the garden past its first day's tutorial.
+        SetTutorialAside(*scene);
         Frames(30);
         installer = scene->FindFirst<Runtime::Installers::GameplayInstaller>(true);
         body = scene->FindFirst<Runtime::Player::PlayerMove>();

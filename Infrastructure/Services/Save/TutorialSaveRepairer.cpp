@@ -63,8 +63,10 @@ bool TutorialSaveRepairer::Repair(PlayerSaves::PlayerSaveData* saveData) {
     }
     if (!plant && itemResolver_) plant = itemResolver_(FallbackPlantItemId);
 
+    // Planted ones count on every step: a player may take and plant them before the
+    // take-plants step begins, and those are not owed again.
     int placed = 0;
-    if (plant && plantDefenders != QuestStepState::Inactive && saveData->PlantPlaces) {
+    if (plant && saveData->PlantPlaces) {
         const std::string plantId = plant->RuntimeId();
         for (const auto& place : *saveData->PlantPlaces) {
             if (place && place->IsOccupied && place->PlantItemId == plantId) ++placed;

@@ -1,12 +1,14 @@
 #include "Runtime/UI/Guidance/TutorialGuidanceController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
 #include "Engine/Core/Errors.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Routines/Routine.h"
+#include "Engine/Time/Time.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Runtime/UI/Guidance/GuidancePoint.h"
 #include "Runtime/UI/Guidance/QuestGuidanceGroup.h"
@@ -159,7 +161,10 @@ Engine::Routine TutorialGuidanceController::StartUp() {
     if (TutorialGuidanceOverlay* overlay = Overlay.GetLive(); overlay != nullptr && worldCamera_ != nullptr) {
         overlay->Construct(worldCamera_);
     }
-    co_await Engine::NextFrame();
+    const std::int64_t startFrame = Engine::Time::FrameCount();
+    do {
+        co_await Engine::NextFrame();
+    } while (Engine::Time::FrameCount() == startFrame);
     RefreshCurrentStep();
 }
 

@@ -52,6 +52,7 @@
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveValidator.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveSchema.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
+#include "Runtime/UI/Guidance/TutorialGuidanceController.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
 #include "Infrastructure/Services/Settings/GameSettingsService.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
@@ -294,6 +295,12 @@ TEST_F(GameplaySceneTest, EachFeaturesBindingsResolve) {
          [&] {
              auto& quests = c.Resolve<Infrastructure::Services::Quests::QuestController>();
              EXPECT_EQ(&quests, Find<Infrastructure::Services::Quests::QuestController>());
+         }},
+        {"tutorial guidance",
+         [&] {
+             auto& guidance = c.Resolve<Runtime::UI::Guidance::ITutorialGuidanceService>();
+             EXPECT_EQ(dynamic_cast<Runtime::UI::Guidance::TutorialGuidanceController*>(&guidance),
+                       Find<Runtime::UI::Guidance::TutorialGuidanceController>());
          }},
         {"player inventory",
          [&] {

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NewGame", Stage::NotStarted, 0, 3, 0, 0, 0, false, false, 0, 0},
         Case{"TwoOfThreeTakenOneKept", Stage::TakePlants, 0, 3, 2, 1, 0, false, true, 2, 2},
         Case{"AllTakenTwoPlanted", Stage::PlantDefenders, 0, 3, 3, 0, 2, false, true, 1, 0},
+        // Taken and planted before the step began: two in the field and one carried are all three.
+        Case{"TakenAndPlantedBeforeTheStep", Stage::TakePlants, 1, 3, 3, 1, 2, false, true, 1, -1},
         Case{"BothStepsDone", Stage::Later, 0, 3, 3, 0, 0, false, false, 0, 0},
         Case{"FullInventoryStepAlreadyRight", Stage::TakePlants, 2, 3, 2, 0, 0, true, false, 0, 2},
         Case{"FullInventoryStepRaised", Stage::TakePlants, 1, 3, 2, 0, 0, true, true, 0, 2},
