@@ -392,6 +392,21 @@ Bioroot::BioRootInventoryWindow& BuildBioRootWindow(Engine::Scene& scene, const 
     At(Label(side, "Hint", "Перетащи останки на линию и нажми «Запустить»", Theme::UiTextVariant::Caption).GetGameObject(),
        {0.5f, 1}, {0, -360}, {380, 60});
 
+    // The machine's output chest: its cells to look at and one button that empties it.
+    At(Label(side, "Chest Caption", "СУНДУК", Theme::UiTextVariant::Heading, TextAlignment::Left).GetGameObject(), {0.5f, 1},
+       {-100, -414}, {170, 34});
+    GameObject& chestRoot = At(Child(side, "Chest Grid"), {0.5f, 1}, {0, -444}, {279, 92}, {0.5f, 1});
+    auto& chestGrid = chestRoot.AddComponent<Runtime::UI::Inventory::InventoryGridPanel>();
+    chestGrid.ownerName = "BioRootInventoryWindow chest";
+    for (int i = 0; i < CellarChestCapacity; ++i) {
+        auto& cell = CreateInventoryCell(scene, templates, chestRoot, "Chest Cell " + std::to_string(i));
+        At(cell.GetGameObject(), {0, 1}, {46.0f + static_cast<float>(i) * 93.0f, -46.0f}, {86, 86});
+        chestGrid.slotViews.push_back(&cell);
+    }
+    window.OutputChestGrid = &chestGrid;
+    window.TakeChestButton =
+        &builder.Button(side, PrimaryButtonTemplateName, "Take Chest", "ЗАБРАТЬ ВСЁ", {0.5f, 1}, {100, -414}, {176, 44});
+
     // Registering initialises it closed: the machine opens it.
     controller.Register(&window);
     return window;

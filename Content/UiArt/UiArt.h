@@ -22,6 +22,9 @@ inline constexpr const char* NotePageRussian = "UiArt/NotePage.ru";
 inline constexpr const char* NotePageEnglish = "UiArt/NotePage.en";
 inline constexpr const char* NotePageChinese = "UiArt/NotePage.zh";
 
+// The tutorial guidance's circle over a target: one world unit across, white, tinted.
+inline constexpr const char* GuidanceRingSprite = "UiArt/GuidanceRing";
+
 // The title and loading screen's scenery.
 inline constexpr const char* TitleSky = "UiArt/Title/Sky";
 inline constexpr const char* TitleMeadow = "UiArt/Title/Meadow";

@@ -1,4 +1,5 @@
 // The theme's style masks, widget sprites and window backdrops.
+#include "Content/UiArt/UiArt.h"
 #include "Content/UiArt/UiArtPainting.h"
 
 namespace Content::UiArt {
@@ -96,6 +97,18 @@ std::shared_ptr<Sprite> Vignette(const std::string& name) {
     return Sprite::Create(name, texture);
 }
 
+// The guidance circle over a target in the world: a white ring with a soft halo inside
+// and out, tinted by the overlay. Its middle stays clear so the target shows through.
+std::shared_ptr<Sprite> GuidanceRing(const std::string& name) {
+    auto texture = Texture::Create(128, 128, name);
+    Painter painter(*texture);
+    const glm::vec2 c{64, 64};
+    painter.DropShadow(Shape::Ring(c, 52, 10), 6, {0, 0}, Grey(1, 0.55f));
+    painter.Fill(Shape::Ring(c, 52, 10), Paint::Solid(Grey(1)));
+    painter.Fill(Shape::Ring(c, 37, 3), Paint::Solid(Grey(1, 0.6f)));
+    return Sprite::Create(name, texture, {}, {}, 128.0f);
+}
+
 } // namespace
 
 void AddStyleArt(SpriteRegistry& registry) {
@@ -116,6 +129,7 @@ void AddStyleArt(SpriteRegistry& registry) {
     registry.Add(HoverGlow("UiArt/SlotHover"));
     registry.Add(Backdrop("UiArt/BackdropGradient"));
     registry.Add(Vignette("UiArt/BackdropVignette"));
+    registry.Add(GuidanceRing(GuidanceRingSprite));
 }
 
 } // namespace Content::UiArt

@@ -16,7 +16,13 @@ std::vector<Renderer*>& Registry() {
 std::vector<Renderer*>& KindRegistry(RendererKind kind) {
     static std::vector<Renderer*> meshes;
     static std::vector<Renderer*> lines;
-    return kind == RendererKind::Mesh ? meshes : lines;
+    static std::vector<Renderer*> sprites;
+    switch (kind) {
+    case RendererKind::Mesh: return meshes;
+    case RendererKind::Line: return lines;
+    case RendererKind::Sprite: return sprites;
+    }
+    return meshes;
 }
 
 struct HandleTable {

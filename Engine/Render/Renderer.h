@@ -15,7 +15,7 @@ namespace Engine {
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 // What draws a renderer; lets a backend sort renderers without asking each for its class.
-enum class RendererKind { Mesh, Line };
+enum class RendererKind { Mesh, Line, Sprite };
 
 // Something drawn: material slots, property overrides and draw switches. It is drawn
 // while it is enabled, its object is active and ForceRenderingOff is false.

@@ -70,6 +70,12 @@ BioRootProcessor* BioRootInventoryWindow::Processor() const { return processor_.
 
 BioRootOutputStorage* BioRootInventoryWindow::Storage() const { return storage_.GetLive(); }
 
+BioRootOutputStorage* BioRootInventoryWindow::ShownChest() const {
+    if (BioRootOutputStorage* storage = Storage()) return storage;
+    const BioRootProcessor* processor = Processor();
+    return processor != nullptr ? processor->ResolvedOutputStorage() : nullptr;
+}
+
 void BioRootInventoryWindow::SetProcessor(BioRootProcessor* processor, Player::Interactor* interactor) {
     Unsubscribe();
     if (processor_.GetLive() != processor) reservations_.ReleaseAll();
@@ -108,6 +114,7 @@ void BioRootInventoryWindow::Initialize() {
         if (PreviousPageButton != nullptr) clicks_.push_back(PreviousPageButton->OnClick().Add([this] { PreviousPage(); }));
         if (NextPageButton != nullptr) clicks_.push_back(NextPageButton->OnClick().Add([this] { NextPage(); }));
         if (CloseButton != nullptr) clicks_.push_back(CloseButton->OnClick().Add([this] { CloseToMainWindow(); }));
+        if (TakeChestButton != nullptr) clicks_.push_back(TakeChestButton->OnClick().Add([this] { TakeChestOutputs(); }));
         for (std::size_t i = 0; i < ProcessLines.size(); ++i) {
             if (ProcessLines[i] != nullptr) ProcessLines[i]->Initialize(this, static_cast<int>(i));
         }
@@ -315,6 +322,33 @@ void BioRootInventoryWindow::TakeAll(BioRootProcessLineView& line) {
     ClearFeedback();
 }
 
+bool BioRootInventoryWindow::TakeChestOutputs() {
+    BioRootOutputStorage* chest = ShownChest();
+    if (chest == nullptr || !chest->HasAnyItems()) return false;
+    const bool taken = chest->TryWithdrawAllTo(PlayerInventory());
+    RefreshAll();
+    if (taken) {
+        ClearFeedback();
+    } else if (FeedbackText != nullptr) {
+        FeedbackText->SetText("В инвентаре нет места для результата.");
+        if (!FeedbackText->GetGameObject().ActiveSelf()) FeedbackText->GetGameObject().SetActive(true);
+    }
+    return taken;
+}
+
+void BioRootInventoryWindow::RefreshChest() {
+    BioRootOutputStorage* chest = ShownChest();
+    Inventory::Inventory* contents = chest != nullptr ? chest->Inventory() : nullptr;
+    if (OutputChestGrid != nullptr) {
+        const bool shown = contents != nullptr;
+        if (OutputChestGrid->GetGameObject().ActiveSelf() != shown) OutputChestGrid->GetGameObject().SetActive(shown);
+        // Shown only: the chest gives all its stacks at once or none, never one by one.
+        if (shown && (!OutputChestGrid->IsBound() || OutputChestGrid->Inventory() != contents))
+            OutputChestGrid->Bind(contents, 0, contents->SlotsLength(), false, false);
+    }
+    BioRootProcessLineView::SetInteractable(TakeChestButton, chest != nullptr && chest->HasAnyItems());
+}
+
 void BioRootInventoryWindow::BuyLine(int processLineIndex) {
     BioRootProcessor* processor = Processor();
     if (processor == nullptr || Economy == nullptr) return;
@@ -346,6 +380,7 @@ void BioRootInventoryWindow::RefreshAll() {
         line->Refresh(processor, unlocked, price);
     }
     RefreshPager();
+    RefreshChest();
 }
 
 } // namespace Runtime::Bioroot

@@ -53,6 +53,10 @@ public:
     Engine::UI::TextLabel* PageText = nullptr;
     Engine::UI::TextLabel* BalanceText = nullptr;
     Engine::UI::TextLabel* FeedbackText = nullptr;
+    // The machine's output chest: its slots, shown without drag, and the button that takes
+    // them all into the backpack.
+    UI::Inventory::InventoryGridPanel* OutputChestGrid = nullptr;
+    Engine::UI::Button* TakeChestButton = nullptr;
 
     BioRootInventoryWindow();
     ~BioRootInventoryWindow() override;
@@ -70,6 +74,8 @@ public:
     void SetStorage(BioRootOutputStorage* storage);
     BioRootProcessor* Processor() const;
     BioRootOutputStorage* Storage() const;
+    // The chest the window shows: the one it was opened from, else the machine's.
+    BioRootOutputStorage* ShownChest() const;
 
     bool CanOpen() const override { return windowsController_ != nullptr; }
     void OpenForProcessor(BioRootProcessor& processor, Player::Interactor& interactor) override;
@@ -95,6 +101,8 @@ public:
     void ApplyAccelerator(BioRootProcessLineView& line);
     void TakeAll(BioRootProcessLineView& line);
     void BuyLine(int processLineIndex);
+    // Everything in the shown chest into the backpack, or nothing when it does not all fit.
+    bool TakeChestOutputs();
 
     // Staging: the line points at a backpack slot for the material's consume amount (or one
     // accelerator), or the whole stack when that is smaller. Refused for an item the slot does
@@ -128,6 +136,7 @@ private:
     void ClearFeedback();
     void BindPlayerInventory();
     void RefreshPager();
+    void RefreshChest();
 
     Infrastructure::Services::Inputs::IInput* input_ = nullptr;
     Infrastructure::Services::Inputs::ICursorLockService* cursorLock_ = nullptr;

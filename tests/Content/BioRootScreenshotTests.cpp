@@ -6,7 +6,11 @@
 #include "Engine/UI/Graphics/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
+#include "Engine/UI/Controls/Button.h"
 #include "Runtime/Bioroot/BioRootInventoryWindow.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/UI/Inventory/InventoryGridPanel.h"
 #include "Runtime/Bioroot/BioRootProcessLineView.h"
 #include "Runtime/Bioroot/BioRootProcessor.h"
 #include "Runtime/Player/Interactor.h"
@@ -146,6 +150,47 @@ TEST_F(BioRootWindowScreenshot, RunningReadyAndLockedLinesRead) {
     EXPECT_EQ(locked.PriceText->Text(), "2500");
     EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*locked.PriceText), 3.0f));
     EXPECT_TRUE(locked.LockedRoot->ActiveInHierarchy());
+}
+
+
+// What the day-one bonus leaves in the cellar chest shows beside the backpack, in every
+// language, and one press takes it all.
+TEST_F(BioRootWindowScreenshot, TheCellarChestShowsItsStacksAndEmptiesIntoTheBackpack) {
+    Runtime::Bioroot::BioRootOutputStorage* chest = window_->ShownChest();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(chest->Inventory()->TryAdd(items_[0].get(), 1));
+    ASSERT_TRUE(chest->Inventory()->TryAdd(items_[1].get(), 1));
+    Runtime::UI::Inventory::InventoryGridPanel& grid = *window_->OutputChestGrid;
+    Engine::UI::Button& take = *window_->TakeChestButton;
+    auto cell = [&](int i) { return grid.slotViews[static_cast<std::size_t>(i)].GetLive(); };
+    const auto* label = take.GetGameObject().GetComponentInChildren<Engine::UI::TextLabel>(true);
+    ASSERT_NE(label, nullptr);
+
+    for (const char* language : {"ru", "en", "zh"}) {
+        SCOPED_TRACE(language);
+        Runtime::Localization::GameLocalization::SetPreviewLanguage(language);
+        Step(2);
+        const auto shot = TestSupport::Screenshot{Width, Height, Shoot(std::string("bioroot-chest-") + language).Pixels};
+        EXPECT_TRUE(TestSupport::IconReads(shot, Box(*cell(0)->IconImage)));
+        EXPECT_TRUE(TestSupport::IconReads(shot, Box(*cell(1)->IconImage)));
+        EXPECT_FALSE(cell(2)->IconImage->IsActiveAndEnabled()) << "the third cell is empty";
+        EXPECT_TRUE(take.IsInteractable());
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, Box(*label), 3.0f));
+        const glm::vec2 box = label->GetComponent<Engine::UI::RectTransform>()->Size();
+        const glm::vec2 needs = label->GetPreferredValues(label->DisplayedText(), Engine::UI::TextLayout::Unlimited);
+        EXPECT_LE(needs.x, box.x + 0.5f) << label->DisplayedText();
+    }
+    Runtime::Localization::GameLocalization::SetPreviewLanguage("ru");
+
+    auto* backpack = window_->PlayerInventory();
+    ASSERT_NE(backpack, nullptr);
+    take.OnClick().Raise();
+    Step(2);
+    EXPECT_FALSE(chest->HasAnyItems());
+    EXPECT_TRUE(backpack->HasItem(items_[0].get(), 1));
+    EXPECT_TRUE(backpack->HasItem(items_[1].get(), 1));
+    EXPECT_FALSE(take.IsInteractable());
+    EXPECT_FALSE(cell(0)->IconImage->IsActiveAndEnabled());
 }
 
 } // namespace

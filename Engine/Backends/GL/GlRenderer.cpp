@@ -14,6 +14,7 @@
 #include "Engine/Backends/GL/GlOverlayPass.h"
 #include "Engine/Backends/GL/GlSceneCache.h"
 #include "Engine/Backends/GL/GlShadowPass.h"
+#include "Engine/Backends/GL/GlSpritePass.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/Overlay2D.h"
@@ -37,6 +38,7 @@ struct GlRenderer::Impl {
     GlShadowPass Shadow;
     GlLitPass Lit;
     GlEffectsPass Effects;
+    GlSpritePass Sprites;
     GlOverlayPass OverlayPass;
     GlRenderStats Stats;
     std::uint64_t Frame = 0;
@@ -127,6 +129,7 @@ struct GlRenderer::Impl {
         }
         Lit.Render(camera, env, viewProj, skybox, Shadow, Scene, Meshes, Stats);
         Effects.Render(camera, env, viewProj, Stats);
+        Sprites.Render(camera, viewProj, Stats);
         glDisable(GL_SCISSOR_TEST);
         ++Stats.Cameras;
     }

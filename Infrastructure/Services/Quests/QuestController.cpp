@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+
+#include "Engine/Core/Log.h"
 
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/QuestProgressSaveData.h"
@@ -23,6 +26,14 @@ int ClampToInt(std::int64_t value) {
 // Index of the first step entry at or after index that is not empty; the count when none.
 // Assets are clamped to at least 1 when loaded; steps made in code may not be.
 int RequiredOf(const QuestStepConfig& step) { return std::max(1, step.RequiredProgress); }
+
+// Handlers of the quest events are other features; one that throws is logged and the rest
+// still hear the event, as on the signal bus.
+auto LogHandlerError(const char* eventName) {
+    return [eventName](const std::exception& error) {
+        Engine::Log::Exception(error, std::string("QuestController.") + eventName + " handler");
+    };
+}
 
 int SkipEmpty(const QuestConfig& quest, int index) {
     while (index >= 0 && index < quest.StepCount() && quest.StepAt(index) == nullptr) ++index;
@@ -262,7 +273,7 @@ bool QuestController::StartQuest(const QuestConfig* quest) {
     record->IsStarted = true;
     record->CurrentStepIndex = -1;
     record->CurrentStepProgress = 0;
-    QuestStarted.Raise(*record->Quest);
+    QuestStarted.RaiseEach(LogHandlerError("QuestStarted"), *record->Quest);
     MoveToNextStep(*record);
     return true;
 }
@@ -278,7 +289,7 @@ bool QuestController::SetStep(const QuestConfig* quest, const QuestStepConfig* s
 
     record.CurrentStepProgress = clamped;
     SaveRecord(record);
-    StepProgressChanged.Raise(*record.Quest, current, clamped, required);
+    StepProgressChanged.RaiseEach(LogHandlerError("StepProgressChanged"), *record.Quest, current, clamped, required);
     // A handler may have moved the quest on already; complete only the step we changed.
     if (clamped >= required && record.CurrentStepIndex == index && !record.IsCompleted) CompleteCurrentStep(record);
     return true;
@@ -293,7 +304,7 @@ bool QuestController::AddStepProgress(const QuestConfig* quest, const QuestStepC
 void QuestController::CompleteCurrentStep(QuestProgress& record) {
     const QuestStepConfig& step = *record.CurrentStep();
     const int index = record.CurrentStepIndex;
-    StepCompleted.Raise(*record.Quest, step, index);
+    StepCompleted.RaiseEach(LogHandlerError("StepCompleted"), *record.Quest, step, index);
     if (record.CurrentStepIndex == index && !record.IsCompleted) MoveToNextStep(record);
 }
 
@@ -307,14 +318,14 @@ void QuestController::MoveToNextStep(QuestProgress& record) {
         if (record.HasActiveStep()) {
             const QuestStepConfig& step = *record.CurrentStep();
             SaveRecord(record);
-            StepStarted.Raise(quest, step, record.CurrentStepIndex);
-            StepProgressChanged.Raise(quest, step, 0, RequiredOf(step));
+            StepStarted.RaiseEach(LogHandlerError("StepStarted"), quest, step, record.CurrentStepIndex);
+            StepProgressChanged.RaiseEach(LogHandlerError("StepProgressChanged"), quest, step, 0, RequiredOf(step));
             return;
         }
     }
     record.IsCompleted = true;
     SaveRecord(record);
-    QuestCompleted.Raise(quest);
+    QuestCompleted.RaiseEach(LogHandlerError("QuestCompleted"), quest);
 }
 
 void QuestController::SaveRecord(const QuestProgress& record) {

@@ -8,6 +8,8 @@
 #include "Infrastructure/Services/Inputs/IInput.h"
 #include "Runtime/Bioroot/BioRootInventoryWindow.h"
 #include "Runtime/Bioroot/BioRootProcessLineView.h"
+#include "Runtime/GameSignals/BioRootOutputCollectedSignal.h"
+#include "Runtime/UI/Inventory/InventoryGridPanel.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/UI/Windows/IWindowsController.h"
 #include "BioRootRig.h"
@@ -73,6 +75,12 @@ protected:
             lines.push_back(&line);
             window->ProcessLines.push_back(&line);
         }
+        Engine::GameObject& chestGrid = scene->CreateGameObject("Chest Grid");
+        chestGrid.GetTransform().SetParent(&go.GetTransform());
+        window->OutputChestGrid = &chestGrid.AddComponent<Runtime::UI::Inventory::InventoryGridPanel>();
+        Engine::GameObject& takeChest = scene->CreateGameObject("Take Chest");
+        takeChest.GetTransform().SetParent(&go.GetTransform());
+        window->TakeChestButton = &takeChest.AddComponent<Engine::UI::Button>();
         window->Construct(&input, nullptr, backpack, nullptr, &windows, &wallet);
         window->Initialize();
         machine = &Machine(window);
@@ -260,6 +268,63 @@ TEST_F(BioRootWindowTest, ThreeOutputsShowAsThreeSquareSlotsEightApart) {
     EXPECT_FLOAT_EQ(line.FirstResult->AnchoredPosition().x, 4.0f);
     EXPECT_FLOAT_EQ(line.SecondResult->SizeDelta().x, 84.0f);
     EXPECT_FALSE(slots[2]->GetGameObject().ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The cellar chest in workbench mode used to open a window that neither showed it nor
+// emptied it, so outputs topped up into it could never be taken.
+TEST_F(BioRootWindowTest, TheWindowShowsTheMachinesChestAndTakesItAllOrNothing) {
+    auto& grid = *window->OutputChestGrid;
+    auto& takeChest = *window->TakeChestButton;
+    int collected = 0;
+    const auto collectedSignals = bus.Subscribe<Runtime::GameSignals::BioRootOutputCollectedSignal>(
+        [&](const Runtime::GameSignals::BioRootOutputCollectedSignal&) { ++collected; });
+
+    // The bonus path: no finished batch waits, so the top-up lands in the chest.
+    Config::Inventory::Item::BioRootMaterialOutput soilBonus, seedBonus;
+    soilBonus.Item = soil;
+    seedBonus.Item = seed;
+    const std::vector<Config::Inventory::Item::BioRootMaterialOutput> bonus{soilBonus, seedBonus};
+    machine->EnsureBonusOutputs(&bonus);
+    Runtime::Inventory::Inventory& chest = ChestOf(*machine);
+    ASSERT_EQ(Contents(chest), (std::vector<std::string>{"fertile_soilx1", "pea_shooter_seedx1"}));
+
+    // Opened from the chest as from the machine, the window shows that chest, for looking only.
+    for (bool fromChest : {true, false}) {
+        if (fromChest) {
+            window->SetStorage(machine->ResolvedOutputStorage());
+        } else {
+            window->SetProcessor(machine, interactor);
+        }
+        window->Open();
+        EXPECT_EQ(window->ShownChest(), machine->ResolvedOutputStorage());
+        EXPECT_EQ(grid.Inventory(), &chest);
+        EXPECT_FALSE(grid.TryBeginDrag(0, nullptr)) << "one stack at a time would break the chest's all-or-nothing rule";
+        EXPECT_TRUE(takeChest.Interactable());
+        window->Close();
+    }
+    OpenOn();
+
+    // A backpack with room for one of the two stacks takes neither.
+    for (int i = 0; i < backpack->SlotsLength() - 1; ++i) ASSERT_TRUE(backpack->TryAdd(shovel.get(), 1));
+    takeChest.OnClick().Raise();
+    EXPECT_EQ(Contents(chest), (std::vector<std::string>{"fertile_soilx1", "pea_shooter_seedx1"}));
+    EXPECT_EQ(Contents(*backpack).size(), static_cast<std::size_t>(backpack->SlotsLength() - 1));
+    EXPECT_EQ(collected, 0);
+
+    backpack->Clear();
+    ASSERT_TRUE(backpack->TryAdd(shovel.get(), 1));
+    log.clear();
+    takeChest.OnClick().Raise();
+    EXPECT_TRUE(Contents(chest).empty());
+    EXPECT_EQ(Contents(*backpack), (std::vector<std::string>{"shovelx1", "fertile_soilx1", "pea_shooter_seedx1"}));
+    EXPECT_EQ(collected, 1) << "the quest's collect step hears it";
+    EXPECT_EQ(log, std::vector<std::string>{"immediate"});
+    EXPECT_FALSE(takeChest.Interactable());
+    EXPECT_FALSE(window->TakeChestOutputs()) << "an empty chest gives nothing";
 }
 
 } // namespace

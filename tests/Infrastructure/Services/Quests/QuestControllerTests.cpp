@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Engine/DI/MonoInstaller.h"
 #include "Engine/Host.h"
@@ -244,6 +245,34 @@ TEST_F(QuestControllerTest, AHandlerAddingToTheCompletedStepDoesNotSkipTheNextOn
     controller.AddStepProgress(tutorial.get(), read.get(), 1);
     EXPECT_EQ(controller.CurrentStep(), gather.get());
     EXPECT_EQ(controller.GetCurrentStepProgress(), 0);
+}
+
+TEST_F(QuestControllerTest, AThrowingHandlerIsLoggedAndTheOtherHandlersAndTheQuestGoOn) {
+    Engine::CaptureLogScope log;
+    // Added before the journal's handlers, so each event reaches a thrower first.
+    std::vector<Engine::Subscription> throwers;
+    throwers.push_back(controller.QuestStarted.Add([](const QuestConfig&) { throw std::runtime_error("started"); }));
+    throwers.push_back(controller.StepStarted.Add([](const QuestConfig&, const QuestStepConfig&, int) {
+        throw std::runtime_error("step started");
+    }));
+    throwers.push_back(controller.StepProgressChanged.Add([](const QuestConfig&, const QuestStepConfig&, int, int) {
+        throw std::runtime_error("progress");
+    }));
+    throwers.push_back(controller.StepCompleted.Add([](const QuestConfig&, const QuestStepConfig&, int) {
+        throw std::runtime_error("step completed");
+    }));
+    throwers.push_back(controller.QuestCompleted.Add([](const QuestConfig&) { throw std::runtime_error("completed"); }));
+    Configure({Quest("Short", {read})});
+
+    ASSERT_TRUE(controller.StartQuest("Short"));
+    ASSERT_TRUE(controller.AddStepProgress(controller.CurrentQuest(), read.get(), 1));
+    EXPECT_EQ(journal, (Journal{"QuestStarted Short", "StepStarted Short Read 0", "Progress Short Read 0/1",
+                                "Progress Short Read 1/1", "StepCompleted Short Read 0", "QuestCompleted Short"}));
+    for (const char* event : {"QuestStarted", "StepStarted", "StepProgressChanged", "StepCompleted", "QuestCompleted"}) {
+        EXPECT_TRUE(log.Sink().Contains(Engine::LogLevel::Exception, std::string("QuestController.") + event)) << event;
+    }
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Exception), 6u);
+    EXPECT_TRUE(saves.Find("Short")->IsCompleted);
 }
 
 TEST_F(QuestControllerTest, WithoutASaveServiceQuestsStillRun) {
