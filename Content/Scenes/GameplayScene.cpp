@@ -1,5 +1,4 @@
 #include "Content/Scenes/GameplayScene.h"
-#include "Content/Templates/Day2ShopTutorial.h"
 #include "Content/Templates/Looks.h"
 #include "Content/Templates/Scenery.h"
 
@@ -207,7 +206,6 @@ void BuildQuests(Engine::Scene& scene, Engine::IResources& resources,
         }
     }
     installer.QuestController = &quests;
-    AddDay2ShopTutorialDirector(scene.CreateGameObject("TutorialRuntime"), resources);
 }
 
 // The game's look for every window and HUD panel of the garden.

@@ -32,6 +32,8 @@
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Shop/MerchantDeliveryChest.h"
 #include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
+#include "Runtime/SeedBreeding/SeedBreedingWorkbench.h"
+#include "Runtime/Tutorial/Day2ShopTutorialQuestDirector.h"
 #include "Runtime/Tutorial/TutorialRuntimeBootstrapper.h"
 #include "Runtime/UI/Guidance/EntranceTutorialGuidance.h"
 #include "Runtime/UI/Guidance/GuidancePoint.h"
@@ -74,6 +76,7 @@ struct Marked {
     Engine::Transform* OutputChest = nullptr;
     Engine::Transform* Computer = nullptr;
     Engine::Transform* DeliveryChest = nullptr;
+    Engine::Transform* Workbench = nullptr;
 };
 
 Marked FindMarked(Engine::Scene& scene, const Runtime::Installers::GameplayInstaller& installer) {
@@ -102,6 +105,7 @@ Marked FindMarked(Engine::Scene& scene, const Runtime::Installers::GameplayInsta
         if (Runtime::Bioroot::BioRootOutputStorage* chest = machine.OutputStorage) m.OutputChest = &chest->GetTransform();
     }
     m.Computer = Named(scene, "Merchant Computer");
+    if (installer.SeedBreedingWorkbench) m.Workbench = &installer.SeedBreedingWorkbench->GetTransform();
     if (installer.MerchantDeliveryChest) m.DeliveryChest = &installer.MerchantDeliveryChest->GetTransform();
     return m;
 }
@@ -202,6 +206,26 @@ std::vector<QuestGuidanceGroup*> BuildGroups(GameObject& root, const Runtime::Tu
     return groups;
 }
 
+// Day two: the computer to order, the chest by the road, the workbench to cross at.
+void BuildDay2Groups(GameObject& root, const Runtime::Tutorial::Day2ShopTutorialQuestDirector& d, const Marked& m,
+                     std::vector<QuestGuidanceGroup*>& groups) {
+    {
+        auto& g = Group(root, d.BuyBreedingMaterialsStep, "BuyBreedingMaterials");
+        Point(g.GetGameObject(), "Point Computer", m.Computer, {0, 1.55f, 0}, 0.6f);
+        groups.push_back(&g);
+    }
+    {
+        auto& g = Group(root, d.CollectBreedingMaterialsStep, "CollectBreedingMaterials");
+        Point(g.GetGameObject(), "Point Delivery Chest", m.DeliveryChest, {0, 1.2f, 0});
+        groups.push_back(&g);
+    }
+    {
+        auto& g = Group(root, d.StartBreedingStep, "StartBreeding");
+        Point(g.GetGameObject(), "Point Workbench", m.Workbench, {0, 1.6f, 0}, 0.7f);
+        groups.push_back(&g);
+    }
+}
+
 // The go-to-greenhouse step counts when the player steps over the threshold; at that step
 // there is nothing to carry, so a trigger on the way in does it.
 void BuildGreenhouseTrigger(Engine::Scene& scene, const Runtime::Tutorial::Day1TutorialQuestDirector& director,
@@ -269,7 +293,9 @@ void BuildGameplayTutorial(Engine::Scene& scene, Engine::IResources& resources, 
     GameObject& groupsRoot = scene.CreateGameObject(TutorialGuidanceGroupsName);
     GuidancePoint* entrance = nullptr;
     Engine::Transform* house = Named(scene, "House");
-    const std::vector<QuestGuidanceGroup*> groups = BuildGroups(groupsRoot, *director, marked, house, entrance);
+    std::vector<QuestGuidanceGroup*> groups = BuildGroups(groupsRoot, *director, marked, house, entrance);
+    if (const auto* day2 = runtime->PrototypeComponent<Runtime::Tutorial::Day2ShopTutorialQuestDirector>())
+        BuildDay2Groups(groupsRoot, *day2, marked, groups);
 
     GameObject& entranceObject = scene.CreateGameObject(EntranceTutorialGuidanceName);
     auto& entranceGuidance = entranceObject.AddComponent<Runtime::UI::Guidance::EntranceTutorialGuidance>();

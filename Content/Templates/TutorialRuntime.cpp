@@ -8,6 +8,7 @@
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
 #include "Content/Scenes/GameplayScene.h"
+#include "Content/Templates/Day2ShopTutorial.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
@@ -77,6 +78,7 @@ const Engine::Template& RegisterTutorialRuntimeTemplate(Engine::TemplateLibrary&
             // The garden still plays without its tutorial; the log names the asset.
             Engine::Log::Exception(error, "Setting up the day-one tutorial director");
         }
+        AddDay2ShopTutorialDirector(root, resources);
     });
 }
 

@@ -19,8 +19,8 @@ inline constexpr const char* Day1StepNames[] = {
     "Quests/Day1Tutorial/11_CollectBioRootOutput", "Quests/Day1Tutorial/12_StartGrowingPlant",
     "Quests/Day1Tutorial/13_AcceleratePlantGrowth"};
 
-// The tutorial's runtime objects, which the scene's bootstrapper creates: the day-one
-// director, set up from assets only.
+// The tutorial's runtime objects, which the scene's bootstrapper creates: the day-one and
+// day-two directors, set up from assets only.
 const Engine::Template& RegisterTutorialRuntimeTemplate(Engine::TemplateLibrary& templates, Engine::IResources& resources);
 
 } // namespace Content

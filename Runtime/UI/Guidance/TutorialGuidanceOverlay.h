@@ -7,6 +7,7 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 #include "Engine/UI/Color.h"
+#include "Engine/UI/RectTransform.h"
 #include "Runtime/UI/Guidance/TutorialGuidanceTarget.h"
 
 namespace Engine {
