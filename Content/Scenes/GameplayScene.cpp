@@ -3,6 +3,7 @@
 #include "Content/Templates/Scenery.h"
 
 #include "Content/Scenes/GameplayBioRoot.h"
+#include "Content/Scenes/GameplayGiftQuests.h"
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplayMerchantWindows.h"
@@ -292,6 +293,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
     BuildScreenUi(scene, resources, templates, sprites, installer);
+    BuildGiftQuests(scene, resources, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }
