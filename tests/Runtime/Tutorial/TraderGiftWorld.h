@@ -9,6 +9,7 @@
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/Inventory/Item/ShovelItemConfig.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Render/Light.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Scene/GameObject.h"
@@ -92,6 +93,11 @@ struct TraderWindow final : Runtime::Shop::IMerchantTraderWindow {
     void Close() {
         if (auto* closing = std::exchange(quest, nullptr)) closing->OnTraderClosed();
     }
+};
+
+// Every roll the same, so each product rolls its first quantity.
+struct EvenRandom final : Engine::IRandomValueSource {
+    float Value() override { return 0.5f; }
 };
 
 // A HUD that is not exactly the HUD.
@@ -250,7 +256,7 @@ public:
     Runtime::Inventory::Inventory player;
     Runtime::Shop::WalletService wallet;
     Runtime::Shop::MerchantTradePolicy policy;
-    ShopFixtures::ScriptedRandom random;
+    EvenRandom random;
     Runtime::Shop::UniformMerchantRandomValueProvider values{random};
     Runtime::Shop::MerchantAssortmentRoller roller{&values};
     Toasts toasts;
