@@ -94,7 +94,7 @@ void ShovelQuestDirector::Update() {
         if (state->ShovelDelivered || Visit->State() == MerchantVisitState::Unloading) OnDelivered();
     }
     Refresh();
-    if (state->ShovelClaimed && !state->ShovelIntroAcknowledged && IsHudCurrent() && windows_ != nullptr) {
+    if (state->ShovelClaimed && !state->ShovelIntroAcknowledged && windows_ != nullptr && IsHudCurrent()) {
         windows_->Open(Intro);
     }
 }

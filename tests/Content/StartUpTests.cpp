@@ -120,10 +120,14 @@ TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) 
     ASSERT_NE(quests, nullptr);
     EXPECT_EQ(quests->GetGameObject().Name(), "QuestController");
     EXPECT_EQ(&c.Resolve<Infrastructure::Services::Quests::QuestController>(), quests);
-    ASSERT_EQ(quests->Quests.size(), 1u);
-    ASSERT_NE(quests->Quests[0], nullptr);
-    EXPECT_EQ(quests->Quests[0]->Id, "Day1Tutorial");
-    EXPECT_TRUE(quests->IsQuestStarted(quests->Quests[0].get())) << "the tutorial starts by itself";
+    // The tutorial first, then the trader's gift quests, which wait for the truck.
+    ASSERT_EQ(quests->Quests.size(), 3u);
+    const char* ids[] = {"Day1Tutorial", "ShovelGift", "CrawlerWarning"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(quests->Quests[i], nullptr);
+        EXPECT_EQ(quests->Quests[i]->Id, ids[i]);
+        EXPECT_EQ(quests->IsQuestStarted(quests->Quests[i].get()), i == 0) << ids[i] << ": only the tutorial starts by itself";
+    }
 
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Settings::IGameSettingsService>());
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Inputs::IInput>());
