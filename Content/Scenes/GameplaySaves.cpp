@@ -22,6 +22,7 @@
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
+#include "Runtime/Shop/MerchantVisitController.h"
 
 namespace Content {
 
@@ -145,6 +146,8 @@ void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, c
         coordinator.TutorialTakePlantsStep = FindStep(*tutorial, TakePlantsStepId);
         coordinator.TutorialPlantDefendersStep = FindStep(*tutorial, PlantDefendersStepId);
     }
+    // The truck's first evaluation waits for the restore of a loaded save.
+    if (installer->MerchantVisitController != nullptr) installer->MerchantVisitController->SaveRestore = &coordinator;
     for (const std::string& problem : CheckSaveIds(*installer)) Engine::Log::Error(problem);
 }
 

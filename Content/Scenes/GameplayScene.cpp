@@ -3,6 +3,7 @@
 #include "Content/Templates/Scenery.h"
 
 #include "Content/Scenes/GameplayBioRoot.h"
+#include "Content/Scenes/GameplayGiftQuests.h"
 #include "Content/Scenes/GameplayHomestead.h"
 #include "Content/Scenes/GameplayMerchant.h"
 #include "Content/Scenes/GameplayMerchantWindows.h"
@@ -297,6 +298,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildUiTheme(scene, resources);
     BuildScreenUi(scene, resources, templates, sprites, installer);
     BuildGameplayTutorial(scene, resources, templates, installer);
+    BuildGiftQuests(scene, resources, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);
 }

@@ -8,6 +8,7 @@
 #include "Engine/Time/Time.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
 #include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Infrastructure/Services/Save/ISaveRestoreSource.h"
 #include "Runtime/Enemy/Spawning/IWaveAvailabilityGate.h"
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Environment/GameCalendar.h"
@@ -63,6 +64,20 @@ void MerchantVisitController::Start() {
             if (state_ == MerchantVisitState::WaitingForSafeMoment) EvaluateSchedule();
         });
     }
+    // Evaluated now, the scene's initial day would be restocked and announced before the
+    // loaded one: a continued game waits for its save.
+    if (SaveRestore != nullptr && SaveRestore->IsRestorePending()) {
+        saveRestored_ = SaveRestore->Restored().Add([this] {
+            saveRestored_.Reset();
+            BeginEvaluating();
+        });
+        return;
+    }
+    BeginEvaluating();
+}
+
+void MerchantVisitController::BeginEvaluating() {
+    scheduleLive_ = true;
     EvaluateSchedule();
 }
 
@@ -70,6 +85,7 @@ void MerchantVisitController::OnDestroy() {
     calendarChanged_.Reset();
     dayStarted_.Reset();
     phaseChanged_.Reset();
+    saveRestored_.Reset();
     ReleaseWaveBlock();
 }
 
@@ -94,7 +110,8 @@ void MerchantVisitController::CompleteGiftVisit() {
 }
 
 void MerchantVisitController::EvaluateSchedule() {
-    if (calendar_ == nullptr || shop_ == nullptr) return;
+    // Requests made before then are kept and honoured by the first evaluation.
+    if (!scheduleLive_ || calendar_ == nullptr || shop_ == nullptr) return;
     const bool requested = immediateArrivalRequested_ || giftVisitRequested_;
     if (!shop_->IsShopAvailable() && !requested) return;
     if (shop_->IsShopAvailable()) {

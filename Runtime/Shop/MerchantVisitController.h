@@ -12,7 +12,10 @@
 
 namespace Engine { class GameObject; }
 namespace Infrastructure::Services::GameSignals { class IGameSignalBus; }
-namespace Infrastructure::Services::Save { class ISaveRequestService; }
+namespace Infrastructure::Services::Save {
+class ISaveRequestService;
+class ISaveRestoreSource;
+} // namespace Infrastructure::Services::Save
 namespace Runtime::Enemy::Spawning { class IWaveAvailabilityGate; class WaveDirector; }
 namespace Runtime::Environment { class GameCalendar; }
 namespace Runtime::UI::Common { class IGameplayNotificationService; }
@@ -33,6 +36,9 @@ public:
     // Set by the scene builder.
     std::shared_ptr<const Config::Shop::MerchantScheduleConfig> Schedule;
     Engine::GameObject* VehicleRoot = nullptr;
+    // The scene's save coordinator, when it has one: the schedule is first evaluated once a
+    // loaded save has been restored, so a continued game never sees the scene's first day.
+    Infrastructure::Services::Save::ISaveRestoreSource* SaveRestore = nullptr;
 
     Engine::Event<MerchantVisitState> StateChanged;
 
@@ -55,12 +61,15 @@ public:
 
     MerchantVisitState State() const { return state_; }
     bool HoldsWaveBlock() const { return waveBlock_ != nullptr; }
+    // False until the first evaluation may run: before a loaded save is restored.
+    bool IsScheduleLive() const { return scheduleLive_; }
 
     bool RequestImmediateArrival() override;
     void RequestGiftVisit(bool allowDuringWave);
     void CompleteGiftVisit();
 
 private:
+    void BeginEvaluating();
     void EvaluateSchedule();
     bool IsSafeToArrive() const;
     void BeginArrival();
@@ -89,10 +98,12 @@ private:
     bool immediateArrivalRequested_ = false;
     bool giftVisitRequested_ = false;
     bool giftMayArriveDuringWave_ = false;
+    bool scheduleLive_ = false;
     MerchantVisitState state_ = MerchantVisitState::Away;
     Engine::Subscription calendarChanged_;
     Engine::Subscription dayStarted_;
     Engine::Subscription phaseChanged_;
+    Engine::Subscription saveRestored_;
 };
 
 } // namespace Runtime::Shop

@@ -302,4 +302,38 @@ TEST_F(PlaythroughTest, ARunQuitOnTheTakePlantsStepContinuesThere) {
     EXPECT_EQ(again["WaveDirector"]["Phase"], 0) << "no wave before the plants are taken";
 }
 
+// The watermelon after the tenth wave, from saves standing the player before the trader stand:
+// with a full backpack the trader keeps it and game time stands still; with one free slot it
+// is taken, and time runs again once the trader window is closed.
+TEST_F(PlaythroughTest, TheWatermelonWaitsForAFreeSlotAndTheNextWaveForTheClosedWindow) {
+    struct Case {
+        const char* save;
+        bool taken;
+    };
+    for (const Case c : {Case{"watermelon-full.save.json", false}, Case{"watermelon-room.save.json", true}}) {
+        SCOPED_TRACE(c.save);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::copy_file(fs::path(GARDEN_TEST_DATA_DIR) / "App/Playthroughs" / c.save, data / "player_save.v2.json");
+        const Run run = Play("watermelon-gift.txt", 720);
+        ExpectClean(run);
+        const Json save = Save();
+        ASSERT_TRUE(save.is_object()) << run.Output;
+        EXPECT_TRUE(save["RunState"]["CrawlerQuestUnlocked"].get<bool>());
+        EXPECT_EQ(save["RunState"]["CrawlerGiftClaimed"].get<bool>(), c.taken);
+        int melons = 0;
+        for (const Json& slot : save["Inventory"]["Slots"]) melons += slot["ItemId"] == "watermelon";
+        EXPECT_EQ(melons, c.taken ? 1 : 0);
+        const Json* quest = Find(save["QuestProgress"], "QuestId", "CrawlerWarning");
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ((*quest)["CurrentStepIndex"], c.taken ? 1 : 0) << "on to the crawler wave once taken";
+        const double hour = save["Calendar"]["Hour"].get<double>();
+        if (c.taken) {
+            EXPECT_GT(hour, 8.05) << "time runs once the window is closed";
+        } else {
+            EXPECT_DOUBLE_EQ(hour, 8.0) << "time waits for the watermelon";
+        }
+    }
+}
+
 } // namespace

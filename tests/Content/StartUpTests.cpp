@@ -124,13 +124,14 @@ TEST_F(StartUpTest, GameplayWiresThePlayerTheQuestsAndTheServicesWithoutErrors) 
     ASSERT_NE(quests, nullptr);
     EXPECT_EQ(quests->GetGameObject().Name(), "QuestController");
     EXPECT_EQ(&c.Resolve<Infrastructure::Services::Quests::QuestController>(), quests);
-    ASSERT_EQ(quests->Quests.size(), 2u);
-    ASSERT_NE(quests->Quests[0], nullptr);
-    ASSERT_NE(quests->Quests[1], nullptr);
-    EXPECT_EQ(quests->Quests[0]->Id, "Day1Tutorial");
-    EXPECT_TRUE(quests->IsQuestStarted(quests->Quests[0].get())) << "the tutorial starts by itself";
-    EXPECT_EQ(quests->Quests[1]->Id, "Day2ShopTutorial");
-    EXPECT_FALSE(quests->IsQuestStarted(quests->Quests[1].get())) << "day two waits for day one";
+    // The tutorials first, then the trader's gift quests, which wait for the truck.
+    ASSERT_EQ(quests->Quests.size(), 4u);
+    const char* ids[] = {"Day1Tutorial", "Day2ShopTutorial", "ShovelGift", "CrawlerWarning"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_NE(quests->Quests[i], nullptr);
+        EXPECT_EQ(quests->Quests[i]->Id, ids[i]);
+        EXPECT_EQ(quests->IsQuestStarted(quests->Quests[i].get()), i == 0) << ids[i] << ": only day one starts by itself";
+    }
 
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Settings::IGameSettingsService>());
     EXPECT_NO_THROW(c.Resolve<Infrastructure::Services::Inputs::IInput>());

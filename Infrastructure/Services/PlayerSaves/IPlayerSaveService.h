@@ -29,6 +29,8 @@ public:
     // Where the save was kept aside when the last load could not read it and started a new
     // game; empty otherwise. Cleared by the call, so the player is told once.
     virtual std::string TakeUnreadableSaveCopy() { return {}; }
+    // The tree was read from a save file (current, previous or legacy), not made fresh.
+    virtual bool HasLoadedSave() const { return false; }
 };
 
 } // namespace Infrastructure::Services::PlayerSaves

@@ -103,6 +103,10 @@ PlayerSaveData PlayerSaveService::MigrateAndValidate(const std::string& text, co
 
 void PlayerSaveService::Reload() {
     unreadableCopy_.clear();
+    loadedSave_ = LoadFromFiles();
+}
+
+bool PlayerSaveService::LoadFromFiles() {
     bool currentExists = false;
     const bool checked = Guarded([&] { currentExists = storage_.Exists(); },
                                  [&](const std::exception* error) {
@@ -112,7 +116,7 @@ void PlayerSaveService::Reload() {
     if (!checked) {
         // Whether the file is there is unknown, so nothing may overwrite what might be.
         data_ = PlayerSaveData{};
-        return;
+        return false;
     }
 
     if (currentExists) {
@@ -122,25 +126,26 @@ void PlayerSaveService::Reload() {
                                         Report(PlayerSaveDiagnosticSeverity::Error, "SAVE_LOAD_FAILED",
                                                LoadFailedMessage, path, error);
                                     });
-        if (loaded) return;
+        if (loaded) return true;
         const std::vector<std::string> copies = PreserveUnreadableFiles();
-        if (TryLoadPrevious(PreviousAfterFailureMessage)) return;
+        if (TryLoadPrevious(PreviousAfterFailureMessage)) return true;
         // The legacy file is older than anything the current file held.
         StartFreshAfterUnreadable(copies);
-        return;
+        return false;
     }
 
     bool previousFailed = false;
-    if (TryLoadPrevious(PreviousAfterMissingMessage, &previousFailed)) return;
+    if (TryLoadPrevious(PreviousAfterMissingMessage, &previousFailed)) return true;
     // The next writes would turn this copy over; keep it for inspection like a broken current file.
     std::vector<std::string> copies;
     if (previousFailed) copies = PreserveUnreadableFiles();
-    if (TryImportLegacy()) return;
+    if (TryImportLegacy()) return true;
     if (previousFailed) {
         StartFreshAfterUnreadable(copies);
-        return;
+        return false;
     }
     data_ = PlayerSaveData{};
+    return false;
 }
 
 void PlayerSaveService::StartFreshAfterUnreadable(const std::vector<std::string>& copies) {
@@ -237,6 +242,7 @@ void PlayerSaveService::Save() {
 
 void PlayerSaveService::ResetSave() {
     data_ = PlayerSaveData{};
+    loadedSave_ = false;
     try {
         storage_.Delete();
         legacyStorage_.Delete();

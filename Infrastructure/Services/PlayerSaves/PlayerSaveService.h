@@ -41,6 +41,7 @@ public:
     void Reload() override;
     void ResetSave() override;
     std::string TakeUnreadableSaveCopy() override;
+    bool HasLoadedSave() const override { return loadedSave_; }
 
 private:
     struct Defaults;
@@ -48,6 +49,8 @@ private:
     PlayerSaveService(IPlayerSaveStorage& storage, std::unique_ptr<Defaults> defaults,
                       IPlayerSaveDiagnostics* diagnostics, IPlayerSaveMigrator* migrator);
 
+    // Fills the tree through the fall-back chain; true when a file was read.
+    bool LoadFromFiles();
     PlayerSaveData MigrateAndValidate(const std::string& text, const std::string& path);
     // failed, when given, tells a copy that exists but cannot be loaded from a missing one.
     bool TryLoadPrevious(const std::string& successMessage, bool* failed = nullptr);
@@ -60,6 +63,7 @@ private:
                 const std::string& path, const std::exception* error = nullptr);
 
     std::string unreadableCopy_;
+    bool loadedSave_ = false;
     std::unique_ptr<Defaults> defaults_;
     IPlayerSaveStorage& storage_;
     IPlayerSaveLegacyStorage& legacyStorage_;

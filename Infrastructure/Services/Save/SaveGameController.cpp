@@ -287,6 +287,11 @@ TutorialSaveRepairer& SaveGameController::Repairer() {
     return *repairer_;
 }
 
+bool SaveGameController::IsRestorePending() const {
+    // A disabled coordinator never restores; a fresh tree holds nothing to wait for.
+    return !restored_ && IsActiveAndEnabled() && playerSaveService_ != nullptr && playerSaveService_->HasLoadedSave();
+}
+
 Engine::Routine SaveGameController::RestoreAfterOneFrame() {
     // A routine started in Start would resume after this very frame's updates: wait until
     // the frame number moves on, so every object has run one frame before the restore.
@@ -308,6 +313,7 @@ void SaveGameController::RestoreGame() {
     }
     RestoreState(tree);
     restored_ = true;
+    restoredEvent_.Raise();
     if (gameCalendar_ != nullptr && std::fabs(gameCalendar_->Hour() - MorningHour) <= 0.001f) {
         try {
             TakeMorningCheckpoint(gameCalendar_->DayIndex());

@@ -12,6 +12,7 @@
 #include "Engine/Routines/Routine.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Infrastructure/Services/Save/ISaveGameStateProvider.h"
+#include "Infrastructure/Services/Save/ISaveRestoreSource.h"
 #include "Infrastructure/Services/Save/SaveRequestKind.h"
 #include "Infrastructure/Services/Save/WorldItemTemplateMapping.h"
 
@@ -52,7 +53,7 @@ class TutorialSaveRepairer;
 // turns requests and door and inventory changes into autosaves, writes at most one save
 // file a frame from its late update, takes the morning checkpoints, and flushes a save
 // when the game loses focus, is minimised or quits.
-class SaveGameController final : public Engine::Behaviour, public ISaveGameStateProvider {
+class SaveGameController final : public Engine::Behaviour, public ISaveGameStateProvider, public ISaveRestoreSource {
 public:
     // Set by the scene builder.
     float SaveDelay = 0.25f;
@@ -96,6 +97,8 @@ public:
 
     const std::vector<ISaveParticipant*>& SaveParticipants() const { return saveParticipants_; }
     bool HasRestored() const { return restored_; }
+    bool IsRestorePending() const override;
+    Engine::Event<>& Restored() override { return restoredEvent_; }
     bool HasRequiredBindings() const { return requiredBindingsPresent_; }
     // Save files written by this coordinator so far (not the checkpoints).
     std::int64_t WriteCount() const { return writeCount_; }
@@ -137,6 +140,7 @@ private:
     Engine::IUtcClock* utcClock_ = nullptr;
 
     std::unique_ptr<SaveRuntimeService> runtime_;
+    Engine::Event<> restoredEvent_;
     std::unique_ptr<TutorialSaveRepairer> repairer_;
     std::vector<Engine::Subscription> subscriptions_;
     bool subscribed_ = false;

@@ -428,6 +428,9 @@ void WaveDirector::RestartCurrentWave() {
 
 void WaveDirector::OnGateChanged(bool blocked) {
     if (!blocked) {
+        // A gate released as the scene is torn down finds the director already inactive,
+        // where no routine can start.
+        if (!IsActiveAndEnabled()) return;
         const ScheduledWave* row = CurrentSchedule();
         if (row && row->UsesCalendar() && startPending_) StartScheduledWaiting();
         else TryPendingStart(countdownRemainingTime_ > 0.0f ? countdownRemainingTime_ : (row ? row->CountdownDuration : 0.0f));

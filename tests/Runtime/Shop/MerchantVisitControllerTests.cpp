@@ -10,6 +10,7 @@
 #include "Runtime/Environment/TimeOfDayConfig.h"
 #include "Runtime/Environment/TimeOfDayController.h"
 #include "Runtime/GameSignals/MerchantShopAvailableSignal.h"
+#include "Infrastructure/Services/Save/ISaveRestoreSource.h"
 #include "Runtime/Shop/MerchantVisitController.h"
 #include "Runtime/UI/Common/IGameplayNotificationService.h"
 #include "ShopWorld.h"
@@ -20,6 +21,18 @@ using Runtime::Enemy::Spawning::WaveLoopPhase;
 using Runtime::Shop::MerchantVisitController;
 using State = Runtime::Shop::MerchantVisitState;
 using namespace ShopFixtures;
+
+// A save coordinator that restores when the test says so.
+struct Restore final : Infrastructure::Services::Save::ISaveRestoreSource {
+    bool pending = true;
+    Engine::Event<> restored;
+    bool IsRestorePending() const override { return pending; }
+    Engine::Event<>& Restored() override { return restored; }
+    void Finish() {
+        pending = false;
+        restored.Raise();
+    }
+};
 
 struct Notices final : Runtime::UI::Common::IGameplayNotificationService {
     std::vector<std::string> shown;
@@ -65,6 +78,8 @@ protected:
     std::vector<std::string> journal;
     std::vector<Engine::Subscription> subscriptions;
     int startDay = 3;
+    Infrastructure::Services::Save::ISaveRestoreSource* restore = nullptr;
+    int checkpointRequests = 0;
 
     void SetUp() override { Engine::RenderSettings::Reset(); }
     void TearDown() override { Engine::RenderSettings::Reset(); }
@@ -96,12 +111,16 @@ protected:
             truck = &road.AddComponent<MerchantVisitController>();
             truck->Schedule = schedule;
             truck->VehicleRoot = vehicle;
+            truck->SaveRestore = restore;
             truck->Construct(calendar, &gate, nullptr, shop.get(), &signals, &saves, &notices);
             truck->UseWavePhase([this] { return phase; }, &phaseChanged);
         });
         subscriptions.push_back(gate.Changed().Add([this](bool blocked) {
             journal.push_back(blocked ? "blocked" : "unblocked");
             if (blocked && phase == WaveLoopPhase::CountdownToWave) SetPhase(WaveLoopPhase::WaitingForStart);
+        }));
+        subscriptions.push_back(saves.Requested().Add([this](auto kind) {
+            checkpointRequests += kind == Infrastructure::Services::Save::SaveRequestKind::Checkpoint;
         }));
         subscriptions.push_back(signals.Subscribe<Runtime::GameSignals::MerchantShopAvailableSignal>(
             [this](const auto& s) { journal.push_back("open " + std::to_string(s.DayIndex)); }));
@@ -262,3 +281,50 @@ TEST(TruckSetUp, WithoutScheduleOrVehicleTheTruckFailsOnWaking) {
 }
 
 } // namespace
+
+// A continued game: the scene starts on day 1 and the save's day 3 arrives a frame later.
+TEST_F(TruckTest, TheFirstEvaluationWaitsForALoadedSaveToBeRestored) {
+    struct Case {
+        const char* name;
+        bool coordinator;
+        bool pending;
+        std::vector<std::string> atStart;
+    };
+    const Case cases[] = {
+        {"a continued game", true, true, {}},
+        {"a new game", true, false, {"open 1"}},
+        {"a scene without a coordinator", false, false, {"open 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restore source;
+        source.pending = c.pending;
+        restore = c.coordinator ? &source : nullptr;
+        startDay = 1;
+        journal.clear();
+        checkpointRequests = 0;
+        Load();
+        std::vector<std::string> seen = Take();
+        EXPECT_EQ(seen, c.atStart);
+        EXPECT_EQ(truck->IsScheduleLive(), !c.pending);
+        truck->RequestGiftVisit(false);
+        host.RunFrames(2, Dt);
+        if (c.pending) {
+            EXPECT_EQ(truck->State(), State::Away) << "requests wait for the restore";
+            EXPECT_EQ(checkpointRequests, 0);
+            At(3, 8.0f);
+            EXPECT_TRUE(Take().empty());
+            source.Finish();
+            const std::vector<std::string> restored = Take();
+            ASSERT_FALSE(restored.empty());
+            EXPECT_EQ(restored.front(), "open 3");
+            seen.insert(seen.end(), restored.begin(), restored.end());
+        }
+        EXPECT_EQ(truck->State(), State::Arriving);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "open 1"), c.pending ? 0 : 1);
+        EXPECT_EQ(checkpointRequests, 1) << "one restock of the day the scene shows";
+        subscriptions.clear();
+        host.Scenes().Register("Empty", [](Engine::Scene&) {});
+        host.Scenes().LoadScene("Empty");
+    }
+}

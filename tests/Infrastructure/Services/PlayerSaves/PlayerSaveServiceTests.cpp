@@ -55,6 +55,7 @@ protected:
 TEST_F(PlayerSaveServiceTest, WithoutFilesStartsFreshSilentlyAndWritesNothing) {
     auto service = Open();
     EXPECT_TRUE(service->Data() == PlayerSaveData{});
+    EXPECT_FALSE(service->HasLoadedSave()) << "a new game";
     EXPECT_TRUE(diagnostics.Entries.empty());
     EXPECT_TRUE(FileNames(folder.Path()).empty());
     EXPECT_EQ(service->SavePath(), Current());
@@ -69,6 +70,7 @@ TEST_F(PlayerSaveServiceTest, OlderCurrentFileIsMigratedInMemoryOnly) {
     EXPECT_EQ(diagnostics.Entries[0].Path, Current());
     EXPECT_EQ(diagnostics.Entries[0].Severity, PlayerSaveDiagnosticSeverity::Info);
     EXPECT_EQ(service->Data().Shop->LastRestockDay, 4);
+    EXPECT_TRUE(service->HasLoadedSave());
     EXPECT_EQ(ReadFile(Current()), v3);
 }
 
@@ -128,6 +130,7 @@ TEST_F(PlayerSaveServiceTest, MissingCurrentFileUsesPreviousCopyThenLegacyFile) 
         EXPECT_EQ(diagnostics.Entries[0].Message,
                   "Latest player save is missing. Previous save will be used if it is valid.");
         EXPECT_EQ(service->Data().Shop->Coins, 12);
+        EXPECT_TRUE(service->HasLoadedSave());
     }
     // A previous copy that cannot be loaded is copied aside before later writes turn it over.
     WriteFile(Previous(), "garbage");
@@ -136,6 +139,7 @@ TEST_F(PlayerSaveServiceTest, MissingCurrentFileUsesPreviousCopyThenLegacyFile) 
               Codes({"SAVE_PREVIOUS_LOAD_FAILED", "SAVE_UNREADABLE_PRESERVED", "SAVE_LEGACY_IMPORTED"}));
     EXPECT_EQ(ReadFile(folder.File("player_save.v2.previous.unreadable-previous-20240305-140709.json")), "garbage");
     EXPECT_EQ(service->Data().Shop->Coins, 5);
+    EXPECT_TRUE(service->HasLoadedSave()) << "the legacy file";
 }
 
 TEST_F(PlayerSaveServiceTest, LegacyFileIsImportedAsTheCurrentFileAndLeftInPlace) {
@@ -243,6 +247,7 @@ TEST_F(PlayerSaveServiceTest, ResetDeletesCurrentAndLegacyFilesAndKeepsAFreshTre
     }
     service->ResetSave();
     EXPECT_TRUE(service->Data() == PlayerSaveData{});
+    EXPECT_FALSE(service->HasLoadedSave());
     EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>({"player_save.v2.unreadable-20240101-000000.json"}));
 }
 

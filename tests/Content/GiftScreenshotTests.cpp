@@ -1,0 +1,213 @@
+// The trader's gifts on screen under a private Xvfb in Russian, English and Chinese: the
+// merchant window in trader mode offering the shovel, the watermelon refused for a full
+// backpack, and a gift toast over the HUD.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Config/Inventory/Item/ShovelItemConfig.h"
+#include "Config/Shop/MerchantCatalogConfig.h"
+#include "Config/Shop/MerchantProductConfig.h"
+#include "Content/Scenes/GameplayGiftQuests.h"
+#include "Engine/Backends/GL/GlRenderer.h"
+#include "Engine/Backends/GL/XvfbDisplay.h"
+#include "Engine/Backends/SDL/SdlWindow.h"
+#include "Engine/Core/Log.h"
+#include "Engine/DI/Container.h"
+#include "Engine/Host.h"
+#include "Engine/Resources/IResources.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text/TextLabel.h"
+#include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
+#include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
+#include "Infrastructure/Services/Quests/QuestController.h"
+#include "Infrastructure/Services/Save/ISaveRequestService.h"
+#include "Runtime/GameSignals/WaveCompletedSignal.h"
+#include "Runtime/Inventory/Inventory.h"
+#include "Runtime/Localization/GameLocalization.h"
+#include "Runtime/Player/Interactor.h"
+#include "Runtime/Shop/MerchantVisitController.h"
+#include "Runtime/Shop/ShovelMerchantInteractable.h"
+#include "Runtime/Tutorial/CrawlerQuestDirector.h"
+#include "Runtime/Tutorial/ShovelQuestDirector.h"
+#include "Runtime/UI/Common/IGameplayNotificationService.h"
+#include "Runtime/UI/Notifications/GameplayNotificationView.h"
+#include "Runtime/UI/Windows/IWindow.h"
+#include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/WindowsController.h"
+#include "Support/EnterGameplay.h"
+#include "Support/GameScreenRig.h"
+#include "Support/ScreenRig.h"
+#include "Support/UiScreenshotChecks.h"
+
+namespace {
+
+using Runtime::Localization::GameLocalization;
+using Runtime::Shop::MerchantVisitState;
+using TestSupport::Screenshot;
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+
+// Stands in for the shovel's introduction, which is not what these pictures show.
+struct QuietIntro final : Runtime::UI::Windows::IWindow {
+    bool open = false;
+    bool IsOpen() const override { return open; }
+    void Initialize() override {}
+    void Open() override { open = true; }
+    void Close() override { open = false; }
+};
+
+class GiftScreenshots : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        display_ = Engine::XvfbDisplay::Start(displayError_, Width, Height);
+        if (display_) display_->MakeCurrent();
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "Xvfb could not start: " << displayError_;
+        std::string error;
+        rig_ = TestSupport::OpenGameScreen(Width, Height, dataFolder_, error);
+        ASSERT_TRUE(rig_) << error;
+        rig_->Host().Scenes().LoadScene("Gameplay");
+        scene_ = rig_->Host().Scenes().ActiveScene();
+        ASSERT_NE(scene_, nullptr);
+        TestSupport::EnterGameplay(*scene_);
+        GameLocalization::SetPreviewLanguage(GetParam());
+        Step(3);
+    }
+    void TearDown() override {
+        rig_.reset();
+        GameLocalization::SetPreviewLanguage(GameLocalization::Russian);
+        Engine::Host::ResetLoadHooksForTests();
+        std::filesystem::remove_all(dataFolder_);
+    }
+
+    template <class T> T& Resolve() { return scene_->Container()->Resolve<T>(); }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rig_->Window().PumpEvents();
+            rig_->Host().Step(1.0f / 60.0f);
+        }
+    }
+    Screenshot Shoot(const std::string& name) {
+        Step(2);
+        rig_->Host().Step(0.2f);  // colour fades settle
+        rig_->Renderer().Render();
+        Screenshot shot{Width, Height, rig_->Renderer().ReadPixels(Width, Height)};
+        rig_->Window().SwapBuffers();
+        const auto folder = std::filesystem::temp_directory_path() / ("garden-gift-shots-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
+        shot.Save(path);
+        std::cout << "[ PNG      ] " << path << "\n";
+        return shot;
+    }
+    static void ExpectTextDrawn(const Screenshot& shot, Engine::UI::TextLabel* label) {
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->GetGameObject().Name() + ": " + label->DisplayedText());
+        EXPECT_FALSE(label->IsTextTruncated());
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(
+            shot, TestSupport::ScreenBox(*label->GetComponent<Engine::UI::RectTransform>(), Height), 3.0f));
+    }
+    Runtime::Player::Interactor& Player() { return *scene_->FindFirst<Runtime::Player::Interactor>(true); }
+    Infrastructure::Services::PlayerSaves::RunStateSaveData& Run() {
+        return *Resolve<Infrastructure::Services::PlayerSaves::IPlayerSaveService>().Data().RunState;
+    }
+    // The truck parks for a gift visit.
+    void Park(Runtime::Shop::MerchantVisitController& truck) {
+        for (int i = 0; i < 900 && truck.State() != MerchantVisitState::Unloading; ++i) Step(1);
+        ASSERT_EQ(truck.State(), MerchantVisitState::Unloading);
+    }
+
+    static inline std::unique_ptr<Engine::XvfbDisplay> display_;
+    static inline std::string displayError_;
+    std::filesystem::path dataFolder_ =
+        std::filesystem::temp_directory_path() / ("garden-gift-data-" + std::to_string(getpid()));
+    std::unique_ptr<TestSupport::ScreenRig> rig_;
+    Engine::Scene* scene_ = nullptr;
+    QuietIntro intro_;
+};
+
+TEST_P(GiftScreenshots, TheTraderOffersTheShovel) {
+    Engine::CaptureLogScope log;
+    auto& resources = rig_->Host().Get<Engine::IResources>();
+    auto& truck = *scene_->FindFirst<Runtime::Shop::MerchantVisitController>(true);
+    auto& stand = *scene_->FindFirst<Runtime::Shop::ShovelMerchantInteractable>(true);
+    // The scene builds the shovel quest with its introduction window; here it gets a quiet one.
+    auto& shovel = scene_->CreateGameObject("Shovel Quest").AddComponent<Runtime::Tutorial::ShovelQuestDirector>();
+    shovel.Quest = resources.Load<Infrastructure::Services::Quests::QuestConfig>(Content::ShovelGiftQuestName);
+    shovel.CollectStep = shovel.Quest->Steps.front();
+    shovel.Shovel = std::dynamic_pointer_cast<const Config::Inventory::Item::ShovelItemConfig>(
+        resources.Load<Config::Inventory::Item::InventoryItemConfig>("Items/Tools/GardenShovel"));
+    shovel.ShovelProduct = resources.Load<Config::Shop::MerchantProductConfig>("Shop/Products/GardenShovel");
+    shovel.TraderCatalog = resources.Load<Config::Shop::MerchantCatalogConfig>(Content::TraderCatalogName);
+    shovel.Visit = &truck;
+    shovel.Intro = &intro_;
+    shovel.Construct(&Resolve<Infrastructure::Services::PlayerSaves::IPlayerSaveService>(),
+                     &Resolve<Infrastructure::Services::Save::ISaveRequestService>(),
+                     &Resolve<Infrastructure::Services::Quests::QuestController>(),
+                     &Resolve<Runtime::Inventory::Inventory>(), &Resolve<Runtime::UI::Windows::IWindowsController>(),
+                     &Resolve<Runtime::UI::Common::IGameplayNotificationService>(),
+                     &Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>());
+    stand.Quest = &shovel;
+    Step(1);
+    ASSERT_TRUE(shovel.IsOperational());
+    Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>().Publish(
+        Runtime::GameSignals::WaveCompletedSignal{nullptr, nullptr, 4});
+    Park(truck);
+    ASSERT_TRUE(Run().ShovelDelivered);
+    const Screenshot toast = Shoot("gift-shovel-toast");
+    auto* view = scene_->FindFirst<Runtime::UI::Notifications::GameplayNotificationView>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->MessageText->Text(), "Торговец привёз лопату. Подойди к грузовику и забери подарок.");
+    ExpectTextDrawn(toast, view->MessageText);
+
+    ASSERT_TRUE(stand.TryInteract(Player()));
+    auto& window = Resolve<Runtime::UI::Windows::MerchantShopWindow>();
+    ASSERT_TRUE(window.IsOpen());
+    const Screenshot offer = Shoot("gift-shovel-offer");
+    EXPECT_EQ(window.DetailName->Text(), "ЛОПАТА");
+    for (auto* label : {window.DetailName, window.DetailDescription, window.ActionText}) ExpectTextDrawn(offer, label);
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+TEST_P(GiftScreenshots, TheWatermelonWaitsForAFreeSlot) {
+    Engine::CaptureLogScope log;
+    auto& truck = *scene_->FindFirst<Runtime::Shop::MerchantVisitController>(true);
+    auto& stand = *scene_->FindFirst<Runtime::Shop::ShovelMerchantInteractable>(true);
+    auto& inventory = Resolve<Runtime::Inventory::Inventory>();
+    auto* crawler = scene_->FindFirst<Runtime::Tutorial::CrawlerQuestDirector>(true);
+    ASSERT_NE(crawler, nullptr);
+    auto soil = rig_->Host().Get<Engine::IResources>().Load<Config::Inventory::Item::InventoryItemConfig>("Items/Resources/FertileSoil");
+    while (inventory.TryAdd(soil.get(), soil->MaxStack)) {
+    }
+    Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>().Publish(
+        Runtime::GameSignals::WaveCompletedSignal{nullptr, nullptr, 9});
+    Park(truck);
+    ASSERT_TRUE(stand.TryInteract(Player()));
+    auto& window = Resolve<Runtime::UI::Windows::MerchantShopWindow>();
+    ASSERT_TRUE(window.IsOpen());
+    window.ExecuteTransaction();
+    EXPECT_FALSE(Run().CrawlerGiftClaimed);
+    const Screenshot refused = Shoot("gift-watermelon-refused");
+    EXPECT_EQ(window.DetailName->Text(), "АРБУЗ");
+    for (auto* label : {window.DetailName, window.DetailDescription, window.FeedbackText}) ExpectTextDrawn(refused, label);
+    auto* view = scene_->FindFirst<Runtime::UI::Notifications::GameplayNotificationView>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->MessageText->Text(), "Освободи одну ячейку в рюкзаке. Арбуз подождёт у торговца.");
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GiftScreenshots, ::testing::Values("ru", "en", "zh"));
+
+} // namespace
