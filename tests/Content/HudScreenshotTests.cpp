@@ -218,6 +218,7 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     ASSERT_EQ(director->Phase(), Runtime::Enemy::Spawning::WaveLoopPhase::None);
     director->RequestStartCurrentWave();
     ASSERT_EQ(director->Phase(), Runtime::Enemy::Spawning::WaveLoopPhase::CountdownToWave);
+    Step(0.5f); // the wave panel fades in
 
     // The first countdown: wave panel, quest panel and clock; the door is whole, so no door bar.
     const Screenshot countdown = Shoot("countdown");
