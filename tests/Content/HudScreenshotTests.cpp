@@ -214,7 +214,11 @@ TEST_P(HudScreenshots, CountdownWaveAndDefeat) {
     auto* spawner = scene_->FindFirst<Runtime::Enemy::Spawning::EnemySpawner>(true);
     auto* door = scene_->FindFirst<Runtime::Doors::Door>(true);
     ASSERT_TRUE(director && spawner && door);
+    // The first wave counts down once the tutorial asks for it, as the plants are taken.
+    ASSERT_EQ(director->Phase(), Runtime::Enemy::Spawning::WaveLoopPhase::None);
+    director->RequestStartCurrentWave();
     ASSERT_EQ(director->Phase(), Runtime::Enemy::Spawning::WaveLoopPhase::CountdownToWave);
+    Step(0.5f); // the wave panel fades in
 
     // The first countdown: wave panel, quest panel and clock; the door is whole, so no door bar.
     const Screenshot countdown = Shoot("countdown");

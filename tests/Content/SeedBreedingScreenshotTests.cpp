@@ -25,6 +25,7 @@
 #include "Runtime/UI/SeedBreeding/SeedCatalogItemView.h"
 #include "Runtime/UI/SeedBreeding/SeedCatalogStatView.h"
 #include "Engine/UI/Controls/Button.h"
+#include "Support/EnterGameplay.h"
 #include "Support/GameplayScreen.h"
 #include "Support/UiScreenshotChecks.h"
 
@@ -64,6 +65,8 @@ protected:
 };
 
 TEST_P(SeedBreedingScreenshots, TheWindowsThreePhasesAndTheCatalogueRead) {
+    // Past the first day's tutorial, which holds the clock until the defenders are planted.
+    TestSupport::SetTutorialAside(*scene_);
     auto& c = *scene_->Container();
     auto* window = scene_->FindFirst<Runtime::UI::SeedBreeding::SeedBreedingWindow>(true);
     auto* workbench = scene_->FindFirst<Runtime::SeedBreeding::SeedBreedingWorkbench>(true);

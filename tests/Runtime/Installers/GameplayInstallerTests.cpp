@@ -418,6 +418,8 @@ TEST_F(GameplaySceneTest, MissingCalendarPartsFailTheInstallationNamingWhatIsMis
 
 TEST_F(GameplaySceneTest, GameTimeRunsFromTheEnginesFramesAndALongFrameStillRaisesTheMorning) {
     Load();
+    // Past the first day's tutorial, which holds the clock until the defenders are planted.
+    TestSupport::SetTutorialAside(*host->Scenes().ActiveScene());
     auto* calendar = Find<Env::GameCalendar>();
     const float start = calendar->Hour();
     // Ten real seconds of a 240 s day are one game hour.
