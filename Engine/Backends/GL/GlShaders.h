@@ -242,11 +242,11 @@ void main() {
 #if !FACE_LIGHT || LIGHT_COUNT > 0
     // Divisions cost the software rasteriser several multiplies each: the range comes as
     // 1 / range^2, and 1 / d^2 is the square of the inverse length the direction needs.
+    // Out of range the window is 0: no branch, which would cost it masks and not the work.
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorld;
         float d2 = dot(d, d);
         float ratio = d2 * uLightPosRange[i].w;
-        if (ratio >= 1.0) continue;
         float window = clamp(1.0 - ratio * ratio, 0.0, 1.0);
         float inverse = inversesqrt(max(d2, 1e-8));
         float attenuation = window * window * min(inverse * inverse, 100.0);
