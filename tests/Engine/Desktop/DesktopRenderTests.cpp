@@ -706,6 +706,51 @@ TEST_F(DesktopRender, FacesLitByTheSunAloneTakeTheirShadowsNearAndFar) {
     }
 }
 
+// Under a moon below the horizon, whose light travels upwards, the merged ground's faces get
+// none of it and are drawn without looking up its shadow, the same pixels as the ground on
+// its own (which looks them up); with the sun above, the merged ground takes its shadows.
+TEST_F(DesktopRender, FacesTurnedFromTheSunSkipItsShadowAndLookTheSame) {
+    constexpr long LawnTriangles = 200;
+    const auto build = [](bool merged, float sunPitch) {
+        return [merged, sunPitch](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 4, -6});
+            eye.SetEulerAngles({20, 0, 0});
+            AddSun(scene, {sunPitch, 130, 0});
+            AddLawn(scene, 6).SetStatic(merged);
+            auto& lamp = scene.CreateGameObject("Lantern");
+            lamp.GetTransform().SetPosition({-1.0f, 1.5f, 3.0f});
+            auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+            light.SetIntensity(3.0f);
+            light.SetRange(5.0f);
+            // Off the ground, so no edge of theirs meets it.
+            for (const glm::vec3& at : {glm::vec3(-2, 2, 2), glm::vec3(2, 1.5f, 5)}) {
+                auto& pillar = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Pillar");
+                pillar.GetTransform().SetPosition(at);
+                pillar.GetTransform().SetLocalScale({1, 2, 1});
+            }
+        };
+    };
+    const Image ownMoon = Render("moon", build(false, -25.0f));
+    const long ownShadowed = renderer_->LastStats().ShadowedTriangles;
+    const Image mergedMoon = Render("moon-merged", build(true, -25.0f));
+    const long mergedShadowed = renderer_->LastStats().ShadowedTriangles;
+    EXPECT_EQ(mergedShadowed, ownShadowed - LawnTriangles);
+    int differing = 0;
+    float worst = 0.0f;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const glm::vec3 d = glm::abs(mergedMoon.At(x, y) - ownMoon.At(x, y));
+            const float most = std::max({d.r, d.g, d.b});
+            worst = std::max(worst, most);
+            differing += most > 1.5f / 255.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ by up to " << worst * 255.0f << " of 255";
+    Render("sun-merged", build(true, 50.0f));
+    EXPECT_EQ(renderer_->LastStats().ShadowedTriangles, renderer_->LastStats().LitTriangles);
+}
+
 // Small round shapes are drawn with fewer facets, merged or on their own, yet cover nearly
 // the disc the full sphere would; up close they keep every facet.
 TEST_F(DesktopRender, SmallRoundShapesTakeFewerFacetsAndKeepTheirOutline) {
