@@ -218,7 +218,7 @@ private:
 // The renderer's draw calls and triangles per pass, summed over frames; an older renderer
 // counts draw calls only in total.
 struct PassSums {
-    double Draws = 0, LitDraws = 0, ShadowDraws = 0, LitTriangles = 0, ShadowTriangles = 0;
+    double Draws = 0, LitDraws = 0, ShadowDraws = 0, LitTriangles = 0, ShadowTriangles = 0, ShadowedTriangles = -1;
     template <class Stats> void Add(const Stats& stats) {
         Draws += stats.DrawCalls;
         LitTriangles += static_cast<double>(stats.LitTriangles);
@@ -228,6 +228,9 @@ struct PassSums {
             ShadowDraws += stats.ShadowDrawCalls;
         } else {
             LitDraws = ShadowDraws = -1;
+        }
+        if constexpr (requires { stats.ShadowedTriangles; }) {
+            ShadowedTriangles = std::max(ShadowedTriangles, 0.0) + static_cast<double>(stats.ShadowedTriangles);
         }
     }
     // A frame's average.
@@ -239,6 +242,7 @@ struct PassSums {
             state.counters["lit_draws"] = LitDraws / frames;
             state.counters["shadow_draws"] = ShadowDraws / frames;
         }
+        if (ShadowedTriangles >= 0) state.counters["shadowed_tris"] = ShadowedTriangles / frames;
     }
 };
 

@@ -193,6 +193,7 @@ void GlLitPass::DrawInstances(const LooseDraw& kind, std::uint32_t first, std::u
     ++pass_.Stats->DrawCalls;
     ++pass_.Stats->LitDrawCalls;
     pass_.Stats->LitTriangles += static_cast<long>(sub.IndexCount / 3) * count;
+    if (kind.Wanted.Shadow > 0) pass_.Stats->ShadowedTriangles += static_cast<long>(sub.IndexCount / 3) * count;
 }
 
 void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::mat4& viewProj, bool drawSky,
@@ -377,6 +378,7 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
         // the same program and lights are one draw.
         struct Run {
             GlLitProgram* Program = nullptr;
+            bool Shadowed = false;
             int LightCount = 0;
             std::array<const PointLightData*, MaxPointLights> Lights{};
             std::uint32_t First = 0, Count = 0;
@@ -392,17 +394,21 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
             ++stats.DrawCalls;
             ++stats.LitDrawCalls;
             stats.LitTriangles += run.Count / 3;
+            if (run.Shadowed) stats.ShadowedTriangles += run.Count / 3;
             run.Count = 0;
         };
         for (const GlStaticBatch::Part& part : form.Parts) {
             if (form.Parts.size() > 1 && Outside(planes, part.World)) continue;
             std::array<const PointLightData*, MaxPointLights> lights{};
             int lightCount = 0;
-            GlLitProgram& program = Variant(part.World, batch.Look.Receive, wanted, lights, lightCount);
+            // One-sided faces all turned from the sun: their sunlight is zero, shadowed or not.
+            const bool sunward = wanted.DoubleSided || !env.Sun || glm::dot(part.Facing, env.SunDirection) < 1e-3f;
+            const GlLitVariant variant = Wanted(part.World, batch.Look.Receive && sunward, wanted, lights, lightCount);
+            GlLitProgram& program = programs_.Get(variant);
             if (run.Count > 0 && (&program != run.Program || lightCount != run.LightCount || lights != run.Lights ||
                                   run.First + run.Count != part.FirstIndex))
                 draw();
-            if (run.Count == 0) run = {&program, lightCount, lights, part.FirstIndex, 0};
+            if (run.Count == 0) run = {&program, variant.Shadow > 0, lightCount, lights, part.FirstIndex, 0};
             run.Count += part.IndexCount;
         }
         draw();

@@ -87,10 +87,6 @@ private:
     GlLitVariant Wanted(const Bounds& bounds, bool receive, const GlLitVariant& look,
                         std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount,
                         bool* crowded = nullptr);
-    GlLitProgram& Variant(const Bounds& bounds, bool receive, const GlLitVariant& look,
-                          std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights, int& lightCount) {
-        return programs_.Get(Wanted(bounds, receive, look, lights, lightCount));
-    }
     void Use(GlLitProgram& program, bool doubleSided, int lightCount,
              const std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights);
     void DrawInstances(const LooseDraw& kind, std::uint32_t first, std::uint32_t count);

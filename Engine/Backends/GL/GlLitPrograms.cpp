@@ -14,8 +14,8 @@ GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
     const int fog = std::clamp(v.Fog, 0, 3);
     std::size_t index = static_cast<std::size_t>((shadow * (MaxLights + 1) + lights) * 4 + fog);
     for (const bool flag : {v.Unlit, v.Merged, v.VertexColors, v.FlatNormals, v.DoubleSided}) index = index * 2 + (flag ? 1 : 0);
-    // One light for the whole face: flat normals, one side, no point light to vary across it.
-    const bool faceLight = v.FlatNormals && !v.DoubleSided && !v.Unlit && lights == 0;
+    // Ambient light and the sun once for the whole face: flat normals, one side.
+    const bool faceLight = v.FlatNormals && !v.DoubleSided && !v.Unlit;
     auto& slot = programs_[index];
     if (slot) return *slot;
 

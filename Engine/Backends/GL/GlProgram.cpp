@@ -42,6 +42,9 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, std::
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
+    // Detached, the stages are freed now: the linked program keeps what it runs.
+    glDetachShader(program_, vs);
+    glDetachShader(program_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

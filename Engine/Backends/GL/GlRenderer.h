@@ -19,6 +19,8 @@ struct GlRenderStats {
     // Triangles sent to the lit pass (instances counted) and to the shadow map.
     long LitTriangles = 0;
     long ShadowTriangles = 0;
+    // Of the lit ones, those drawn looking up the sun's shadow map.
+    long ShadowedTriangles = 0;
     int DrawnRenderers = 0;
     int CulledRenderers = 0;
     int ShadowCasters = 0;

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include <epoxy/gl.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
@@ -313,17 +315,32 @@ void GlSceneCache::Merge(const GlStaticBatch& batch, int form, GlStaticBatch::Fo
     }
     std::stable_sort(triangles.begin(), triangles.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto normal = [&](std::uint32_t vertex) {
+        const float* v = &data[static_cast<std::size_t>(vertex) * 12u];
+        return glm::vec3(v[3], v[4], v[5]);
+    };
+    // A face's normal: on its first vertex when flat (see GlMeshLayout); else its corners'
+    // when they agree, zero when they do not.
+    const auto faceNormal = [&](std::uint32_t t) {
+        const glm::vec3 n = normal(indices[t]);
+        if (batch.FlatNormals) return n;
+        const bool same = glm::all(glm::equal(n, normal(indices[t + 1]))) && glm::all(glm::equal(n, normal(indices[t + 2])));
+        return same ? n : glm::vec3(0.0f);
+    };
     auto& sorted = mergeSorted_;
     sorted.clear();
     into.Parts.clear();
     for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const glm::vec3 facing = faceNormal(triangles[i].second);
         if (i == 0 || triangles[i].first != triangles[i - 1].first) {
             GlStaticBatch::Part part;
             part.FirstIndex = static_cast<std::uint32_t>(sorted.size());
             part.World = Bounds(position(indices[triangles[i].second]), glm::vec3(0.0f));
+            part.Facing = facing;
             into.Parts.push_back(part);
         }
         GlStaticBatch::Part& part = into.Parts.back();
+        if (glm::length(part.Facing - facing) > 1e-4f) part.Facing = glm::vec3(0.0f);
         for (std::uint32_t c = 0; c < 3; ++c) {
             const std::uint32_t vertex = indices[triangles[i].second + c];
             sorted.push_back(vertex);

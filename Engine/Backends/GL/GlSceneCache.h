@@ -90,6 +90,9 @@ struct GlStaticBatch {
         std::uint32_t FirstIndex = 0;
         std::uint32_t IndexCount = 0;
         Bounds World;
+        // The normal all its faces share, or zero: faces turned from the sun take none of its
+        // light, so they need no shadow either (the ground under a moon below the horizon).
+        glm::vec3 Facing{0.0f};
     };
     // The members merged in one of their forms (see Mesh::SimplerForms).
     struct Form {

@@ -62,9 +62,9 @@ flat out vec3 vEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 #if FACE_LIGHT
-// A flat face facing the camera, lit by ambient light and the sun alone, is lit the same
-// all over: that is worked out once, at its first vertex, and only the shadow is looked
-// up per pixel (the sun's projection is orthographic, so its coordinates interpolate).
+// A flat face facing the camera gets the same ambient light and sun angle all over: they are
+// worked out once, at its first vertex, and per pixel only the shadow is looked up (the
+// sun's projection is orthographic, so its coordinates interpolate) and the lanterns added.
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -78,6 +78,9 @@ flat out vec3 vSun;
 #if SHADOW_MODE != 0
 out vec3 vShadow;
 flat out vec3 vShadowOffset;
+#endif
+#if LIGHT_COUNT > 0
+flat out vec3 vNormal; // for the lanterns, which still vary across the face
 #endif
 #elif FLAT_NORMALS
 flat out vec3 vNormal;
@@ -105,6 +108,9 @@ void main() {
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vShadowOffset = (uLightViewProj * vec4(n * uShadowNormalOffset, 0.0)).xyz * 0.5;
 #endif
+#if LIGHT_COUNT > 0
+    vNormal = n;
+#endif
 #elif FLAT_NORMALS
     vNormal = normalize(normal); // once per face, not per pixel
 #else
@@ -126,6 +132,9 @@ flat in vec3 vSun;
 #if SHADOW_MODE != 0
 in vec3 vShadow;
 flat in vec3 vShadowOffset;
+#endif
+#if LIGHT_COUNT > 0
+flat in vec3 vNormal;
 #endif
 #elif FLAT_NORMALS
 flat in vec3 vNormal;
@@ -199,6 +208,9 @@ float SunShadow(vec3 n, float distanceToCamera) {
 
 void main() {
 #if FACE_LIGHT
+#if LIGHT_COUNT > 0
+    vec3 n = vNormal; // one-sided: only the front is drawn
+#endif
 #elif FLAT_NORMALS
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
 #else
@@ -215,30 +227,32 @@ void main() {
 
 #if UNLIT
     vec3 light = vec3(1.0);
-#elif FACE_LIGHT
-#if SHADOW_MODE != 0
-    vec3 light = vAmbient + vSun * SunShadowAt(vShadow + vShadowOffset, distanceToCamera);
 #else
+#if FACE_LIGHT && SHADOW_MODE != 0
+    vec3 light = vAmbient + vSun * SunShadowAt(vShadow + vShadowOffset, distanceToCamera);
+#elif FACE_LIGHT
     vec3 light = vAmbient + vSun;
-#endif
 #else
     vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     if (uSunOn == 1) {
         float ndl = max(dot(n, -uSunDirection), 0.0);
         if (ndl > 0.0) light += uSunRadiance * ndl * SunShadow(n, distanceToCamera);
     }
+#endif
+#if !FACE_LIGHT || LIGHT_COUNT > 0
     // Divisions cost the software rasteriser several multiplies each: the range comes as
     // 1 / range^2, and 1 / d^2 is the square of the inverse length the direction needs.
+    // Out of range the window is 0: no branch, which would cost it masks and not the work.
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorld;
         float d2 = dot(d, d);
         float ratio = d2 * uLightPosRange[i].w;
-        if (ratio >= 1.0) continue;
         float window = clamp(1.0 - ratio * ratio, 0.0, 1.0);
         float inverse = inversesqrt(max(d2, 1e-8));
         float attenuation = window * window * min(inverse * inverse, 100.0);
         light += uLightRadiance[i] * max(dot(n, d * inverse), 0.0) * attenuation;
     }
+#endif
 #endif
     vec3 color = albedo * light + LOOK_EMISSION;
     color = mix(uFogColor, color, FogVisibility(distanceToCamera));

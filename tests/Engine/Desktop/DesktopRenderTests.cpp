@@ -572,6 +572,66 @@ TEST_F(DesktopRender, AnInstancedBatchDrawsWhatItsMembersDrawOneByOne) {
     EXPECT_GT(Luma(together.AtWorld(camera, {-4.5f, 0.8f, 3.75f})), Luma(together.AtWorld(camera, {-1.5f, 0.8f, 3.75f})));
 }
 
+// Flat one-sided faces take their ambient light and the sun's angle once per face and only
+// the shadow and the lanterns per pixel; the same faces drawn two-sided go all per pixel.
+// Closed boxes and a lawn seen from above show the same either way, merged or on their own.
+TEST_F(DesktopRender, LanternLitFacesLitOncePerFaceMatchThePerPixelPath) {
+    const auto build = [](bool merged, bool twoSided) {
+        return [merged, twoSided](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 3, -4});
+            eye.SetEulerAngles({20, 0, 0});
+            AddSun(scene, {45, 150, 0});
+            Engine::RenderSettings::Sun()->SetIntensity(0.4f);
+            auto& lawn = AddLawn(scene, 3);
+            lawn.SetStatic(merged);
+            lawn.MaterialForSubMesh(0)->SetDoubleSided(twoSided);
+            for (const glm::vec3& at : {glm::vec3(-3.0f, 1.2f, 3.5f), glm::vec3(0.5f, 0.8f, 5.0f), glm::vec3(3.5f, 1.5f, 2.5f)}) {
+                auto& lamp = scene.CreateGameObject("Lantern");
+                lamp.GetTransform().SetPosition(at);
+                auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+                light.SetColor(Srgb(1, 0.8f, 0.5f));
+                light.SetIntensity(4.0f);
+                light.SetRange(4.0f);
+            }
+            auto paint = Material::Create("Paint");
+            paint->SetColor("_BaseColor", Srgb(0.6f, 0.45f, 0.3f));
+            paint->SetDoubleSided(twoSided);
+            for (int i = 0; i < 8; ++i) {
+                auto& box = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Box");
+                box.GetTransform().SetPosition({-4.0f + static_cast<float>(i) * 1.1f, 0.4f, 3.0f + static_cast<float>(i % 3)});
+                box.GetTransform().SetEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+                box.GetTransform().SetLocalScale({0.7f, 0.8f, 0.7f});
+                auto* renderer = box.GetComponent<Engine::MeshRenderer>();
+                renderer->SetSharedMaterial(paint);
+                renderer->SetStatic(merged);
+            }
+        };
+    };
+    Engine::QualitySettings::SetLevels({{"Near shadows", true, 2048, 16.0f, 8, 1}}, 0);
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "on their own");
+        const std::string name = merged ? "-merged" : "";
+        const Image once = Render("face-lit" + name, build(merged, false));
+        const Image perPixel = Render("pixel-lit" + name, build(merged, true));
+        int differing = 0;
+        float worst = 0.0f;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const glm::vec3 d = glm::abs(once.At(x, y) - perPixel.At(x, y));
+                const float most = std::max({d.r, d.g, d.b});
+                worst = std::max(worst, most);
+                differing += most > 1.5f / 255.0f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ by up to " << worst * 255.0f << " of 255";
+        // The lanterns show on the lawn: under one it is brighter than between them.
+        const Engine::Camera& camera = *MainCamera();
+        EXPECT_GT(Luma(once.AtWorld(camera, {-3.0f, 0.0f, 3.5f})), Luma(once.AtWorld(camera, {-1.2f, 0.0f, 7.5f})) + 0.05f);
+    }
+    Engine::QualitySettings::Reset();
+}
+
 // Merged scenery takes its look from the draw, renderers on their own from their instance:
 // either way vertex colours tint the base colour and a material's emission glows.
 TEST_F(DesktopRender, VertexColoursAndEmissionShowMergedOrOnTheirOwn) {
@@ -644,6 +704,51 @@ TEST_F(DesktopRender, FacesLitByTheSunAloneTakeTheirShadowsNearAndFar) {
             EXPECT_GT(open, 0.3f);
         }
     }
+}
+
+// Under a moon below the horizon, whose light travels upwards, the merged ground's faces get
+// none of it and are drawn without looking up its shadow, the same pixels as the ground on
+// its own (which looks them up); with the sun above, the merged ground takes its shadows.
+TEST_F(DesktopRender, FacesTurnedFromTheSunSkipItsShadowAndLookTheSame) {
+    constexpr long LawnTriangles = 200;
+    const auto build = [](bool merged, float sunPitch) {
+        return [merged, sunPitch](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 4, -6});
+            eye.SetEulerAngles({20, 0, 0});
+            AddSun(scene, {sunPitch, 130, 0});
+            AddLawn(scene, 6).SetStatic(merged);
+            auto& lamp = scene.CreateGameObject("Lantern");
+            lamp.GetTransform().SetPosition({-1.0f, 1.5f, 3.0f});
+            auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+            light.SetIntensity(3.0f);
+            light.SetRange(5.0f);
+            // Off the ground, so no edge of theirs meets it.
+            for (const glm::vec3& at : {glm::vec3(-2, 2, 2), glm::vec3(2, 1.5f, 5)}) {
+                auto& pillar = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Pillar");
+                pillar.GetTransform().SetPosition(at);
+                pillar.GetTransform().SetLocalScale({1, 2, 1});
+            }
+        };
+    };
+    const Image ownMoon = Render("moon", build(false, -25.0f));
+    const long ownShadowed = renderer_->LastStats().ShadowedTriangles;
+    const Image mergedMoon = Render("moon-merged", build(true, -25.0f));
+    const long mergedShadowed = renderer_->LastStats().ShadowedTriangles;
+    EXPECT_EQ(mergedShadowed, ownShadowed - LawnTriangles);
+    int differing = 0;
+    float worst = 0.0f;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const glm::vec3 d = glm::abs(mergedMoon.At(x, y) - ownMoon.At(x, y));
+            const float most = std::max({d.r, d.g, d.b});
+            worst = std::max(worst, most);
+            differing += most > 1.5f / 255.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ by up to " << worst * 255.0f << " of 255";
+    Render("sun-merged", build(true, 50.0f));
+    EXPECT_EQ(renderer_->LastStats().ShadowedTriangles, renderer_->LastStats().LitTriangles);
 }
 
 // Small round shapes are drawn with fewer facets, merged or on their own, yet cover nearly
