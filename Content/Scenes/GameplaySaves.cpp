@@ -22,6 +22,7 @@
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
+#include "Runtime/UI/Windows/GardenUpdatePresenter.h"
 
 namespace Content {
 
@@ -132,6 +133,9 @@ void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, c
     }
     coordinator.PlaceablePotItem = std::dynamic_pointer_cast<const Config::Inventory::Item::PlaceablePotItemConfig>(
         byName["Items/Pots/LaboratoryPot"]);
+
+    // The update offer saves through it before an install restarts the game.
+    if (auto* update = scene.FindFirst<Runtime::UI::Windows::GardenUpdatePresenter>(true)) update->SaveController = &coordinator;
 
     Runtime::Installers::GameplayInstaller* installer = FindInstaller(scene);
     if (installer == nullptr) {
