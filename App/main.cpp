@@ -40,6 +40,7 @@
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Time/Time.h"
 
 namespace {
 
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
         store.Update = options.StoreUpdate == "downloaded" ? Engine::LocalStoreUpdateService::DownloadedUpdate()
                                                            : Engine::LocalStoreUpdateService::AvailableUpdate();
         store.Restart = [] {
-            Engine::Log::Info("Store update installed; restarting the game");
+            Engine::Log::Info("Store update installed at frame " + std::to_string(Engine::Time::FrameCount()) +
+                              "; restarting the game");
             updateInstalled = true;
         };
         Engine::LocalStoreUpdateService::Install(host, std::move(store));
