@@ -52,17 +52,17 @@ GameplayUpdateOffer BuildGameplayUpdateOffer(Engine::Scene& scene, const Engine:
 
     GameObject& panel = FromTemplate(scene, templates, PrimaryPanelTemplateName, root);
     panel.SetName("Content");
-    At(panel, {0.5f, 0.5f}, {0, 0}, {720, 420});
+    At(panel, {0.5f, 0.5f}, {0, 0}, {700, 380});
     if (auto* group = panel.GetComponent<Engine::UI::VerticalLayoutGroup>()) group->SetEnabled(false);
     window.Title = &Label(panel, "Title", Windows::GardenUpdateWindow::AvailableTitle, Theme::UiTextVariant::Title);
-    At(window.Title->GetGameObject(), {0.5f, 1.0f}, {0, -70}, {640, 72});
+    At(window.Title->GetGameObject(), {0.5f, 1.0f}, {0, -64}, {640, 72});
     window.Message = &Label(panel, "Message", Windows::GardenUpdateWindow::AvailableMessage, Theme::UiTextVariant::Body);
-    At(window.Message->GetGameObject(), {0.5f, 0.5f}, {0, 18}, {620, 150});
+    At(window.Message->GetGameObject(), {0.5f, 0.5f}, {0, 30}, {600, 110});
 
     const auto button = [&](const char* templateName, const char* name, const char* text, float x) {
         GameObject& go = FromTemplate(scene, templates, templateName, panel);
         go.SetName(name);
-        At(go, {0.5f, 0.0f}, {x, 70}, {280, 68});
+        At(go, {0.5f, 0.0f}, {x, 64}, {270, 68});
         auto* label = go.GetComponentInChildren<Engine::UI::TextLabel>(true);
         if (label) {
             label->SetText(text);
@@ -70,9 +70,9 @@ GameplayUpdateOffer BuildGameplayUpdateOffer(Engine::Scene& scene, const Engine:
         }
         return std::pair{go.GetComponent<Engine::UI::Button>(), label};
     };
-    const auto [later, laterLabel] = button(SecondaryButtonTemplateName, "Later", Windows::GardenUpdateWindow::LaterText, -150);
+    const auto [later, laterLabel] = button(SecondaryButtonTemplateName, "Later", Windows::GardenUpdateWindow::LaterText, -145);
     const auto [accept, acceptLabel] =
-        button(PrimaryButtonTemplateName, "Accept", Windows::GardenUpdateWindow::AvailableAccept, 150);
+        button(PrimaryButtonTemplateName, "Accept", Windows::GardenUpdateWindow::AvailableAccept, 145);
     window.LaterButton = later;
     window.AcceptButton = accept;
     window.AcceptLabel = acceptLabel;
