@@ -70,6 +70,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--store-update") {
+            if (!value(line.StoreUpdate)) return std::nullopt;
+            if (line.StoreUpdate != "available" && line.StoreUpdate != "downloaded") {
+                error = "--store-update must be available or downloaded, got '" + line.StoreUpdate + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--input-mode") {
             if (!value(line.InputMode)) return std::nullopt;
             if (line.InputMode != "pc" && line.InputMode != "mobile") {
@@ -95,6 +101,8 @@ std::string CommandLine::Usage() {
            "  --input-script FILE replay the input timeline in FILE instead of the devices\n"
            "  --record-input FILE write this run's input to FILE as such a timeline\n"
            "  --seed N            seed every random draw with N, to replay a run (else drawn and logged)\n"
+           "  --store-update available|downloaded  a stand-in app store offers an update to download,\n"
+           "                      or one already downloaded to install (installing quits the game)\n"
            "  --help              this text\n";
 }
 

@@ -25,6 +25,9 @@ struct CommandLine {
     std::string RecordInput;
     // The seed of every random draw; without it one is drawn at start and logged.
     std::optional<std::uint64_t> Seed;
+    // "available" or "downloaded": a stand-in app store offers an update in that state;
+    // empty: no store, as on the desktop.
+    std::string StoreUpdate;
 
     // Null with a message in error for an unknown flag or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

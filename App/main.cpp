@@ -34,11 +34,13 @@
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/ContentLocation.h"
 #include "Engine/Platform/DefaultRandomValueSource.h"
+#include "Engine/Platform/LocalStoreUpdateService.h"
 #include "Engine/Render/FrameRate.h"
 #include "Engine/Render/Overlay2D.h"
 #include "Engine/Render/QualitySettings.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Time/Time.h"
 
 namespace {
 
@@ -61,12 +63,15 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
+// Set when the stand-in store installs an update: the game quits as the restart would.
+bool updateInstalled = false;
+
 int RunHeadless(Engine::Host& host, const App::CommandLine& options) {
     for (const int stop : {SIGTERM, SIGINT, SIGHUP}) std::signal(stop, RequestStop);
     auto& scenes = host.Scenes();
     scenes.LoadScene(0);
     const int frames = options.Frames.value_or(600);
-    for (int i = 0; i < frames && stopRequested == 0; ++i) host.Step(FixedStep);
+    for (int i = 0; i < frames && stopRequested == 0 && !updateInstalled; ++i) host.Step(FixedStep);
     if (stopRequested != 0) Engine::Log::Info("Stopped by a signal; quitting");
     host.NotifyQuit();
     return 0;
@@ -84,7 +89,7 @@ int RunDesktop(Engine::Host& host, const App::CommandLine& options, Engine::SdlW
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frame = 0;
-    while (!window.QuitRequested()) {
+    while (!window.QuitRequested() && !updateInstalled) {
         const auto frameStart = Clock::now();
         window.PumpEvents();
         if (window.QuitRequested()) break;
@@ -269,6 +274,19 @@ int main(int argc, char** argv) {
     // runs on without input.
     if (script) Engine::InputSystem::Install(host, std::make_shared<Engine::ScriptedInputBackend>(*script));
     if (!options.RecordInput.empty()) Engine::InputSystem::Of(host).StartRecording();
+
+    // The desktop has no app store; this stand-in lets a player and the playthroughs see the offers.
+    if (!options.StoreUpdate.empty()) {
+        Engine::LocalStoreUpdateOptions store;
+        store.Update = options.StoreUpdate == "downloaded" ? Engine::LocalStoreUpdateService::DownloadedUpdate()
+                                                           : Engine::LocalStoreUpdateService::AvailableUpdate();
+        store.Restart = [] {
+            Engine::Log::Info("Store update installed at frame " + std::to_string(Engine::Time::FrameCount()) +
+                              "; restarting the game");
+            updateInstalled = true;
+        };
+        Engine::LocalStoreUpdateService::Install(host, std::move(store));
+    }
 
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();

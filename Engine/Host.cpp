@@ -11,6 +11,7 @@
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Platform/IStoredSettings.h"
+#include "Engine/Platform/IStoreUpdateService.h"
 #include "Engine/Platform/IUtcClock.h"
 #include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/IResources.h"
@@ -88,6 +89,7 @@ void Host::BindPlatformServices(DI::Container& container) {
     BindIfProvided<IRandomValueSource>(container, *this);
     BindIfProvided<IResources>(container, *this);
     BindIfProvided<AssetTypeRegistry>(container, *this);
+    BindIfProvided<IStoreUpdateService>(container, *this);
     container.Bind<SceneManager>().FromInstance(*scenes_);
 }
 

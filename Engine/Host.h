@@ -92,8 +92,8 @@ public:
 
     // Binds what game code may take from the platform into a container, as every scene
     // container gets before its installers: IApplication, IStoredSettings, IFileSystem,
-    // IUtcClock, IRandomValueSource, IResources, AssetTypeRegistry (those provided) and
-    // the SceneManager.
+    // IUtcClock, IRandomValueSource, IResources, AssetTypeRegistry, IStoreUpdateService
+    // (those provided) and the SceneManager.
     void BindPlatformServices(DI::Container& container);
 
     // Application events, delivered to every live behaviour.

@@ -23,6 +23,7 @@
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Shop/MerchantVisitController.h"
+#include "Runtime/UI/Windows/GardenUpdatePresenter.h"
 
 namespace Content {
 
@@ -133,6 +134,9 @@ void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, c
     }
     coordinator.PlaceablePotItem = std::dynamic_pointer_cast<const Config::Inventory::Item::PlaceablePotItemConfig>(
         byName["Items/Pots/LaboratoryPot"]);
+
+    // The update offer saves through it before an install restarts the game.
+    if (auto* update = scene.FindFirst<Runtime::UI::Windows::GardenUpdatePresenter>(true)) update->SaveController = &coordinator;
 
     Runtime::Installers::GameplayInstaller* installer = FindInstaller(scene);
     if (installer == nullptr) {

@@ -7,6 +7,7 @@
 #include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
+#include "Content/Scenes/GameplayUpdateOffer.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
 #include "Content/UiArt/UiArt.h"
@@ -37,6 +38,7 @@
 #include "Runtime/UI/Theme/UiTextThemeComponent.h"
 #include "Runtime/UI/Windows/GardenLinksConfig.h"
 #include "Runtime/UI/Windows/GardenMainMenu.h"
+#include "Runtime/UI/Windows/GardenUpdateWindow.h"
 #include "Runtime/UI/Windows/LoseWindow.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/PlayerInventoryWindow.h"
@@ -332,6 +334,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     BuildPlantInspectionCard(scene, templates, canvas);
     built.Lose = &builder.Lose(canvas);
     auto& encyclopedia = BuildZombieEncyclopediaWindow(scene, templates, resources, sprites, canvas);
+    const GameplayUpdateOffer update = BuildGameplayUpdateOffer(scene, templates, sprites, canvas);
     built.Settings = &builder.Settings(canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
@@ -340,6 +343,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
     controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding, built.Settings};
     controller.windows.emplace_back(&encyclopedia);
+    controller.windows.emplace_back(update.Window);
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;

@@ -77,4 +77,18 @@ TEST(CommandLine, TheLargestWindowIsAcceptedAndTheHelpGivesTheDefaults) {
     EXPECT_NE(usage.find("600"), std::string::npos) << usage;
 }
 
+TEST(CommandLine, TheStoreUpdateFlagTakesAvailableOrDownloaded) {
+    std::string error;
+    for (const char* state : {"available", "downloaded"}) {
+        const auto line = App::CommandLine::Parse({"--store-update", state}, error);
+        ASSERT_TRUE(line.has_value()) << error;
+        EXPECT_EQ(line->StoreUpdate, state);
+    }
+    EXPECT_TRUE(App::CommandLine::Parse({}, error)->StoreUpdate.empty()) << "no store unless asked for";
+    EXPECT_FALSE(App::CommandLine::Parse({"--store-update", "ready"}, error).has_value());
+    EXPECT_NE(error.find("--store-update must be available or downloaded, got 'ready'"), std::string::npos) << error;
+    EXPECT_FALSE(App::CommandLine::Parse({"--store-update"}, error).has_value());
+    EXPECT_NE(App::CommandLine::Usage().find("--store-update available|downloaded"), std::string::npos);
+}
+
 } // namespace

@@ -336,4 +336,43 @@ TEST_F(PlaythroughTest, TheWatermelonWaitsForAFreeSlotAndTheNextWaveForTheClosed
     }
 }
 
+// Settings the game left in this test's data folder.
+Json StoredSettings(const fs::path& folder) {
+    std::ifstream in(folder / "settings.json", std::ios::binary);
+    return Json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), nullptr, false);
+}
+
+// The stand-in store offers a download on the main menu; the player takes it, puts off the
+// install offer that follows and continues the garden, which then runs.
+TEST_F(PlaythroughTest, TheStoreOffersTheDownloadThenTheInstallAndLaterPutsItOff) {
+    const Run run = Play("update-later.txt", 900, "--store-update available");
+    ExpectClean(run);
+    const Json settings = StoredSettings(data);
+    ASSERT_TRUE(settings.is_object()) << run.Output;
+    const Json& stamps = settings["strings"];
+    for (const char* key : {"Garden.Update.OfferUtc", "Garden.Update.InstallUtc"}) {
+        ASSERT_TRUE(stamps.contains(key)) << key << " in " << settings;
+        EXPECT_GT(std::stoll(stamps[key].get<std::string>()), 638396640000000000LL) << "a tick stamp after 2024";
+    }
+    EXPECT_FALSE(run.Has("Store update installed")) << "nothing installed";
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    // Four seconds of play after "Позже" and the continue, at a tenth of a game hour each:
+    // the offer closed, and the menu let the game go on.
+    EXPECT_GT(save["Calendar"]["Hour"].get<float>(), 5.3f) << save["Calendar"];
+}
+
+// The stand-in store has the update downloaded: the player installs it from the main menu,
+// the game saves, and quits at once, cleanly, as the restart would.
+TEST_F(PlaythroughTest, InstallingADownloadedUpdateSavesAndQuits) {
+    const Run run = Play("update-install.txt", 2000, "--store-update downloaded");
+    ExpectClean(run);
+    const std::regex installed("Store update installed at frame ([0-9]+); restarting the game\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.Output, match, installed)) << run.Output;
+    EXPECT_LT(std::stoi(match[1].str()), 400) << "quit right after the install, not at the last frame";
+    EXPECT_TRUE(StoredSettings(data)["strings"].contains("Garden.Update.InstallUtc"));
+    EXPECT_TRUE(Save().is_object()) << "saved before the install";
+}
+
 } // namespace

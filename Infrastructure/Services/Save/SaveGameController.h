@@ -12,6 +12,7 @@
 #include "Engine/Routines/Routine.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Infrastructure/Services/Save/ISaveGameStateProvider.h"
+#include "Infrastructure/Services/Save/ISaveNow.h"
 #include "Infrastructure/Services/Save/ISaveRestoreSource.h"
 #include "Infrastructure/Services/Save/SaveRequestKind.h"
 #include "Infrastructure/Services/Save/WorldItemTemplateMapping.h"
@@ -53,7 +54,10 @@ class TutorialSaveRepairer;
 // turns requests and door and inventory changes into autosaves, writes at most one save
 // file a frame from its late update, takes the morning checkpoints, and flushes a save
 // when the game loses focus, is minimised or quits.
-class SaveGameController final : public Engine::Behaviour, public ISaveGameStateProvider, public ISaveRestoreSource {
+class SaveGameController final : public Engine::Behaviour,
+                                 public ISaveGameStateProvider,
+                                 public ISaveRestoreSource,
+                                 public ISaveNow {
 public:
     // Set by the scene builder.
     float SaveDelay = 0.25f;
@@ -91,7 +95,7 @@ public:
     void RestoreState(PlayerSaves::PlayerSaveData& saveData) override;
 
     // Saves at once; true when the file was written.
-    bool TrySaveNow();
+    bool TrySaveNow() override;
     void SaveNow() { TrySaveNow(); }
     void RequestImmediateSave();
 
