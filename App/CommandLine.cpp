@@ -70,6 +70,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--ads") {
+            if (!value(line.Ads)) return std::nullopt;
+            if (line.Ads != "placeholder" && line.Ads != "no-fill") {
+                error = "--ads must be placeholder or no-fill, got '" + line.Ads + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--input-mode") {
             if (!value(line.InputMode)) return std::nullopt;
             if (line.InputMode != "pc" && line.InputMode != "mobile") {
@@ -95,6 +101,7 @@ std::string CommandLine::Usage() {
            "  --input-script FILE replay the input timeline in FILE instead of the devices\n"
            "  --record-input FILE write this run's input to FILE as such a timeline\n"
            "  --seed N            seed every random draw with N, to replay a run (else drawn and logged)\n"
+           "  --ads placeholder|no-fill  stand-in test adverts, or a stand-in that never has one\n"
            "  --help              this text\n";
 }
 

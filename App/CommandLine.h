@@ -25,6 +25,8 @@ struct CommandLine {
     std::string RecordInput;
     // The seed of every random draw; without it one is drawn at start and logged.
     std::optional<std::uint64_t> Seed;
+    // Stand-in adverts: "placeholder" or "no-fill"; empty for none.
+    std::string Ads;
 
     // Null with a message in error for an unknown flag or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/DesktopAds.h"
 #include "App/DesktopLinks.h"
 #include "App/StartupChecks.h"
 #include "Content/GameContent.h"
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
     if (script) Engine::InputSystem::Install(host, std::make_shared<Engine::ScriptedInputBackend>(*script));
     if (!options.RecordInput.empty()) Engine::InputSystem::Of(host).StartRecording();
 
+    App::InstallDesktopAds(host, options.Ads, inputMode);
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();
     if (host.Scenes().SceneNames().empty()) {

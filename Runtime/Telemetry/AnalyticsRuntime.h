@@ -37,6 +37,9 @@ struct TelemetryPlatform {
     const Engine::IApplication* Application = nullptr;
     // Asked only when the SDK is started.
     std::function<Engine::Analytics::IAnalyticsSdk*()> Sdk;
+    // The platform offers a phone's services (an ads SDK stand-in on the desktop), so
+    // telemetry boots as it does on a phone.
+    bool PhoneServices = false;
 };
 
 // The shipped telemetry sink: starts the analytics SDK in the background, holds up to
