@@ -46,6 +46,10 @@ std::size_t ScriptedAdsSdk::HeldForLater() const {
 void ScriptedAdsSdk::AnswerInitialized(Delivery delivery, bool success, std::vector<std::string> errors) {
     Interstitial.Initialized = success;
     Rewarded.Initialized = success;
+    if (success) {
+        Interstitial.Loaded = true;
+        Rewarded.Loaded = true;
+    }
     Deliver(delivery, [this, errors = std::move(errors)] { Initialized.Raise(errors); });
 }
 
@@ -77,6 +81,15 @@ void ScriptedAdsSdk::Initialize(const std::string& appKey, const std::vector<AdT
     Log("Initialize(" + appKey + ", " + std::to_string(types.size()) + " types)");
     if (OnInitialize) OnInitialize();
 }
+
+ScriptedAdsSdk::TypeState& ScriptedAdsSdk::State(AdType type) {
+    if (StateThrows) throw std::runtime_error("SDK state unreadable");
+    return type == AdType::Interstitial ? Interstitial : Rewarded;
+}
+
+bool ScriptedAdsSdk::IsInitialized(AdType type) { return State(type).Initialized; }
+bool ScriptedAdsSdk::IsLoaded(AdType type) { return State(type).Loaded; }
+bool ScriptedAdsSdk::CanShow(AdType type) { return State(type).Showable; }
 
 bool ScriptedAdsSdk::ShowInterstitial() {
     Log("ShowInterstitial");

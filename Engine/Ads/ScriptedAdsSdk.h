@@ -31,6 +31,8 @@ public:
     };
     TypeState Interstitial;
     TypeState Rewarded;
+    // IsInitialized, IsLoaded and CanShow throw.
+    bool StateThrows = false;
     std::vector<std::string> Networks{"scripted"};
     bool NetworksThrow = false;
 
@@ -66,9 +68,9 @@ public:
     void SetLogLevel(SdkLogLevel level) override;
     void SetAutoCache(AdType type, bool enabled) override;
     void Initialize(const std::string& appKey, const std::vector<AdType>& types) override;
-    bool IsInitialized(AdType type) override { return State(type).Initialized; }
-    bool IsLoaded(AdType type) override { return State(type).Loaded; }
-    bool CanShow(AdType type) override { return State(type).Showable; }
+    bool IsInitialized(AdType type) override;
+    bool IsLoaded(AdType type) override;
+    bool CanShow(AdType type) override;
     bool ShowInterstitial() override;
     bool ShowRewardedVideo() override;
     std::vector<std::string> NetworkNames(AdType type) override;
@@ -79,7 +81,7 @@ public:
     void ShowPrivacyOptionsForm() override;
 
 private:
-    TypeState& State(AdType type) { return type == AdType::Interstitial ? Interstitial : Rewarded; }
+    TypeState& State(AdType type);
     void Log(std::string call);
 
     mutable std::mutex mutex_;

@@ -71,6 +71,10 @@ void AnalyticsRuntime::ResetConsentStatics() {
     s.instance = nullptr;
 }
 
+bool AnalyticsRuntime::AnalyticsConsentExpected() { return Statics().analyticsConsentExpected; }
+
+std::optional<bool> AnalyticsRuntime::AnalyticsConsent() { return Statics().analyticsConsent; }
+
 void AnalyticsRuntime::ExpectAnalyticsConsent() { Statics().analyticsConsentExpected = true; }
 
 void AnalyticsRuntime::SetAnalyticsConsent(bool granted) {

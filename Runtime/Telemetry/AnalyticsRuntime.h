@@ -86,6 +86,9 @@ public:
     static void ExpectAnalyticsConsent();
     // Stores the answer; applied at once when the SDK is ready, else when it becomes ready.
     static void SetAnalyticsConsent(bool granted);
+    static bool AnalyticsConsentExpected();
+    // The last answer given, if any.
+    static std::optional<bool> AnalyticsConsent();
     static const std::string& Status();
     static AnalyticsRuntime* Instance();
 
