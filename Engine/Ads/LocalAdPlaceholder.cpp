@@ -35,6 +35,10 @@ UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::str
     label.SetAlignment(UI::TextAlignment::Center);
     label.SetColor(Color(1, 1, 1, 1));
     label.SetRaycastTarget(false);
+    // Long texts (a language's longer words) shrink to fit rather than spill over the card.
+    label.SetEnableAutoSizing(true);
+    label.SetFontSizeMin(size * 0.5f);
+    label.SetFontSizeMax(size);
     return label;
 }
 
@@ -71,15 +75,14 @@ void LocalAdPlaceholder::Setup(const Texts& texts, double seconds, bool tapClose
     GameObject& card = UI::UiFactory::CreateUiObject("Card", root);
     Place(card, {0.3f, 0.28f}, {0.7f, 0.72f});
     card.AddComponent<UI::Image>().SetColor(Color(0.17f, 0.33f, 0.2f, 1.0f));
-    Label(card, "Title", texts.Title, 44, {0.05f, 0.68f}, {0.95f, 0.95f});
-    if (!texts.Body.empty()) {
-        UI::TextLabel& body = Label(card, "Body", texts.Body, 24, {0.08f, 0.36f}, {0.92f, 0.68f});
-        body.SetEnableWordWrapping(true);
-    }
-    if (counting_) countdown_ = &Label(card, "Countdown", "", 30, {0.05f, 0.42f}, {0.95f, 0.62f});
+    const bool body = !texts.Body.empty();
+    Label(card, "Title", texts.Title, 44, {0.05f, 0.72f}, {0.95f, 0.95f});
+    if (body) Label(card, "Body", texts.Body, 24, {0.08f, 0.5f}, {0.92f, 0.72f}).SetEnableWordWrapping(true);
+    if (counting_)
+        countdown_ = &Label(card, "Countdown", "", 30, {0.05f, body ? 0.32f : 0.4f}, {0.95f, body ? 0.48f : 0.62f});
     const bool two = !texts.Secondary.empty();
     primary_ = &MakeButton(card, "Primary", texts.Primary, {two ? 0.08f : 0.3f, 0.08f}, {two ? 0.46f : 0.7f, 0.3f},
-                           Color(0.85f, 0.62f, 0.2f, 1.0f));
+                           Color(0.7f, 0.42f, 0.08f, 1.0f));
     // An advert's only button closes it early; a form's first button is its yes.
     clicks_.push_back(primary_->OnClick().Add([this, two] { End(two); }));
     if (two) {

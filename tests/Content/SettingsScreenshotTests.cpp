@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "Engine/Ads/ScriptedAdsSdk.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/GameObject.h"
@@ -20,7 +21,6 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/Settings/IGameSettingsService.h"
-#include "Engine/Ads/ScriptedAdsSdk.h"
 #include "Runtime/AnalyticsIntegration/AdsConfig.h"
 #include "Runtime/AnalyticsIntegration/AdsRuntime.h"
 #include "Runtime/Localization/GameLocalization.h"
