@@ -111,12 +111,12 @@ TEST_F(AdsRewardedTest, TimeAwayNeverCountsTowardTheWaits) {
     sdk->Rewarded.Loaded = false;
     ASSERT_TRUE(Request());
     Advance(5);
-    runtime->OnApplicationPause(true);
+    host.NotifyPause(true); // reaches the runtime on its object kept across loads
     Advance(60);
-    runtime->OnApplicationPause(false);
-    runtime->OnApplicationFocus(false);
+    host.NotifyPause(false);
+    host.NotifyFocus(false);
     Advance(60);
-    runtime->OnApplicationFocus(true);
+    host.NotifyFocus(true);
     Advance(2.75);
     EXPECT_TRUE(runtime->RewardedBusy());
     EXPECT_TRUE(calls.empty());
