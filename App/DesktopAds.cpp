@@ -16,9 +16,12 @@ void InstallDesktopAds(Engine::Host& host, const std::string& mode, Engine::Desk
     auto store = std::make_shared<Engine::Ads::StoredTcfConsentStore>(host.Get<Engine::IStoredSettings>());
     Engine::Ads::LocalAdsOptions options;
     options.NoFill = mode == "no-fill";
-    options.Translate = [](const std::string& text) { return Runtime::Localization::GameLocalization::Translate(text); };
+    options.Translate = [](const std::string& text) {
+        return Runtime::Localization::GameLocalization::Translate(text);
+    };
     options.TouchMode = [inputMode] { return inputMode == Engine::DesktopInputMode::Mobile; };
-    Engine::Ads::AdsSdk::Install(host, std::make_shared<Engine::Ads::LocalAdsSdk>(host.Scenes(), *store, std::move(options)));
+    Engine::Ads::AdsSdk::Install(host,
+                                 std::make_shared<Engine::Ads::LocalAdsSdk>(host.Scenes(), *store, std::move(options)));
     host.Provide<Engine::Ads::ITcfConsentStore>(std::move(store));
 }
 

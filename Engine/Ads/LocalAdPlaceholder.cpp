@@ -25,8 +25,8 @@ UI::RectTransform& Place(GameObject& object, glm::vec2 min, glm::vec2 max) {
     return *rect;
 }
 
-UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text, float size,
-                     glm::vec2 min, glm::vec2 max) {
+UI::TextLabel& Label(GameObject& parent, const std::string& name, const std::string& text, float size, glm::vec2 min,
+                     glm::vec2 max) {
     GameObject& object = UI::UiFactory::CreateUiObject(name, parent);
     Place(object, min, max);
     auto& label = object.AddComponent<UI::TextLabel>();

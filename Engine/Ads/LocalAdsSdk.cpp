@@ -38,7 +38,9 @@ LocalAdPlaceholder& NewCard(SceneManager& scenes) {
 } // namespace
 
 LocalAdsSdk::LocalAdsSdk(SceneManager& scenes, ITcfConsentStore& store, LocalAdsOptions options)
-    : scenes_(scenes), store_(store), options_(std::move(options)) {
+    : scenes_(scenes),
+      store_(store),
+      options_(std::move(options)) {
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -52,7 +54,8 @@ LocalAdsSdk::~LocalAdsSdk() {
 }
 
 void LocalAdsSdk::Post(double delaySeconds, std::function<void()> action) {
-    const auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
+    const auto at =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back({at, std::move(action)});
@@ -130,9 +133,7 @@ bool LocalAdsSdk::ShowInterstitial() {
     card.Setup({Text("Рекламная пауза"), "", Text("Осталось {0} с"), Text("Закрыть"), ""}, options_.InterstitialSeconds,
                tap, [this](bool) {
                    showing_ = false;
-                   Post(0, [this] {
-                       InterstitialClosed.Raise();
-                   });
+                   Post(0, [this] { InterstitialClosed.Raise(); });
                    Post(options_.LoadDelaySeconds, [this] { Load(AdType::Interstitial, false); });
                });
     Post(0, [this] {

@@ -74,7 +74,9 @@ private:
     void Post(double delaySeconds, std::function<void()> action);
     void Run();
     void Load(AdType type, bool precache);
-    std::atomic<bool>& LoadedFlag(AdType type) { return type == AdType::Interstitial ? interstitialLoaded_ : rewardedLoaded_; }
+    std::atomic<bool>& LoadedFlag(AdType type) {
+        return type == AdType::Interstitial ? interstitialLoaded_ : rewardedLoaded_;
+    }
     std::string Text(const std::string& source) const;
 
     SceneManager& scenes_;

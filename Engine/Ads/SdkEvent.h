@@ -13,8 +13,7 @@ namespace Engine::Ads {
 // An event an SDK may raise from any thread. Handlers run on the raising thread; once a
 // subscription is reset no handler of it runs or is still running, so a listener may go
 // right after letting go. Handlers must not block.
-template <class... Args>
-class SdkEvent {
+template <class... Args> class SdkEvent {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -58,9 +58,9 @@ std::string AdRevenueTelemetry::NormalizeFormat(const std::string& value) {
 }
 
 void AdRevenueTelemetry::Invalid(const std::string& reason, bool testMode) {
-    Telemetry::GameTelemetry::Track("ad_revenue_invalid", {{"ad_platform", AdsRuntime::SdkName},
-                                                           {"reason", reason},
-                                                           {"test_mode", testMode ? 1 : 0}});
+    Telemetry::GameTelemetry::Track(
+        "ad_revenue_invalid",
+        {{"ad_platform", AdsRuntime::SdkName}, {"reason", reason}, {"test_mode", testMode ? 1 : 0}});
 }
 
 void AdRevenueTelemetry::Track(const Engine::Ads::AdRevenueInfo* record, bool testMode, const std::string& placement) {

@@ -45,9 +45,7 @@ Statics& State() {
     return statics;
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
 std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
     std::string joined;
@@ -79,7 +77,8 @@ void AdsRuntime::ResetStatics() {
     State().status = "Not started";
 }
 
-void AdsRuntime::Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry, const AdsPlatform& given) {
+void AdsRuntime::Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                           const AdsPlatform& given) {
     if (registry) RegisterAdsConfigTypes(*registry);
     std::shared_ptr<const AdsConfig> loaded;
     try {
@@ -254,22 +253,21 @@ void AdsRuntime::Subscribe() {
             info ? std::make_shared<const Engine::Ads::AdRevenueInfo>(*info) : nullptr;
         Enqueue(Kind::Other, [this, copy] { OnRevenue(copy); });
     }));
-    subs.push_back(s.InterstitialLoaded.Add([this](bool precache) {
-        Enqueue(Kind::Other, [this, precache] { OnInterstitialLoaded(precache); });
-    }));
-    subs.push_back(s.InterstitialFailedToLoad.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialFailedToLoad(); }); }));
+    subs.push_back(s.InterstitialLoaded.Add(
+        [this](bool precache) { Enqueue(Kind::Other, [this, precache] { OnInterstitialLoaded(precache); }); }));
+    subs.push_back(
+        s.InterstitialFailedToLoad.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialFailedToLoad(); }); }));
     subs.push_back(s.InterstitialExpired.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialExpired(); }); }));
     subs.push_back(s.InterstitialShown.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialShown(); }); }));
     subs.push_back(s.InterstitialClosed.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialClosed(); }); }));
-    subs.push_back(s.InterstitialShowFailed.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialShowFailed(); }); }));
-    subs.push_back(s.RewardedLoaded.Add([this](bool precache) {
-        Enqueue(Kind::Other, [this, precache] { OnRewardedLoaded(precache); });
-    }));
+    subs.push_back(
+        s.InterstitialShowFailed.Add([this] { Enqueue(Kind::Other, [this] { OnInterstitialShowFailed(); }); }));
+    subs.push_back(s.RewardedLoaded.Add(
+        [this](bool precache) { Enqueue(Kind::Other, [this, precache] { OnRewardedLoaded(precache); }); }));
     subs.push_back(s.RewardedShown.Add([this] { Enqueue(Kind::Other, [this] { OnRewardedShown(); }); }));
     subs.push_back(s.RewardedFinished.Add([this] { Enqueue(Kind::Other, [this] { GrantReward(); }); }));
-    subs.push_back(s.RewardedClosed.Add([this](bool finished) {
-        Enqueue(Kind::Other, [this, finished] { OnRewardedClosed(finished); });
-    }));
+    subs.push_back(s.RewardedClosed.Add(
+        [this](bool finished) { Enqueue(Kind::Other, [this, finished] { OnRewardedClosed(finished); }); }));
     subs.push_back(s.RewardedShowFailed.Add([this] { Enqueue(Kind::Other, [this] { OnRewardedShowFailed(); }); }));
     subs.push_back(s.RewardedFailedToLoad.Add([this] { Enqueue(Kind::Other, [this] { OnRewardedFailedToLoad(); }); }));
     subscribed = true;
@@ -393,8 +391,10 @@ void AdsRuntime::OnFormDismissed(const std::optional<Engine::Ads::FormError>& er
 // --- Pause and lock ---
 
 void AdsRuntime::TakePause() {
-    if (!simulationPause) simulationPause = Environment::SimulationPause::Acquire(scene ? &scene->Clock : nullptr, this);
-    if (!controlLock && scene) controlLock = scene->Controls.Lock(Infrastructure::Services::Inputs::PlayerControlLockFlags::Gameplay);
+    if (!simulationPause)
+        simulationPause = Environment::SimulationPause::Acquire(scene ? &scene->Clock : nullptr, this);
+    if (!controlLock && scene)
+        controlLock = scene->Controls.Lock(Infrastructure::Services::Inputs::PlayerControlLockFlags::Gameplay);
 }
 
 void AdsRuntime::ReleasePause() {
@@ -489,12 +489,14 @@ void AdsRuntime::OfferWaveBreak(GameplayAdsBridge& bridge, int wave) {
 
 void AdsRuntime::DecideOpportunity() {
     if (breakFrame < 0 || Engine::Time::FrameCount() <= breakFrame) return;
-    if (!ActivePlay() || scene->WaveInProgress()) return FinishOpportunity("Skipped: gameplay/menu is busy", "gameplay_busy");
+    if (!ActivePlay() || scene->WaveInProgress())
+        return FinishOpportunity("Skipped: gameplay/menu is busy", "gameplay_busy");
     if (config->SkipIntroTutorial && !scene->IntroComplete())
         return FinishOpportunity("Skipped: intro tutorial is not complete", "tutorial");
     if (pacing.ActiveSeconds < config->MinimumActiveSeconds) {
-        return FinishOpportunity("Skipped: interval " + std::to_string(static_cast<long long>(pacing.ActiveSeconds)) + "/" +
-                                     std::to_string(static_cast<long long>(config->MinimumActiveSeconds)) + " sec",
+        return FinishOpportunity("Skipped: interval " + std::to_string(static_cast<long long>(pacing.ActiveSeconds)) +
+                                     "/" + std::to_string(static_cast<long long>(config->MinimumActiveSeconds)) +
+                                     " sec",
                                  "interval");
     }
     const ShowOutcome outcome = ShowInterstitial(false);
@@ -507,7 +509,8 @@ void AdsRuntime::DecideOpportunity() {
 void AdsRuntime::FinishOpportunity(const std::string& text, const std::string& reason) {
     lastOpportunity = text;
     breakFrame = -1;
-    if (!reason.empty()) TrackAds("ad_skipped", Interstitial, "wave_end", {{"reason", reason}, {"wave", opportunityWave}});
+    if (!reason.empty())
+        TrackAds("ad_skipped", Interstitial, "wave_end", {{"reason", reason}, {"wave", opportunityWave}});
     Info(Prefix + text);
 }
 
@@ -581,7 +584,8 @@ void AdsRuntime::ShowTestAd() {
     const bool playing = !platform.Application || platform.Application->IsPlaying();
     if (!TestMode() || !playing || pacing.InFlight || lateAdPossible) return;
     if (initialized) {
-        lastOpportunity = TryShow(true) ? "Manual test requested" : "Test requested: ad has not loaded yet (see status above)";
+        lastOpportunity =
+            TryShow(true) ? "Manual test requested" : "Test requested: ad has not loaded yet (see status above)";
         return;
     }
     lastOpportunity = "Test requested: waiting for SDK initialization";

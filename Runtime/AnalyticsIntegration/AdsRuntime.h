@@ -67,7 +67,8 @@ public:
     static void ResetStatics();
     // Before the first scene: reads "AdsConfig" and, when the platform offers an ads SDK,
     // puts a runtime on an object kept across scene loads.
-    static void Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry, const AdsPlatform& platform);
+    static void Bootstrap(Engine::IResources* resources, Engine::AssetTypeRegistry* registry,
+                          const AdsPlatform& platform);
 
     ~AdsRuntime() override;
 

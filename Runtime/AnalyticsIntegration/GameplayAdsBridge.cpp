@@ -25,7 +25,11 @@ GameplayAdsBridge::GameplayAdsBridge(Environment::IGameClock& clock,
                                      Infrastructure::Services::Quests::QuestController& questController,
                                      UI::Windows::IWindowsController& windowsController,
                                      GameOver::IGameOverService& gameOverService)
-    : Clock(clock), Controls(controls), waves(waveDirector), quests(questController), windows(windowsController),
+    : Clock(clock),
+      Controls(controls),
+      waves(waveDirector),
+      quests(questController),
+      windows(windowsController),
       gameOver(gameOverService) {}
 
 GameplayAdsBridge::~GameplayAdsBridge() { Dispose(); }
@@ -34,7 +38,8 @@ void GameplayAdsBridge::Initialize() {
     intro = nullptr;
     for (const auto& quest : quests.Quests)
         if (quest && quest->RuntimeId() == IntroQuestId) intro = quest.get();
-    phaseChanged = waves.GameplayPhaseChanged.Add([this](WaveLoopPhase phase, int index) { OnGameplayPhase(phase, index); });
+    phaseChanged =
+        waves.GameplayPhaseChanged.Add([this](WaveLoopPhase phase, int index) { OnGameplayPhase(phase, index); });
     if (AdsRuntime* runtime = AdsRuntime::Instance()) {
         runtime->Attach(*this);
         attached = true;

@@ -3,7 +3,9 @@
 #include "Engine/DI/Hooks.h"
 #include "Engine/DI/Inject.h"
 
-namespace Infrastructure::Services::Inputs { class IPlayerControlLockService; }
+namespace Infrastructure::Services::Inputs {
+class IPlayerControlLockService;
+}
 namespace Infrastructure::Services::Quests {
 class QuestConfig;
 class QuestController;
@@ -12,9 +14,15 @@ namespace Runtime::Enemy::Spawning {
 class WaveDirector;
 enum class WaveLoopPhase;
 } // namespace Runtime::Enemy::Spawning
-namespace Runtime::Environment { class IGameClock; }
-namespace Runtime::GameOver { class IGameOverService; }
-namespace Runtime::UI::Windows { class IWindowsController; }
+namespace Runtime::Environment {
+class IGameClock;
+}
+namespace Runtime::GameOver {
+class IGameOverService;
+}
+namespace Runtime::UI::Windows {
+class IWindowsController;
+}
 
 namespace Runtime::AnalyticsIntegration {
 
@@ -24,10 +32,12 @@ class GameplayAdsBridge final : public Engine::DI::IInitializable, public Engine
 public:
     static constexpr const char* IntroQuestId = "Day1Tutorial";
 
-    using Inject = Engine::DI::Inject<Environment::IGameClock&, Infrastructure::Services::Inputs::IPlayerControlLockService&,
-                                      Enemy::Spawning::WaveDirector&, Infrastructure::Services::Quests::QuestController&,
-                                      UI::Windows::IWindowsController&, GameOver::IGameOverService&>;
-    GameplayAdsBridge(Environment::IGameClock& clock, Infrastructure::Services::Inputs::IPlayerControlLockService& controls,
+    using Inject =
+        Engine::DI::Inject<Environment::IGameClock&, Infrastructure::Services::Inputs::IPlayerControlLockService&,
+                           Enemy::Spawning::WaveDirector&, Infrastructure::Services::Quests::QuestController&,
+                           UI::Windows::IWindowsController&, GameOver::IGameOverService&>;
+    GameplayAdsBridge(Environment::IGameClock& clock,
+                      Infrastructure::Services::Inputs::IPlayerControlLockService& controls,
                       Enemy::Spawning::WaveDirector& waves, Infrastructure::Services::Quests::QuestController& quests,
                       UI::Windows::IWindowsController& windows, GameOver::IGameOverService& gameOver);
     ~GameplayAdsBridge() override;

@@ -79,8 +79,12 @@ protected:
         }
         EXPECT_FALSE(log.Contains("has no glyph"));
         if (std::string(std::get<0>(GetParam())) == "ru") {
-            EXPECT_EQ(shown->GetGameObject().GetTransform().Find("Card/Title")->GetGameObject()
-                          .GetComponent<Engine::UI::TextLabel>()->Text(),
+            EXPECT_EQ(shown->GetGameObject()
+                          .GetTransform()
+                          .Find("Card/Title")
+                          ->GetGameObject()
+                          .GetComponent<Engine::UI::TextLabel>()
+                          ->Text(),
                       card == Card::Consent ? "Реклама и конфиденциальность" : "Рекламная пауза");
         }
         if (card != Card::Consent) {

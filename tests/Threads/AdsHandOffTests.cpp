@@ -63,7 +63,8 @@ TEST(AdsHandOff, ALetGoListenerIsNeverCalledAgainWhileWorkersRaise) {
     for (int round = 0; round < 200; ++round) {
         auto listener = std::make_unique<Listener>();
         Listener* raw = listener.get();
-        listener->subscriptions.push_back(sdk.InterstitialExpired.Add([raw] { raw->queue.Enqueue([raw] { ++raw->ran; }); }));
+        listener->subscriptions.push_back(
+            sdk.InterstitialExpired.Add([raw] { raw->queue.Enqueue([raw] { ++raw->ran; }); }));
         listener->Drain();
         // Letting go waits for a raise in progress: the listener may go right after.
         listener->subscriptions.clear();
@@ -81,7 +82,8 @@ TEST(AdsHandOff, TheScriptedSdkDeliversOnAWorkerAndCopiesSurviveItsReuse) {
         auto held = std::make_shared<const Engine::Ads::AdRevenueInfo>(*info);
         queue.Enqueue([&copy, held] { copy = held; });
     });
-    sdk.RaiseRevenue(Engine::Ads::Delivery::Worker, {"REWARDED", "net", "unit", "demand", "place", 0.5, "USD", "exact"});
+    sdk.RaiseRevenue(Engine::Ads::Delivery::Worker,
+                     {"REWARDED", "net", "unit", "demand", "place", 0.5, "USD", "exact"});
     AdsCallbackQueue::Action action;
     while (queue.TryDequeue(action)) action();
     ASSERT_NE(copy, nullptr);

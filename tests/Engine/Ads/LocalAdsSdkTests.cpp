@@ -40,12 +40,15 @@ protected:
         subs.push_back(sdk->InterstitialClosed.Add([keep] { keep("interstitial closed"); }));
         subs.push_back(sdk->RewardedShown.Add([keep] { keep("rewarded shown"); }));
         subs.push_back(sdk->RewardedFinished.Add([keep] { keep("rewarded finished"); }));
-        subs.push_back(sdk->RewardedClosed.Add([keep](bool finished) { keep(finished ? "closed(true)" : "closed(false)"); }));
+        subs.push_back(
+            sdk->RewardedClosed.Add([keep](bool finished) { keep(finished ? "closed(true)" : "closed(false)"); }));
         subs.push_back(sdk->RevenueReceived.Add([keep](const Engine::Ads::AdRevenueInfo* info) {
             keep("revenue " + (info ? info->AdType + " " + info->Currency : std::string("none")));
         }));
-        subs.push_back(sdk->ConsentManager()->FormDismissed.Add(
-            [keep](const std::optional<Engine::Ads::FormError>& error) { keep(error ? "dismissed with error" : "dismissed"); }));
+        subs.push_back(
+            sdk->ConsentManager()->FormDismissed.Add([keep](const std::optional<Engine::Ads::FormError>& error) {
+                keep(error ? "dismissed with error" : "dismissed");
+            }));
         sdk->Initialize("key", {AdType::Interstitial, AdType::Rewarded});
         ASSERT_TRUE(WaitFor([this] { return sdk->IsLoaded(AdType::Interstitial) && sdk->IsLoaded(AdType::Rewarded); }));
     }

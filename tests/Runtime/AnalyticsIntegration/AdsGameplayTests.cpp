@@ -56,7 +56,8 @@ protected:
         quests.StartQuest(quest.get());
         for (int guard = 0; guard < 100 && !quests.IsQuestCompleted(quest.get()); ++guard) {
             const auto* step = quests.CurrentStep();
-            if (!step || quests.CurrentQuest() == nullptr || quests.CurrentQuest()->RuntimeId() != quest->RuntimeId()) break;
+            if (!step || quests.CurrentQuest() == nullptr || quests.CurrentQuest()->RuntimeId() != quest->RuntimeId())
+                break;
             quests.AddStepProgress(quest.get(), step, step->RequiredProgress);
         }
         return quests.IsQuestCompleted(quest.get());

@@ -47,29 +47,60 @@ TEST_F(AdsInterstitialTest, DecidesEachClearedWaveByTheFirstRuleThatApplies) {
     };
     Engine::Lease held;
     const Case cases[] = {
-        {"another window", 1000, [](AdsInterstitialTest& t) { t.windows->Open(static_cast<Runtime::UI::Windows::IWindow*>(t.other)); },
-         "Skipped: gameplay/menu is busy", "gameplay_busy", {"ad_opportunity", "ad_skipped"}},
-        {"no window", 1000, [](AdsInterstitialTest& t) { t.windows->CloseAll(); }, "Skipped: gameplay/menu is busy",
-         "gameplay_busy", {"ad_opportunity", "ad_skipped"}},
-        {"a simulation pause", 1000, [&held](AdsInterstitialTest&) { held = SimulationPause::Acquire(nullptr, &held); },
-         "Skipped: gameplay/menu is busy", "gameplay_busy", {"ad_opportunity", "ad_skipped"}},
-        {"the run is over", 1000, [](AdsInterstitialTest& t) { t.parts->gameOver.over = true; },
-         "Skipped: gameplay/menu is busy", "gameplay_busy", {"ad_opportunity", "ad_skipped"}},
-        {"a second chance loading", 1000,
+        {"another window",
+         1000,
+         [](AdsInterstitialTest& t) { t.windows->Open(static_cast<Runtime::UI::Windows::IWindow*>(t.other)); },
+         "Skipped: gameplay/menu is busy",
+         "gameplay_busy",
+         {"ad_opportunity", "ad_skipped"}},
+        {"no window",
+         1000,
+         [](AdsInterstitialTest& t) { t.windows->CloseAll(); },
+         "Skipped: gameplay/menu is busy",
+         "gameplay_busy",
+         {"ad_opportunity", "ad_skipped"}},
+        {"a simulation pause",
+         1000,
+         [&held](AdsInterstitialTest&) { held = SimulationPause::Acquire(nullptr, &held); },
+         "Skipped: gameplay/menu is busy",
+         "gameplay_busy",
+         {"ad_opportunity", "ad_skipped"}},
+        {"the run is over",
+         1000,
+         [](AdsInterstitialTest& t) { t.parts->gameOver.over = true; },
+         "Skipped: gameplay/menu is busy",
+         "gameplay_busy",
+         {"ad_opportunity", "ad_skipped"}},
+        {"a second chance loading",
+         1000,
          [](AdsInterstitialTest& t) { t.runtime->RequestSecondChance([] {}, [](bool) {}, [] {}); },
-         "Skipped: gameplay/menu is busy", "gameplay_busy", {"ad_reward_requested", "ad_opportunity", "ad_request", "ad_skipped"}},
-        {"149.7 of 150 seconds", 149.7, nullptr, "Skipped: interval 149/150 sec", "interval",
+         "Skipped: gameplay/menu is busy",
+         "gameplay_busy",
+         {"ad_reward_requested", "ad_opportunity", "ad_request", "ad_skipped"}},
+        {"149.7 of 150 seconds",
+         149.7,
+         nullptr,
+         "Skipped: interval 149/150 sec",
+         "interval",
          {"ad_opportunity", "ad_skipped"}},
         {"shown", 150, nullptr, "Requested after wave", "", {"ad_opportunity", "ad_request"}},
-        {"the SDK refuses", 150, [](AdsInterstitialTest& t) { t.sdk->OnShowInterstitial = [] { return false; }; },
-         "Skipped: interstitial not ready (SDK rejected interstitial show)", "not_ready",
+        {"the SDK refuses",
+         150,
+         [](AdsInterstitialTest& t) { t.sdk->OnShowInterstitial = [] { return false; }; },
+         "Skipped: interstitial not ready (SDK rejected interstitial show)",
+         "not_ready",
          {"ad_opportunity", "ad_request", "ad_show_failed", "ad_skipped"}},
-        {"the show throws", 150,
+        {"the show throws",
+         150,
          [](AdsInterstitialTest& t) { t.sdk->OnShowInterstitial = []() -> bool { throw std::runtime_error("boom"); }; },
-         "Skipped: interstitial not ready (Ad show failed: boom)", "not_ready",
+         "Skipped: interstitial not ready (Ad show failed: boom)",
+         "not_ready",
          {"ad_opportunity", "ad_request", "ad_show_failed", "ad_skipped"}},
-        {"reading the SDK throws", 150, [](AdsInterstitialTest& t) { t.sdk->StateThrows = true; },
-         "Skipped: interstitial not ready (Ad show failed: SDK state unreadable)", "not_ready",
+        {"reading the SDK throws",
+         150,
+         [](AdsInterstitialTest& t) { t.sdk->StateThrows = true; },
+         "Skipped: interstitial not ready (Ad show failed: SDK state unreadable)",
+         "not_ready",
          {"ad_opportunity", "ad_skipped"}},
     };
     for (const Case& c : cases) {
@@ -83,11 +114,12 @@ TEST_F(AdsInterstitialTest, DecidesEachClearedWaveByTheFirstRuleThatApplies) {
         EXPECT_EQ(recorder.Names(), c.Events);
         if (recorder.Count("ad_opportunity") == 1) {
             EXPECT_EQ(recorder.Only("ad_opportunity"),
-                      Common({{"wave", "3"}, {"active_seconds", std::to_string(static_cast<int>(c.Active))}}, "interstitial",
-                             "wave_end"));
+                      Common({{"wave", "3"}, {"active_seconds", std::to_string(static_cast<int>(c.Active))}},
+                             "interstitial", "wave_end"));
         }
         if (!c.Reason.empty()) {
-            EXPECT_EQ(recorder.Only("ad_skipped"), Common({{"reason", c.Reason}, {"wave", "3"}}, "interstitial", "wave_end"));
+            EXPECT_EQ(recorder.Only("ad_skipped"),
+                      Common({{"reason", c.Reason}, {"wave", "3"}}, "interstitial", "wave_end"));
         }
         if (c.Reason.empty()) {
             EXPECT_EQ(recorder.Only("ad_request"), Wave(3));
@@ -143,7 +175,8 @@ TEST_F(AdsInterstitialTest, AnAdvertNotLoadedWithinFiveSecondsEndsNotReadyWithTh
     Advance(0.5);
     EXPECT_FALSE(runtime->BreakPending());
     EXPECT_EQ(runtime->LastOpportunity(), "Skipped: interstitial not ready (" + AdsRuntime::Status() + ")");
-    EXPECT_EQ(recorder.Only("ad_skipped"), Common({{"reason", "not_ready"}, {"wave", "2"}}, "interstitial", "wave_end"));
+    EXPECT_EQ(recorder.Only("ad_skipped"),
+              Common({{"reason", "not_ready"}, {"wave", "2"}}, "interstitial", "wave_end"));
 }
 
 TEST_F(AdsInterstitialTest, AShownCallbackThatNeverComesEndsAfterFifteenSecondsWithAQuarantine) {

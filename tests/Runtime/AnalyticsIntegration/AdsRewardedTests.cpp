@@ -35,9 +35,10 @@ public:
         recorder.Clear();
     }
     bool Request() {
-        return runtime->RequestSecondChance([this] { calls.push_back("earned"); },
-                                            [this](bool earned) { calls.push_back(earned ? "closed(true)" : "closed(false)"); },
-                                            [this] { calls.push_back("unavailable"); });
+        return runtime->RequestSecondChance(
+            [this] { calls.push_back("earned"); },
+            [this](bool earned) { calls.push_back(earned ? "closed(true)" : "closed(false)"); },
+            [this] { calls.push_back("unavailable"); });
     }
     void Raise(std::function<void()> raise) {
         sdk->Deliver(Delivery::Worker, std::move(raise));
@@ -58,36 +59,61 @@ TEST_F(AdsRewardedTest, EveryWayASecondChanceFailsNamesItsReasonAndCallsUnavaila
         std::vector<std::string> Events;
     };
     const Case cases[] = {
-        {"the SDK never starts", false, nullptr, [](AdsRewardedTest& t) { t.Advance(8); }, "sdk_not_ready",
+        {"the SDK never starts",
+         false,
+         nullptr,
+         [](AdsRewardedTest& t) { t.Advance(8); },
+         "sdk_not_ready",
          {"ad_reward_requested", "ad_load_timeout", "ad_reward_unavailable"}},
-        {"nothing loads", true, [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
-         [](AdsRewardedTest& t) { t.Advance(8); }, "load_timeout",
+        {"nothing loads",
+         true,
+         [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
+         [](AdsRewardedTest& t) { t.Advance(8); },
+         "load_timeout",
          {"ad_reward_requested", "ad_load_timeout", "ad_reward_unavailable"}},
-        {"the SDK refuses", true, [](AdsRewardedTest& t) { t.sdk->OnShowRewarded = [] { return false; }; },
-         [](AdsRewardedTest& t) { t.Frame(); }, "show_rejected",
+        {"the SDK refuses",
+         true,
+         [](AdsRewardedTest& t) { t.sdk->OnShowRewarded = [] { return false; }; },
+         [](AdsRewardedTest& t) { t.Frame(); },
+         "show_rejected",
          {"ad_reward_requested", "ad_request", "ad_show_failed", "ad_reward_unavailable"}},
-        {"the show throws", true,
+        {"the show throws",
+         true,
          [](AdsRewardedTest& t) { t.sdk->OnShowRewarded = []() -> bool { throw std::runtime_error("boom"); }; },
-         [](AdsRewardedTest& t) { t.Frame(); }, "show_exception",
+         [](AdsRewardedTest& t) { t.Frame(); },
+         "show_exception",
          {"ad_reward_requested", "ad_request", "ad_show_failed", "ad_reward_unavailable"}},
-        {"no shown callback", true, nullptr, [](AdsRewardedTest& t) { t.Advance(15.5); }, "show_timeout",
+        {"no shown callback",
+         true,
+         nullptr,
+         [](AdsRewardedTest& t) { t.Advance(15.5); },
+         "show_timeout",
          {"ad_reward_requested", "ad_request", "ad_show_failed", "ad_reward_unavailable"}},
-        {"the show fails", true, nullptr,
+        {"the show fails",
+         true,
+         nullptr,
          [](AdsRewardedTest& t) {
              t.Frame();
              t.Raise([&t] { t.sdk->RewardedShowFailed.Raise(); });
          },
-         "show_failed", {"ad_reward_requested", "ad_request", "ad_show_failed", "ad_reward_unavailable"}},
-        {"a load failure while waiting", true, [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
-         [](AdsRewardedTest& t) { t.Raise([&t] { t.sdk->RewardedFailedToLoad.Raise(); }); }, "load_failed",
+         "show_failed",
+         {"ad_reward_requested", "ad_request", "ad_show_failed", "ad_reward_unavailable"}},
+        {"a load failure while waiting",
+         true,
+         [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
+         [](AdsRewardedTest& t) { t.Raise([&t] { t.sdk->RewardedFailedToLoad.Raise(); }); },
+         "load_failed",
          {"ad_reward_requested", "ad_load_failed", "ad_reward_unavailable"}},
-        {"a queued callback throws", true, [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
+        {"a queued callback throws",
+         true,
+         [](AdsRewardedTest& t) { t.sdk->Rewarded.Loaded = false; },
          [](AdsRewardedTest& t) {
              t.sdk->StateThrows = true;
              t.Raise([&t] { t.sdk->Initialized.Raise({}); });
              t.sdk->StateThrows = false;
          },
-         "callback_exception", {"ad_reward_requested", "ad_reward_unavailable"}},
+         "callback_exception",
+         {"ad_reward_requested", "ad_reward_unavailable"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -130,12 +156,14 @@ TEST_F(AdsRewardedTest, AWatchedAdvertPaysOnceInEitherCallbackOrder) {
         std::function<void(ScriptedAdsSdk&)> End;
     };
     const Case cases[] = {
-        {"finished, then closed", [](ScriptedAdsSdk& s) {
+        {"finished, then closed",
+         [](ScriptedAdsSdk& s) {
              s.RewardedFinished.Raise();
              s.RewardedClosed.Raise(true);
          }},
         {"closed as finished only", [](ScriptedAdsSdk& s) { s.RewardedClosed.Raise(true); }},
-        {"closed as finished, then a late finished", [](ScriptedAdsSdk& s) {
+        {"closed as finished, then a late finished",
+         [](ScriptedAdsSdk& s) {
              s.RewardedClosed.Raise(true);
              s.RewardedFinished.Raise();
          }},
@@ -203,7 +231,9 @@ TEST_F(AdsRewardedTest, ARequestDropsAPendingBreakAndIsRefusedWhileAnythingElseR
         Fresh(true);
         c.Arrange(*this);
         EXPECT_FALSE(Request());
-        EXPECT_FALSE(runtime->RequestSecondChance(nullptr, [](bool) {}, [] {})) << "no earned callback";
+        EXPECT_FALSE(runtime->RequestSecondChance(
+            nullptr, [](bool) {}, [] {}))
+            << "no earned callback";
         EXPECT_TRUE(calls.empty());
         App().SetIsPlaying(true);
         config->Enabled = true;

@@ -55,7 +55,8 @@ struct Recorder final : Runtime::Telemetry::ITelemetrySink {
         Params Parameters;
     };
     std::vector<Event> events;
-    void Track(const std::string& name, const std::vector<Runtime::Telemetry::TelemetryParameter>& parameters) override {
+    void Track(const std::string& name,
+               const std::vector<Runtime::Telemetry::TelemetryParameter>& parameters) override {
         Event event{name, {}};
         for (const auto& p : parameters) event.Parameters.emplace_back(p.Name, p.ValueText());
         events.push_back(std::move(event));

@@ -79,8 +79,9 @@ TEST_F(AdsRuntimeTest, StartsTheSdkInTestModeWithBothTypesAndTakesItsAnswerFromT
     Engine::CaptureLogScope log;
     Boot();
     std::thread([this] { sdk->RaiseLater(); }).join();
-    EXPECT_EQ(sdk->Calls(), (std::vector<std::string>{"SetTestMode(1)", "SetLogLevel(Verbose)", "SetAutoCache(Interstitial)",
-                                                      "SetAutoCache(Rewarded)", "Initialize(test-key, 2 types)"}));
+    EXPECT_EQ(sdk->Calls(),
+              (std::vector<std::string>{"SetTestMode(1)", "SetLogLevel(Verbose)", "SetAutoCache(Interstitial)",
+                                        "SetAutoCache(Rewarded)", "Initialize(test-key, 2 types)"}));
     EXPECT_TRUE(runtime->IsInitializing());
     EXPECT_EQ(runtime->QueuedCallbacks(), 1u) << "raised on a worker thread, run on the main thread";
     EXPECT_FALSE(runtime->IsSdkInitialized());
@@ -196,14 +197,36 @@ TEST_F(AdsRuntimeTest, RevenueIsCopiedAtOnceCheckedAndSentApartInTestMode) {
         return info;
     };
     const Case cases[] = {
-        {"test revenue, trimmed currency in capitals", good, true, "ad_revenue_test",
-         {{"ad_platform", "local"}, {"ad_source", "network"}, {"ad_format", "rewarded"}, {"ad_unit_name", "unit"},
-          {"placement", "second_chance"}, {"sdk_placement", "sdk_place"}, {"demand_source", "demand"},
-          {"revenue_precision", "exact"}, {"test_mode", "1"}, {"reported_value", "0.25"}, {"reported_currency", "USD"}}},
-        {"real revenue", good, false, "ad_impression",
-         {{"ad_platform", "local"}, {"ad_source", "network"}, {"ad_format", "rewarded"}, {"ad_unit_name", "unit"},
-          {"placement", "second_chance"}, {"sdk_placement", "sdk_place"}, {"demand_source", "demand"},
-          {"revenue_precision", "exact"}, {"test_mode", "0"}, {"value", "0.25"}, {"currency", "USD"}}},
+        {"test revenue, trimmed currency in capitals",
+         good,
+         true,
+         "ad_revenue_test",
+         {{"ad_platform", "local"},
+          {"ad_source", "network"},
+          {"ad_format", "rewarded"},
+          {"ad_unit_name", "unit"},
+          {"placement", "second_chance"},
+          {"sdk_placement", "sdk_place"},
+          {"demand_source", "demand"},
+          {"revenue_precision", "exact"},
+          {"test_mode", "1"},
+          {"reported_value", "0.25"},
+          {"reported_currency", "USD"}}},
+        {"real revenue",
+         good,
+         false,
+         "ad_impression",
+         {{"ad_platform", "local"},
+          {"ad_source", "network"},
+          {"ad_format", "rewarded"},
+          {"ad_unit_name", "unit"},
+          {"placement", "second_chance"},
+          {"sdk_placement", "sdk_place"},
+          {"demand_source", "demand"},
+          {"revenue_precision", "exact"},
+          {"test_mode", "0"},
+          {"value", "0.25"},
+          {"currency", "USD"}}},
         {"zero revenue, native advert, long and blank names",
          with([&](AdRevenueInfo& i) {
              i.Revenue = 0;
@@ -211,22 +234,54 @@ TEST_F(AdsRuntimeTest, RevenueIsCopiedAtOnceCheckedAndSentApartInTestMode) {
              i.NetworkName = cyrillic150;
              i.AdUnitName = " ";
          }),
-         true, "ad_revenue_test",
-         {{"ad_platform", "local"}, {"ad_source", cyrillic100}, {"ad_format", "unknown"}, {"ad_unit_name", "unknown"},
-          {"placement", "unknown"}, {"sdk_placement", "sdk_place"}, {"demand_source", "demand"},
-          {"revenue_precision", "exact"}, {"test_mode", "1"}, {"reported_value", "0"}, {"reported_currency", "USD"}}},
-        {"negative revenue", with([](AdRevenueInfo& i) { i.Revenue = -0.01; }), true, "ad_revenue_invalid",
+         true,
+         "ad_revenue_test",
+         {{"ad_platform", "local"},
+          {"ad_source", cyrillic100},
+          {"ad_format", "unknown"},
+          {"ad_unit_name", "unknown"},
+          {"placement", "unknown"},
+          {"sdk_placement", "sdk_place"},
+          {"demand_source", "demand"},
+          {"revenue_precision", "exact"},
+          {"test_mode", "1"},
+          {"reported_value", "0"},
+          {"reported_currency", "USD"}}},
+        {"negative revenue",
+         with([](AdRevenueInfo& i) { i.Revenue = -0.01; }),
+         true,
+         "ad_revenue_invalid",
          {{"ad_platform", "local"}, {"reason", "invalid_value"}, {"test_mode", "1"}}},
-        {"revenue not a number", with([](AdRevenueInfo& i) { i.Revenue = std::nan(""); }), true, "ad_revenue_invalid",
+        {"revenue not a number",
+         with([](AdRevenueInfo& i) { i.Revenue = std::nan(""); }),
+         true,
+         "ad_revenue_invalid",
          {{"ad_platform", "local"}, {"reason", "invalid_value"}, {"test_mode", "1"}}},
-        {"two letters", with([](AdRevenueInfo& i) { i.Currency = "US"; }), true, "ad_revenue_invalid",
+        {"two letters",
+         with([](AdRevenueInfo& i) { i.Currency = "US"; }),
+         true,
+         "ad_revenue_invalid",
          {{"ad_platform", "local"}, {"reason", "invalid_currency"}, {"test_mode", "1"}}},
-        {"a digit", with([](AdRevenueInfo& i) { i.Currency = "US1"; }), true, "ad_revenue_invalid",
+        {"a digit",
+         with([](AdRevenueInfo& i) { i.Currency = "US1"; }),
+         true,
+         "ad_revenue_invalid",
          {{"ad_platform", "local"}, {"reason", "invalid_currency"}, {"test_mode", "1"}}},
-        {"interstitial placement", with([](AdRevenueInfo& i) { i.AdType = "INTERSTITIAL"; }), true, "ad_revenue_test",
-         {{"ad_platform", "local"}, {"ad_source", "network"}, {"ad_format", "interstitial"}, {"ad_unit_name", "unit"},
-          {"placement", "wave_end"}, {"sdk_placement", "sdk_place"}, {"demand_source", "demand"},
-          {"revenue_precision", "exact"}, {"test_mode", "1"}, {"reported_value", "0.25"}, {"reported_currency", "USD"}}},
+        {"interstitial placement",
+         with([](AdRevenueInfo& i) { i.AdType = "INTERSTITIAL"; }),
+         true,
+         "ad_revenue_test",
+         {{"ad_platform", "local"},
+          {"ad_source", "network"},
+          {"ad_format", "interstitial"},
+          {"ad_unit_name", "unit"},
+          {"placement", "wave_end"},
+          {"sdk_placement", "sdk_place"},
+          {"demand_source", "demand"},
+          {"revenue_precision", "exact"},
+          {"test_mode", "1"},
+          {"reported_value", "0.25"},
+          {"reported_currency", "USD"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -242,7 +297,8 @@ TEST_F(AdsRuntimeTest, RevenueIsCopiedAtOnceCheckedAndSentApartInTestMode) {
     recorder.Clear();
     sdk->RaiseRevenueWithoutRecord(Delivery::InCall);
     Frame();
-    EXPECT_EQ(recorder.Only("ad_revenue_invalid"), (Params{{"ad_platform", "local"}, {"reason", "missing_payload"}, {"test_mode", "1"}}));
+    EXPECT_EQ(recorder.Only("ad_revenue_invalid"),
+              (Params{{"ad_platform", "local"}, {"reason", "missing_payload"}, {"test_mode", "1"}}));
 }
 
 TEST(AdRevenueTelemetryText, KeepsWholeCodePointsAndNamesFormats) {
@@ -251,9 +307,14 @@ TEST(AdRevenueTelemetryText, KeepsWholeCodePointsAndNamesFormats) {
     EXPECT_EQ(AdRevenueTelemetry::Text(std::string(100, 'b')), std::string(100, 'b'));
     EXPECT_EQ(AdRevenueTelemetry::Text("\t \n"), "unknown");
     EXPECT_EQ(AdRevenueTelemetry::Text(""), "unknown");
-    const std::pair<const char*, const char*> formats[] = {
-        {"rewarded_video", "rewarded"}, {"REWARDED-VIDEO", "rewarded"}, {"Interstitial Video", "interstitial"},
-        {"interstitial", "interstitial"}, {"banner", "banner"}, {"MREC", "mrec"}, {"native", "unknown"}, {"", "unknown"}};
+    const std::pair<const char*, const char*> formats[] = {{"rewarded_video", "rewarded"},
+                                                           {"REWARDED-VIDEO", "rewarded"},
+                                                           {"Interstitial Video", "interstitial"},
+                                                           {"interstitial", "interstitial"},
+                                                           {"banner", "banner"},
+                                                           {"MREC", "mrec"},
+                                                           {"native", "unknown"},
+                                                           {"", "unknown"}};
     for (const auto& [value, format] : formats) EXPECT_EQ(AdRevenueTelemetry::NormalizeFormat(value), format) << value;
     EXPECT_TRUE(AdRevenueTelemetry::IsLetter('Q'));
     EXPECT_FALSE(AdRevenueTelemetry::IsLetter('q'));
