@@ -76,6 +76,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--store-update must be available or downloaded, got '" + line.StoreUpdate + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--ads") {
+            if (!value(line.Ads)) return std::nullopt;
+            if (line.Ads != "placeholder" && line.Ads != "no-fill") {
+                error = "--ads must be placeholder or no-fill, got '" + line.Ads + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--input-mode") {
             if (!value(line.InputMode)) return std::nullopt;
             if (line.InputMode != "pc" && line.InputMode != "mobile") {
@@ -103,6 +109,7 @@ std::string CommandLine::Usage() {
            "  --seed N            seed every random draw with N, to replay a run (else drawn and logged)\n"
            "  --store-update available|downloaded  a stand-in app store offers an update to download,\n"
            "                      or one already downloaded to install (installing quits the game)\n"
+           "  --ads placeholder|no-fill  stand-in test adverts, or a stand-in that never has one\n"
            "  --help              this text\n";
 }
 

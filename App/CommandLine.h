@@ -28,6 +28,8 @@ struct CommandLine {
     // "available" or "downloaded": a stand-in app store offers an update in that state;
     // empty: no store, as on the desktop.
     std::string StoreUpdate;
+    // Stand-in adverts: "placeholder" or "no-fill"; empty for none.
+    std::string Ads;
 
     // Null with a message in error for an unknown flag or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/DesktopAds.h"
 #include "App/DesktopLinks.h"
 #include "App/StartupChecks.h"
 #include "Content/GameContent.h"
@@ -288,6 +289,7 @@ int main(int argc, char** argv) {
         Engine::LocalStoreUpdateService::Install(host, std::move(store));
     }
 
+    App::InstallDesktopAds(host, options.Ads, inputMode);
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();
     if (host.Scenes().SceneNames().empty()) {

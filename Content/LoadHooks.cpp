@@ -1,5 +1,7 @@
 #include "Content/LoadHooks.h"
 
+#include "Engine/Ads/AdsSdk.h"
+#include "Engine/Ads/ITcfConsentStore.h"
 #include "Engine/Analytics/AnalyticsSdk.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Host.h"
@@ -27,7 +29,14 @@ Runtime::Audio::GameAudioPlatform AudioPlatformOf(Engine::Host& host) {
 
 Runtime::Telemetry::TelemetryPlatform TelemetryPlatformOf(Engine::Host& host) {
     return {&host.Scenes(), host.Find<Engine::IApplication>(),
-            [&host] { return &Engine::Analytics::AnalyticsSdk::Of(host); }};
+            [&host] { return &Engine::Analytics::AnalyticsSdk::Of(host); }, Engine::Ads::AdsSdk::Find(host) != nullptr};
+}
+
+Runtime::AnalyticsIntegration::AdsPlatform AdsPlatformOf(Engine::Host& host) {
+    Runtime::AnalyticsIntegration::AdsPlatform platform{&host.Scenes(), host.Find<Engine::IApplication>(), nullptr,
+                                                        host.Find<Engine::Ads::ITcfConsentStore>()};
+    if (Engine::Ads::IAdsSdk* sdk = Engine::Ads::AdsSdk::Find(host)) platform.Sdk = [sdk] { return sdk; };
+    return platform;
 }
 
 void RegisterLoadHooks() {
@@ -52,6 +61,11 @@ void RegisterLoadHooks() {
     Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "GameAudio.Boot", [](Host& host) {
         Audio::GameAudio::Boot(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),
                                AudioPlatformOf(host));
+    });
+    // Before telemetry, so the wait for an explicit consent answer is known when it starts.
+    Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "AdsRuntime.Bootstrap", [](Host& host) {
+        Runtime::AnalyticsIntegration::AdsRuntime::Bootstrap(host.Find<Engine::IResources>(),
+                                                             host.Find<Engine::AssetTypeRegistry>(), AdsPlatformOf(host));
     });
     Host::RegisterLoadHook(LoadHookStage::BeforeFirstScene, "AnalyticsRuntime.Bootstrap", [](Host& host) {
         Telemetry::AnalyticsRuntime::Bootstrap(host.Find<Engine::IResources>(), host.Find<Engine::AssetTypeRegistry>(),

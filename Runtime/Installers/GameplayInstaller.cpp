@@ -2,6 +2,7 @@
 
 #include "Engine/DI/SceneReferences.h"
 #include "Infrastructure/Services/GameSignals/GameSignalBindings.h"
+#include "Runtime/AnalyticsIntegration/AdsBridgeBindings.h"
 #include "Runtime/AnalyticsIntegration/TelemetryBridgeBindings.h"
 #include "Runtime/Audio/AudioBridgeBindings.h"
 #include "Infrastructure/Services/Inputs/InputBindings.h"
@@ -92,6 +93,7 @@ void GameplayInstaller::InstallBindings() {
     Enemy::BindZombieDiscovery(c, scene);
     Audio::BindGameplayAudioBridge(c, scene);
     AnalyticsIntegration::BindGameplayTelemetryBridge(c, scene);
+    AnalyticsIntegration::BindGameplayAdsBridge(c, scene);
     Processes::BindProcessAcceleration(c, scene);
     Environment::BindGameClock(c, scene);
     Enemy::BindWaveGate(c, scene);

@@ -71,6 +71,10 @@ void AnalyticsRuntime::ResetConsentStatics() {
     s.instance = nullptr;
 }
 
+bool AnalyticsRuntime::AnalyticsConsentExpected() { return Statics().analyticsConsentExpected; }
+
+std::optional<bool> AnalyticsRuntime::AnalyticsConsent() { return Statics().analyticsConsent; }
+
 void AnalyticsRuntime::ExpectAnalyticsConsent() { Statics().analyticsConsentExpected = true; }
 
 void AnalyticsRuntime::SetAnalyticsConsent(bool granted) {
@@ -94,7 +98,7 @@ void AnalyticsRuntime::Bootstrap(Engine::IResources* resources, Engine::AssetTyp
     const Engine::IApplication* application = platform.Application;
     // Only builds that boot telemetry get a runtime: one with the SDK (IsAndroid), or a
     // preview build that logs events without it (IsEditor).
-    if (!application || !(application->IsEditor() || application->IsAndroid())) return;
+    if (!application || !(application->IsEditor() || application->IsAndroid() || platform.PhoneServices)) return;
     Engine::GameObject& object = platform.Scenes->PersistentScene().CreateGameObject(ObjectName);
     object.AddComponent<AnalyticsRuntime>().Initialize(std::move(loaded), platform);
 }

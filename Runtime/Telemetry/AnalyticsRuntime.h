@@ -37,6 +37,9 @@ struct TelemetryPlatform {
     const Engine::IApplication* Application = nullptr;
     // Asked only when the SDK is started.
     std::function<Engine::Analytics::IAnalyticsSdk*()> Sdk;
+    // The platform offers a phone's services (an ads SDK stand-in on the desktop), so
+    // telemetry boots as it does on a phone.
+    bool PhoneServices = false;
 };
 
 // The shipped telemetry sink: starts the analytics SDK in the background, holds up to
@@ -83,6 +86,9 @@ public:
     static void ExpectAnalyticsConsent();
     // Stores the answer; applied at once when the SDK is ready, else when it becomes ready.
     static void SetAnalyticsConsent(bool granted);
+    static bool AnalyticsConsentExpected();
+    // The last answer given, if any.
+    static std::optional<bool> AnalyticsConsent();
     static const std::string& Status();
     static AnalyticsRuntime* Instance();
 

@@ -252,6 +252,7 @@ TEST_F(PlaythroughTest, TheSecondChanceFallbackCompletesTheWaveRestoresTheDoorAn
     const Run run = Play("second-chance.txt", 8820);
     ExpectClean(run);
     EXPECT_EQ(run.Lines("Scene 'Gameplay' loaded"), 1) << run.Output;
+    EXPECT_FALSE(run.Has("[Ads]")) << "the desktop has no adverts unless asked";
     const Json save = Save();
     ASSERT_TRUE(save.is_object()) << run.Output;
     EXPECT_FALSE(save["RunState"]["IsGameOver"].get<bool>()) << save["RunState"];
@@ -273,6 +274,65 @@ TEST_F(PlaythroughTest, TheSecondChanceFallbackCompletesTheWaveRestoresTheDoorAn
     // on since (the two seconds after the grant are a fifth of an hour), the HUD is back.
     const double granted = save["WaveDirector"]["RecoveryNotBeforeAbsoluteHour"].get<double>() - 1.5;
     EXPECT_GT(save["Calendar"]["Hour"].get<double>(), granted + 0.1);
+}
+
+// The advert events of a run, read back from the analytics stand-in's file: each one's
+// name, with its reason when it has one.
+static std::vector<std::string> AdvertEvents(const fs::path& folder) {
+    std::vector<std::string> events;
+    std::ifstream in(folder / "analytics_events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (!event.is_object()) continue;
+        const std::string name = event.value("event", "");
+        if (name.rfind("ad_", 0) != 0 && name.rfind("second_chance", 0) != 0) continue;
+        if (name == "ad_loaded" || name == "ad_sdk_init_started" || name == "ad_sdk_initialized" ||
+            name == "ad_revenue_test" || name == "ad_opportunity" || name == "ad_skipped")
+            continue;
+        const Json& parameters = event["parameters"];
+        events.push_back(parameters.contains("reason") ? name + " " + parameters["reason"].get<std::string>() : name);
+    }
+    return events;
+}
+
+// With the stand-in adverts on, the second chance is an advert: closed at once it pays
+// nothing and the lose window stays; watched to the end on the second try it pays 400.
+TEST_F(PlaythroughTest, TheSecondChanceAdvertPaysOnlyWhenWatchedToTheEnd) {
+    const Run run = Play("second-chance-advert-closed.txt", 8150, "--ads placeholder");
+    ExpectClean(run);
+    EXPECT_TRUE(run.Has("[Ads] Initializing local / consent")) << run.Output;
+    EXPECT_EQ(AdvertEvents(data), (std::vector<std::string>{"ad_reward_requested", "ad_request", "ad_shown", "ad_closed",
+                                                            "ad_reward_requested", "ad_request", "ad_shown",
+                                                            "second_chance_granted", "ad_reward_earned", "ad_closed"}));
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    EXPECT_FALSE(save["RunState"]["IsGameOver"].get<bool>());
+    EXPECT_EQ(save["Shop"]["Coins"], 400);
+}
+
+// With a stand-in that never has an advert, the press waits 8 s for one, then the lose
+// window grants the second chance anyway ("ad_unavailable").
+TEST_F(PlaythroughTest, WithoutAnAdvertTheSecondChanceIsGrantedEightSecondsAfterThePress) {
+    const fs::path early = data.string() + "-early";
+    fs::remove_all(early);
+    // Pressed at frame 7501: 7.5 s later nothing is paid yet; 8.5 s later it is.
+    FILE* before = Start("second-chance.txt", 7951, "--ads no-fill", early);
+    const Run run = Finish(Start("second-chance.txt", 8011, "--ads no-fill", data));
+    const Run waiting = Finish(before);
+    for (const Run* r : {&run, &waiting}) {
+        EXPECT_EQ(r->Exit, 0) << r->Output;
+        EXPECT_FALSE(r->Has("[Error]")) << r->Output;
+    }
+    EXPECT_EQ(AdvertEvents(early), (std::vector<std::string>{"ad_load_failed", "ad_load_failed", "ad_reward_requested"}));
+    EXPECT_EQ(AdvertEvents(data),
+              (std::vector<std::string>{"ad_load_failed", "ad_load_failed", "ad_reward_requested", "ad_load_timeout",
+                                        "ad_reward_unavailable load_timeout", "second_chance_granted",
+                                        "second_chance_fallback ad_unavailable"}));
+    EXPECT_EQ(Save()["Shop"]["Coins"], 400);
+    const Json waited = Json::parse(SaveBytes(early), nullptr, false);
+    ASSERT_TRUE(waited.is_object()) << waiting.Output;
+    EXPECT_TRUE(waited["RunState"]["IsGameOver"].get<bool>());
+    fs::remove_all(early);
 }
 
 // Quit on the take-plants step with two of the three pea shooters taken, the run comes

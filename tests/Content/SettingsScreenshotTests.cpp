@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "Engine/Ads/ScriptedAdsSdk.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Screen.h"
 #include "Engine/Scene/GameObject.h"
@@ -20,6 +21,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/Settings/IGameSettingsService.h"
+#include "Runtime/AnalyticsIntegration/AdsConfig.h"
 #include "Runtime/AnalyticsIntegration/AdsRuntime.h"
 #include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Theme/FlatNavyUiTheme.h"
@@ -37,11 +39,6 @@ using Runtime::UI::Windows::GardenMainMenu;
 using Runtime::UI::Windows::SettingsWindow;
 using TestSupport::PixelBox;
 using TestSupport::Screenshot;
-
-class PrivacyAds final : public Runtime::AnalyticsIntegration::AdsRuntime {
-public:
-    bool PrivacyOptionsRequired() const override { return true; }
-};
 
 enum class Way { Hud, Menu, Privacy };
 
@@ -105,8 +102,13 @@ protected:
         Engine::CaptureLogScope log;
         auto* controller = this->scene_->template FindFirst<Runtime::UI::Windows::WindowsController>(true);
         if (way == Way::Privacy) {
-            auto& ads = this->host_->Scenes().PersistentScene().CreateGameObject("Ads").template AddComponent<PrivacyAds>();
-            Runtime::AnalyticsIntegration::AdsRuntime::Install(&ads);
+            // The real runtime over the scripted SDK, its consent manager asking for privacy options.
+            auto config = std::make_shared<Runtime::AnalyticsIntegration::AdsConfig>();
+            config->AndroidAppKey = "test-key";
+            auto& ads = this->host_->Scenes().PersistentScene().CreateGameObject("Ads").template AddComponent<
+                Runtime::AnalyticsIntegration::AdsRuntime>();
+            ads.Initialize(config, {&this->host_->Scenes(), nullptr, [this] { return &sdk_; }, nullptr});
+            ads.SetPrivacyOptionsRequired(true);
         }
         GardenMainMenu::ReturnFromSettings = way == Way::Menu;
         controller->template Open<SettingsWindow>();
@@ -163,6 +165,7 @@ protected:
         }
     }
 
+    Engine::Ads::ScriptedAdsSdk sdk_;
     SettingsWindow* window_ = nullptr;
     Infrastructure::Services::Settings::IGameSettingsService* settings_ = nullptr;
 };

@@ -364,6 +364,7 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
                                                  Engine::TypeNameOf<Inputs::DesktopInputRuntime>(),
                                                  "Runtime::Audio::GameplayAudioBridge",
                                                  "Runtime::AnalyticsIntegration::GameplayTelemetryBridge",
+                                                 "Runtime::AnalyticsIntegration::GameplayAdsBridge",
                                                  "Runtime::Placement::PlacementVisualizationService",
                                                  Engine::TypeNameOf<Runtime::GameOver::GameOverService>()}));
     const auto names = [](const auto& hooks) {
@@ -372,11 +373,12 @@ TEST_F(GameplaySceneTest, NonLazyServicesAndHooksInBindOrder) {
         return result;
     };
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::IInitializable>()), (std::vector<std::string>{"GameplayAudioBridge", "GameplayTelemetryBridge",
-                                                                                    "PlacementVisualizationService", "GameOverService"}));
+                                                                                    "GameplayAdsBridge", "PlacementVisualizationService",
+                                                                                    "GameOverService"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::ITickable>()), (std::vector<std::string>{"DesktopInputRuntime", "GameplayAudioBridge", "GameClock"}));
     EXPECT_EQ(names(c.ResolveAll<Engine::DI::IDisposable>()),
               (std::vector<std::string>{"DesktopInputRuntime", "GameSignalBus", "GameplayAudioBridge",
-                                        "GameplayTelemetryBridge", "PlacementVisualizationService",
+                                        "GameplayTelemetryBridge", "GameplayAdsBridge", "PlacementVisualizationService",
                                         "WatermelonProjectilePool"}));
 }
 

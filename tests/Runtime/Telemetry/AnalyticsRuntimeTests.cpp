@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "Content/LoadHooks.h"
+#include "Engine/Ads/AdsSdk.h"
+#include "Engine/Ads/ScriptedAdsSdk.h"
 #include "Engine/Analytics/AnalyticsSdk.h"
-#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Analytics/LocalAnalyticsSdk.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Resources/AssetTypeRegistry.h"
 #include "Engine/Resources/MemoryResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
@@ -293,11 +295,14 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyInBuildsThatBootTelemetry) {
         bool Android;
         bool Boots;
         std::string Status;
+        bool AdsOffered = false;
     };
     const Case cases[] = {
         {"desktop", false, false, false, AnalyticsRuntime::DisabledStatus},
         {"SDK build", false, true, true, AnalyticsRuntime::InitializingStatus},
         {"preview build", true, false, true, AnalyticsRuntime::DisabledStatus},
+        // The desktop with stand-in adverts boots telemetry as a phone does.
+        {"desktop offering an ads SDK", false, false, true, AnalyticsRuntime::InitializingStatus, true},
     };
     auto resources = std::make_shared<Engine::MemoryResources>();
     resources->AddAsset(TelemetryConfig::ResourceName, config);
@@ -309,12 +314,17 @@ TEST_F(AnalyticsRuntimeTest, TheRuntimeBootsOnlyInBuildsThatBootTelemetry) {
         Engine::Analytics::AnalyticsSdk::Install(host, fresh);
         App().SetIsEditor(c.Editor);
         App().SetIsAndroid(c.Android);
+        if (c.AdsOffered) {
+            Engine::Ads::AdsSdk::Install(host, std::make_shared<Engine::Ads::ScriptedAdsSdk>());
+        } else {
+            host.Remove<Engine::Ads::IAdsSdk>();
+        }
         Bootstrap();
         EXPECT_EQ(AnalyticsRuntime::Status(), c.Status);
         AnalyticsRuntime* booted = AnalyticsRuntime::Instance();
         EXPECT_EQ(booted != nullptr, c.Boots);
         EXPECT_EQ(GameTelemetry::Sink() != nullptr, c.Boots);
-        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android ? 1 : 0) << "a preview build never starts the SDK";
+        EXPECT_EQ(fresh->DependencyCheckCount(), c.Android || c.AdsOffered ? 1 : 0) << "a preview build never starts the SDK";
         if (booted) {
             EXPECT_EQ(booted->GetGameObject().GetScene(), &host.Scenes().PersistentScene());
             Engine::Destroy(booted->GetGameObject());

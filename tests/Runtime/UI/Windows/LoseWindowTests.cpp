@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "Infrastructure/Services/Inputs/PCCursorLockService.h"
 #include "Infrastructure/Services/Inputs/PCInput.h"
 #include "Infrastructure/Services/Inputs/PlayerControlLockService.h"
+#include "Engine/Ads/ScriptedAdsSdk.h"
+#include "Runtime/AnalyticsIntegration/AdsConfig.h"
 #include "Runtime/AnalyticsIntegration/AdsRuntime.h"
 #include "Runtime/Audio/Core/AudioTestScene.h"
 #include "Runtime/Environment/GameClock.h"
@@ -75,35 +78,51 @@ struct Events final : Runtime::Telemetry::ITelemetrySink {
     void Context(const std::string&, const std::string&) override {}
 };
 
-// An advert runtime that answers as a real one promises, a couple of frames after the request.
-class ScriptedAds final : public AdsRuntime {
-public:
+// The real advert runtime over the scripted SDK, whose rewarded advert ends as the test says.
+struct ScriptedAds {
     enum class Outcome { Watched, ClosedEarly, NoAdvert, Refused };
     Outcome outcome = Outcome::Watched;
-    int requests = 0;
-    int framesLeft = 0;
-    std::function<void()> onEarned;
-    std::function<void(bool)> onClosed;
-    std::function<void()> onUnavailable;
+    std::shared_ptr<Engine::Ads::ScriptedAdsSdk> sdk = std::make_shared<Engine::Ads::ScriptedAdsSdk>();
+    std::shared_ptr<Runtime::AnalyticsIntegration::AdsConfig> config =
+        std::make_shared<Runtime::AnalyticsIntegration::AdsConfig>();
+    AdsRuntime* runtime = nullptr;
 
-    bool RequestSecondChance(std::function<void()> earned, std::function<void(bool)> closed,
-                             std::function<void()> unavailable) override {
-        ++requests;
-        if (outcome == Outcome::Refused) return false;
-        onEarned = std::move(earned);
-        onClosed = std::move(closed);
-        onUnavailable = std::move(unavailable);
-        framesLeft = 2;
-        return true;
+    ScriptedAds(Engine::SceneManager& scenes, Outcome result) : outcome(result) {
+        using Engine::Ads::Delivery;
+        config->AndroidAppKey = "test-key";
+        sdk->OnInitialize = [this] {
+            sdk->AnswerInitialized(Delivery::InCall, true);
+            Apply();
+        };
+        sdk->OnShowRewarded = [this] {
+            sdk->Deliver(Delivery::Worker, [this] {
+                sdk->RewardedShown.Raise();
+                if (outcome == Outcome::Watched) sdk->RewardedFinished.Raise();
+                sdk->RewardedClosed.Raise(outcome == Outcome::Watched);
+            });
+            return true;
+        };
+        runtime = &scenes.PersistentScene().CreateGameObject("Ads").AddComponent<AdsRuntime>();
+        runtime->Initialize(config, {&scenes, nullptr, [this] { return sdk.get(); }, nullptr});
+        Apply();
     }
-    bool Pending() const { return static_cast<bool>(onClosed); }
-    void Update() override {
-        if (!Pending() || --framesLeft > 0) return;
-        auto closed = std::exchange(onClosed, nullptr);
-        if (outcome == Outcome::Watched) onEarned();
-        if (outcome == Outcome::NoAdvert) onUnavailable();
-        closed(outcome == Outcome::Watched);
+    // Refused: adverts off in the config; no advert: nothing loads and the load fails.
+    void Apply() {
+        config->Enabled = outcome != Outcome::Refused;
+        sdk->Rewarded.Loaded = outcome != Outcome::NoAdvert;
+        sdk->OnShowInterstitial = nullptr;
     }
+    void Set(Outcome result) {
+        outcome = result;
+        Apply();
+    }
+    // What the SDK does once a request waits for an advert.
+    void AfterRequest() {
+        if (outcome == Outcome::NoAdvert && Pending())
+            sdk->Deliver(Engine::Ads::Delivery::Worker, [this] { sdk->RewardedFailedToLoad.Raise(); });
+    }
+    bool Pending() const { return runtime->RewardedBusy(); }
+    Engine::GameObject& GetGameObject() const { return runtime->GetGameObject(); }
 };
 
 class LoseWindowTest : public ::testing::Test {
@@ -141,10 +160,21 @@ protected:
         lose->Construct(gameOver, controls, cursor, clock, *controller, &audio.host.Scenes());
     }
     ScriptedAds& Ads(ScriptedAds::Outcome outcome) {
-        ads = &audio.host.Scenes().PersistentScene().CreateGameObject("Ads").AddComponent<ScriptedAds>();
-        ads->outcome = outcome;
-        AdsRuntime::Install(ads);
+        owned = std::make_unique<ScriptedAds>(audio.host.Scenes(), outcome);
+        ads = owned.get();
         return *ads;
+    }
+    // The advert events of the runtime aside, the window's own.
+    std::vector<Events::Event> Fallbacks() const {
+        std::vector<Events::Event> found;
+        for (const auto& e : telemetry.events)
+            if (e.Name == "second_chance_fallback") found.push_back(e);
+        return found;
+    }
+    int Requests() const {
+        int count = 0;
+        for (const auto& e : telemetry.events) count += e.Name == "ad_reward_requested" ? 1 : 0;
+        return count;
     }
     void Start() { audio.host.Scenes().LoadScene("Garden2"); }
     void InFrame(std::function<void()> action) {
@@ -173,6 +203,7 @@ protected:
     MainWindow* hud = nullptr;
     LoseWindow* lose = nullptr;
     WindowsController* controller = nullptr;
+    std::unique_ptr<ScriptedAds> owned;
     ScriptedAds* ads = nullptr;
 };
 
@@ -213,6 +244,7 @@ TEST_F(LoseWindowTest, EachWayAnAdvertRequestEnds) {
         EXPECT_TRUE(lose->Scopes().HoldsPause());
 
         Click(lose->SecondChanceButton);
+        if (ads) ads->AfterRequest();
         if (c.WithAds && c.Result != Outcome::Refused) {
             // Waiting for the advert: both buttons off, the loading line shown, restart ignored.
             EXPECT_TRUE(lose->IsRewardBusy());
@@ -232,14 +264,14 @@ TEST_F(LoseWindowTest, EachWayAnAdvertRequestEnds) {
         } else {
             EXPECT_FALSE(lose->Scopes().HoldsPause());
         }
+        const auto fallbacks = Fallbacks();
         if (c.FallbackReason.empty()) {
-            EXPECT_TRUE(telemetry.events.empty());
+            EXPECT_TRUE(fallbacks.empty());
         } else {
-            ASSERT_EQ(telemetry.events.size(), 1u);
-            EXPECT_EQ(telemetry.events[0].Name, "second_chance_fallback");
+            ASSERT_EQ(fallbacks.size(), 1u);
             const std::vector<std::pair<std::string, std::string>> parameters{{"reason", c.FallbackReason},
                                                                               {"coins", "400"}};
-            EXPECT_EQ(telemetry.events[0].Parameters, parameters);
+            EXPECT_EQ(fallbacks[0].Parameters, parameters);
         }
         if (ads) {
             Engine::Destroy(ads->GetGameObject());
@@ -260,10 +292,10 @@ TEST_F(LoseWindowTest, AnUnrewardedAdvertCanBeTriedAgainAndReopeningKeepsTheWait
     controller->Open(static_cast<IWindow*>(lose)); // reopened while idle: the line clears
     EXPECT_EQ(Status(), "");
 
-    ads->outcome = ScriptedAds::Outcome::Watched;
+    ads->Set(ScriptedAds::Outcome::Watched);
     Click(lose->SecondChanceButton);
     Frames(3);
-    EXPECT_EQ(ads->requests, 2);
+    EXPECT_EQ(Requests(), 2);
     EXPECT_FALSE(gameOver.over);
     EXPECT_EQ(controller->CurrentWindow(), hud);
 }
@@ -276,7 +308,7 @@ TEST_F(LoseWindowTest, ADoublePressAsksForOneAdvert) {
         lose->SecondChanceButton->OnClick().Raise();
     });
     Frames(3);
-    EXPECT_EQ(ads->requests, 1);
+    EXPECT_EQ(Requests(), 1);
     EXPECT_EQ(gameOver.chances, 1);
 
     // Without adverts the first press already ends the run's defeat; the second finds nothing to give.
@@ -288,7 +320,7 @@ TEST_F(LoseWindowTest, ADoublePressAsksForOneAdvert) {
         lose->SecondChance();
     });
     EXPECT_EQ(gameOver.chances, 1);
-    EXPECT_EQ(telemetry.events.size(), 1u);
+    EXPECT_EQ(Fallbacks().size(), 1u);
 }
 
 TEST_F(LoseWindowTest, AnEarnedRewardTheServiceRefusesShowsTheFailureAndLogsIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,10 @@
 #include "Infrastructure/Services/Settings/GameSettingsService.h"
 #include "Infrastructure/Services/Settings/IGameSettingsApplier.h"
 #include "Infrastructure/Services/Settings/PreferencesGameSettingsStore.h"
+#include "Engine/Ads/ScriptedAdsSdk.h"
+#include "Runtime/AnalyticsIntegration/AdsConfig.h"
 #include "Runtime/AnalyticsIntegration/AdsRuntime.h"
+#include "Runtime/Telemetry/AnalyticsRuntime.h"
 #include "Runtime/Environment/GameClock.h"
 #include "Runtime/Environment/SimulationPause.h"
 #include "Runtime/GameOver/IGameOverService.h"
@@ -121,13 +125,6 @@ private:
     Engine::Subscription changed_;
 };
 
-class PrivacyAds final : public AdsRuntime {
-public:
-    bool required = false;
-    int shown = 0;
-    bool PrivacyOptionsRequired() const override { return required; }
-    void ShowPrivacyOptions() override { ++shown; }
-};
 
 constexpr const char* Catalogue = R"({"entries": [
   {"key": "t.quality", "ru": "КАЧЕСТВО ГРАФИКИ", "en": "GRAPHICS QUALITY", "zh": "画质"},
@@ -584,19 +581,33 @@ TEST_F(SettingsWindowTest, LanguageButtonsStoreTheChoiceAndMarkIt) {
     }
 }
 
-TEST_F(SettingsWindowTest, PrivacyOptionsShowExactlyWhileTheAdvertRuntimeAsks) {
+TEST_F(SettingsWindowTest, PrivacyOptionsShowExactlyWhileTheAdvertRuntimeAsksAndTheFormPublishesConsent) {
+    using Engine::Ads::Delivery;
     garden = true;
     Start();
     controller->Open<SettingsWindow>();
     Frame();
     auto& privacy = window->adPreferencesButton->GetGameObject();
     EXPECT_FALSE(privacy.ActiveSelf()) << "no runtime";
-    auto& ads = host.Scenes().PersistentScene().CreateGameObject("Ads").AddComponent<PrivacyAds>();
-    AdsRuntime::Install(&ads);
+
+    // The real runtime over the scripted SDK, whose consent manager first reports no need.
+    Runtime::Telemetry::AnalyticsRuntime::ResetConsentStatics();
+    auto sdk = std::make_shared<Engine::Ads::ScriptedAdsSdk>();
+    Engine::Ads::MemoryTcfConsentStore purposes;
+    purposes.Text = "0";
+    sdk->Consent = Engine::Ads::ConsentStatus::Obtained;
+    sdk->PrivacyOptions = Engine::Ads::PrivacyOptionsStatus::NotRequired;
+    sdk->OnInitialize = [&sdk] { sdk->AnswerInitialized(Delivery::Worker, true); };
+    auto config = std::make_shared<Runtime::AnalyticsIntegration::AdsConfig>();
+    config->AndroidAppKey = "test-key";
+    auto& ads = host.Scenes().PersistentScene().CreateGameObject("Ads").AddComponent<AdsRuntime>();
+    ads.Initialize(config, {&host.Scenes(), &application, [&sdk] { return sdk.get(); }, &purposes});
+    Frame();
     Frame();
     EXPECT_FALSE(privacy.ActiveSelf()) << "not required";
+    EXPECT_EQ(Runtime::Telemetry::AnalyticsRuntime::AnalyticsConsent(), std::optional<bool>(false));
 
-    ads.required = true;
+    ads.SetPrivacyOptionsRequired(true);
     Frame();
     ASSERT_TRUE(privacy.ActiveSelf()) << "required";
     const glm::vec4 row = Box(*window->adPreferencesButton);
@@ -606,14 +617,29 @@ TEST_F(SettingsWindowTest, PrivacyOptionsShowExactlyWhileTheAdvertRuntimeAsks) {
     EXPECT_GE(row.y, frame.y) << "inside the frame";
     EXPECT_LT(row.w, Box(*window->closeButton).y) << "below the bottom row";
     EXPECT_LT(row.w, Box(*window->resetButton).y);
+
+    // The player allows storage on the form: the dismissal re-reads the answer and publishes it.
+    sdk->OnShowPrivacyForm = [&sdk, &purposes] {
+        purposes.Text = "1111";
+        sdk->Deliver(Delivery::Worker, [&sdk] { sdk->FormDismissed.Raise(std::nullopt); });
+    };
+    sdk->PrivacyOptions = Engine::Ads::PrivacyOptionsStatus::Required;
     Tap(*window->adPreferencesButton);
-    EXPECT_EQ(ads.shown, 1);
+    const auto calls = sdk->Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowPrivacyOptionsForm"), 1);
+    Frame();
+    EXPECT_FALSE(ads.PrivacyFormShown());
+    EXPECT_EQ(Runtime::Telemetry::AnalyticsRuntime::AnalyticsConsent(), std::optional<bool>(true));
+    EXPECT_TRUE(ads.PrivacyOptionsRequired());
     EXPECT_FALSE(window->testAdButton->GetGameObject().ActiveSelf());
 
-    ads.required = false;
+    ads.SetPrivacyOptionsRequired(false);
     Frame();
     EXPECT_FALSE(privacy.ActiveSelf()) << "required no more";
     EXPECT_FLOAT_EQ(Child("GardenFrame").SizeDelta().y, 830.0f);
+    Engine::Destroy(ads.GetGameObject());
+    Frame();
+    Runtime::Telemetry::AnalyticsRuntime::ResetConsentStatics();
 }
 
 TEST_F(SettingsWindowTest, GardenRowsWithAndWithoutTheMainMenuButton) {
