@@ -1,11 +1,13 @@
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/UiLayout.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "Content/Scenes/GameplayEncyclopedia.h"
 #include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
+#include "Content/Scenes/GameplayPrompts.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
 #include "Content/Templates/UiControlTemplates.h"
@@ -45,6 +47,10 @@
 #include "Runtime/UI/Windows/SettingsWindowViewBuilder.h"
 #include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Runtime/UI/Theme/UiPanelThemeComponent.h"
+#include "Runtime/UI/Windows/CommunityChannelWindow.h"
+#include "Runtime/UI/Windows/GardenGoalWindow.h"
+#include "Runtime/UI/Windows/GardenRatingWindow.h"
+#include "Runtime/UI/Windows/ShovelIntroWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/WorldInspectCloseButton.h"
 #include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaWindow.h"
@@ -333,6 +339,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     built.Lose = &builder.Lose(canvas);
     auto& encyclopedia = BuildZombieEncyclopediaWindow(scene, templates, resources, sprites, canvas);
     built.Settings = &builder.Settings(canvas);
+    built.Prompts = BuildGameplayPrompts(scene, templates, resources, sprites, canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
@@ -340,6 +347,9 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     auto& controller = controllerObject.AddComponent<Windows::WindowsController>();
     controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding, built.Settings};
     controller.windows.emplace_back(&encyclopedia);
+    for (Windows::WindowBase* prompt : std::initializer_list<Windows::WindowBase*>{
+             built.Prompts.Goal, built.Prompts.ShovelIntro, built.Prompts.Rating, built.Prompts.Community})
+        controller.windows.emplace_back(prompt);
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;
