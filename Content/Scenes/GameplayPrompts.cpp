@@ -188,7 +188,7 @@ public:
         address.SetAlignment(TextAlignment::Center);
         address.SetEnableWordWrapping(false);
         address.SetRaycastTarget(false);
-        address.GetGameObject().AddComponent<Theme::UiTextThemeComponent>().Bind(&address, Theme::UiTextVariant::Heading);
+        address.GetGameObject().AddComponent<Theme::UiTextThemeComponent>().Bind(&address, Theme::UiTextVariant::Number);
         At(address.GetGameObject(), {0.5f, 0.5f}, {0, 0}, {720, 56});
         auto& copy = Button(email, PrimaryButtonTemplateName, "Copy", Windows::GardenRatingWindow::CopyText,
                             {0.5f, 0.0f}, {-170, 70}, {320, 64});
@@ -200,7 +200,8 @@ public:
         GameObject& store = Page(panel, "Store Page");
         Title(store, "Спасибо!", 740);
         Text(store, "Рады, что тебе нравится! Оставь отзыв в магазине приложений, чтобы сад нашли другие игроки.",
-             -130, {720, 130});
+             -130, {720, 100});
+        Picture(store, UiArt::PromptStar, {0.5f, 0.5f}, {0, -20}, 110);
         window.StoreButton = &Button(store, PrimaryButtonTemplateName, "Store", "Оставить отзыв", {0.5f, 0.0f},
                                      {-170, 70}, {320, 64});
         window.StoreCloseButton =
@@ -230,7 +231,11 @@ public:
         GameObject& close = FromTemplate(CloseButtonTemplateName, panel);
         close.SetName("Close");
         At(close, {1, 1}, {-40, -40}, {60, 60}, {1, 1});
-        if (auto* label = close.GetComponentInChildren<Engine::UI::TextLabel>(true)) label->SetText("×");
+        if (auto* label = close.GetComponentInChildren<Engine::UI::TextLabel>(true)) {
+            label->SetText("×");
+            // A cross as large as the title reads on the red button.
+            if (auto* style = label->GetComponent<Theme::UiTextThemeComponent>()) style->SetVariant(Theme::UiTextVariant::Title);
+        }
         window.CloseButton = close.GetComponent<Engine::UI::Button>();
         return window;
     }
