@@ -56,7 +56,9 @@ class PromptBuilder {
 public:
     PromptBuilder(Engine::Scene& scene, const Engine::TemplateLibrary& templates, Engine::IResources& resources,
                   const Engine::UI::SpriteRegistry* sprites)
-        : scene_(scene), templates_(templates), sprites_(sprites) {
+        : scene_(scene),
+          templates_(templates),
+          sprites_(sprites) {
         links_ = resources.TryLoad<Windows::GardenLinksConfig>(Windows::GardenLinksConfig::ResourceName);
     }
 
@@ -133,8 +135,8 @@ public:
              "Сад защищает твой дом. Выращивай растения в горшках, сажай их на грядки перед домом и не "
              "пускай зомби к двери. Торгуй с торговцем, скрещивай семена и отбивай волну за волной.",
              -210, {720, 170});
-        window.ContinueButton = &Button(panel, PrimaryButtonTemplateName, "Continue", "ПРОДОЛЖИТЬ", {0.5f, 0.0f},
-                                        {0, 70}, {320, 68});
+        window.ContinueButton =
+            &Button(panel, PrimaryButtonTemplateName, "Continue", "ПРОДОЛЖИТЬ", {0.5f, 0.0f}, {0, 70}, {320, 68});
         return window;
     }
 
@@ -148,8 +150,8 @@ public:
              "Выбери лопату на панели и используй её на грядке с растением: растение будет выкопано и "
              "исчезнет навсегда, а грядка освободится для новой посадки.",
              -210, {720, 170});
-        window.ContinueButton = &Button(panel, PrimaryButtonTemplateName, "Continue", "ПОНЯТНО", {0.5f, 0.0f},
-                                        {0, 70}, {320, 68});
+        window.ContinueButton =
+            &Button(panel, PrimaryButtonTemplateName, "Continue", "ПОНЯТНО", {0.5f, 0.0f}, {0, 70}, {320, 68});
         return window;
     }
 
@@ -176,8 +178,8 @@ public:
             button.SetTargetGraphic(&image);
             window.Stars[static_cast<std::size_t>(i)] = &button;
         }
-        window.SkipButton = &Button(rating, SecondaryButtonTemplateName, "Skip", "Не сейчас", {0.5f, 0.0f}, {0, 70},
-                                    {300, 64});
+        window.SkipButton =
+            &Button(rating, SecondaryButtonTemplateName, "Skip", "Не сейчас", {0.5f, 0.0f}, {0, 70}, {300, 64});
 
         GameObject& email = Page(panel, "Email Page");
         Title(email, "Спасибо за оценку!", 740);
@@ -188,7 +190,8 @@ public:
         address.SetAlignment(TextAlignment::Center);
         address.SetEnableWordWrapping(false);
         address.SetRaycastTarget(false);
-        address.GetGameObject().AddComponent<Theme::UiTextThemeComponent>().Bind(&address, Theme::UiTextVariant::Number);
+        address.GetGameObject().AddComponent<Theme::UiTextThemeComponent>().Bind(&address,
+                                                                                 Theme::UiTextVariant::Number);
         At(address.GetGameObject(), {0.5f, 0.5f}, {0, 0}, {720, 56});
         auto& copy = Button(email, PrimaryButtonTemplateName, "Copy", Windows::GardenRatingWindow::CopyText,
                             {0.5f, 0.0f}, {-170, 70}, {320, 64});
@@ -199,11 +202,11 @@ public:
 
         GameObject& store = Page(panel, "Store Page");
         Title(store, "Спасибо!", 740);
-        Text(store, "Рады, что тебе нравится! Оставь отзыв в магазине приложений, чтобы сад нашли другие игроки.",
-             -130, {720, 100});
+        Text(store, "Рады, что тебе нравится! Оставь отзыв в магазине приложений, чтобы сад нашли другие игроки.", -130,
+             {720, 100});
         Picture(store, UiArt::PromptStar, {0.5f, 0.5f}, {0, -20}, 110);
-        window.StoreButton = &Button(store, PrimaryButtonTemplateName, "Store", "Оставить отзыв", {0.5f, 0.0f},
-                                     {-170, 70}, {320, 64});
+        window.StoreButton =
+            &Button(store, PrimaryButtonTemplateName, "Store", "Оставить отзыв", {0.5f, 0.0f}, {-170, 70}, {320, 64});
         window.StoreCloseButton =
             &Button(store, SecondaryButtonTemplateName, "Close", "Закрыть", {0.5f, 0.0f}, {170, 70}, {300, 64});
 
@@ -224,8 +227,8 @@ public:
              "Ты отбил десять волн! Загляни в наш канал: там новости игры, там можно задать вопрос и "
              "показать свой сад.",
              -210, {720, 150});
-        window.JoinButton = &Button(panel, PrimaryButtonTemplateName, "Join", "Присоединиться", {0.5f, 0.0f},
-                                    {-170, 70}, {320, 64});
+        window.JoinButton =
+            &Button(panel, PrimaryButtonTemplateName, "Join", "Присоединиться", {0.5f, 0.0f}, {-170, 70}, {320, 64});
         window.LaterButton =
             &Button(panel, SecondaryButtonTemplateName, "Later", "Не сейчас", {0.5f, 0.0f}, {170, 70}, {300, 64});
         GameObject& close = FromTemplate(CloseButtonTemplateName, panel);
@@ -234,7 +237,8 @@ public:
         if (auto* label = close.GetComponentInChildren<Engine::UI::TextLabel>(true)) {
             label->SetText("×");
             // A cross as large as the title reads on the red button.
-            if (auto* style = label->GetComponent<Theme::UiTextThemeComponent>()) style->SetVariant(Theme::UiTextVariant::Title);
+            if (auto* style = label->GetComponent<Theme::UiTextThemeComponent>())
+                style->SetVariant(Theme::UiTextVariant::Title);
         }
         window.CloseButton = close.GetComponent<Engine::UI::Button>();
         return window;

@@ -18,9 +18,10 @@ void CommunityChannelPresenter::Construct(UI::Windows::IWindowsController* windo
     saves_ = saves;
     subscription_.Reset();
     if (!signals) return;
-    subscription_ = signals->Subscribe<GameSignals::WaveCompletedSignal>([this](const GameSignals::WaveCompletedSignal& signal) {
-        if (signal.WaveIndex >= TenthWaveIndex) completedInSession_ = true;
-    });
+    subscription_ =
+        signals->Subscribe<GameSignals::WaveCompletedSignal>([this](const GameSignals::WaveCompletedSignal& signal) {
+            if (signal.WaveIndex >= TenthWaveIndex) completedInSession_ = true;
+        });
 }
 
 bool CommunityChannelPresenter::CanPresent(const Infrastructure::Services::PlayerSaves::PlayerSaveData* data,

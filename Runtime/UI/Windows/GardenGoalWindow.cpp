@@ -14,7 +14,9 @@ void GardenGoalWindow::Construct(IWindowsController* windows,
     Bind(windows, saves, saveRequests, clock, controls, cursor);
 }
 
-void GardenGoalWindow::Wire() { Click(ContinueButton, [this] { Continue(); }); }
+void GardenGoalWindow::Wire() {
+    Click(ContinueButton, [this] { Continue(); });
+}
 
 const char* GardenGoalWindow::MissingCloseButton() const { return ContinueButton ? nullptr : "ContinueButton"; }
 

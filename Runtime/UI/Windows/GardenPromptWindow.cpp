@@ -137,8 +137,10 @@ void GardenPromptWindow::Acknowledge(RunStateFlag flag) {
 }
 
 void GardenPromptWindow::ReturnToGame() {
-    if (windows_) windows_->Open<MainWindow>();
-    else Close();
+    if (windows_)
+        windows_->Open<MainWindow>();
+    else
+        Close();
 }
 
 } // namespace Runtime::UI::Windows

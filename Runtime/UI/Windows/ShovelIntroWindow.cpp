@@ -28,7 +28,9 @@ bool ShovelIntroWindow::TryPresent() {
     return IsOpen();
 }
 
-void ShovelIntroWindow::Wire() { Click(ContinueButton, [this] { Continue(); }); }
+void ShovelIntroWindow::Wire() {
+    Click(ContinueButton, [this] { Continue(); });
+}
 
 const char* ShovelIntroWindow::MissingCloseButton() const { return ContinueButton ? nullptr : "ContinueButton"; }
 

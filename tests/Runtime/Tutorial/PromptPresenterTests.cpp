@@ -161,7 +161,8 @@ TEST_F(PresenterRulesTest, TheCommunityWaitsForTheTenthWaveToBeOver) {
         data.WaveDirector->HasState = true;
         data.WaveDirector->CurrentWaveIndex = 12;
         for (const bool completed : {false, true})
-            EXPECT_FALSE(CommunityChannelPresenter::CanPresent(c.HasSave ? &data : nullptr, Window(c.Window), completed));
+            EXPECT_FALSE(
+                CommunityChannelPresenter::CanPresent(c.HasSave ? &data : nullptr, Window(c.Window), completed));
     }
 
     // Rule 2: without wave state only a wave completed in this scene counts.
@@ -179,9 +180,9 @@ TEST_F(PresenterRulesTest, TheCommunityWaitsForTheTenthWaveToBeOver) {
     }
 
     // Rules 3 to 5 at the indices around the tenth wave, in every phase.
-    const WaveLoopPhase phases[] = {WaveLoopPhase::None,          WaveLoopPhase::WaitingForStart,
-                                    WaveLoopPhase::CountdownToWave, WaveLoopPhase::WaveInProgress,
-                                    WaveLoopPhase::PostWaveCleanup, WaveLoopPhase::Completed};
+    const WaveLoopPhase phases[] = {
+        WaveLoopPhase::None,           WaveLoopPhase::WaitingForStart, WaveLoopPhase::CountdownToWave,
+        WaveLoopPhase::WaveInProgress, WaveLoopPhase::PostWaveCleanup, WaveLoopPhase::Completed};
     struct Expectation {
         int Index;
         // Without a completion in this scene, by phase in the order above.
@@ -218,10 +219,14 @@ protected:
     void Dismiss(Windows::GardenPromptWindow* window) {
         ASSERT_EQ(s.Current(), window);
         s.Wait(0.5f);
-        if (window == s.goal) s.goal->ContinueButton->Press();
-        else if (window == s.shovel) s.shovel->ContinueButton->Press();
-        else if (window == s.rating) s.rating->SkipButton->Press();
-        else s.community->LaterButton->Press();
+        if (window == s.goal)
+            s.goal->ContinueButton->Press();
+        else if (window == s.shovel)
+            s.shovel->ContinueButton->Press();
+        else if (window == s.rating)
+            s.rating->SkipButton->Press();
+        else
+            s.community->LaterButton->Press();
         ASSERT_EQ(s.Current(), s.hud);
     }
     void CompleteWave(int index) {

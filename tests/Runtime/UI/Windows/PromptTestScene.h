@@ -148,8 +148,7 @@ private:
     Engine::UI::Button* Button(Engine::GameObject& parent, const std::string& name) {
         return &Ui(parent, name).AddComponent<Engine::UI::Button>();
     }
-    template <class Window>
-    Window& Prompt(Engine::GameObject& canvas, const std::string& name) {
+    template <class Window> Window& Prompt(Engine::GameObject& canvas, const std::string& name) {
         Engine::GameObject& root = Ui(canvas, name);
         auto& window = root.AddComponent<Window>();
         window.CanvasGroup = &root.AddComponent<Engine::UI::CanvasGroup>();

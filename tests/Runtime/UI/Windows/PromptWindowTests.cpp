@@ -278,7 +278,8 @@ TEST(PromptWindowCreationTest, APromptWithoutAButtonThatClosesItSaysWhichAndNeve
         std::function<Windows::GardenPromptWindow*(PromptScene&)> Prompt;
     };
     const Case cases[] = {
-        {"GardenGoalWindow", "ContinueButton", [](PromptScene& p) { p.goal->ContinueButton = nullptr; }, Prompts[0].Window},
+        {"GardenGoalWindow", "ContinueButton", [](PromptScene& p) { p.goal->ContinueButton = nullptr; },
+         Prompts[0].Window},
         {"ShovelIntroWindow", "ContinueButton", [](PromptScene& p) { p.shovel->ContinueButton = nullptr; },
          Prompts[1].Window},
         {"GardenRatingWindow", "SkipButton", [](PromptScene& p) { p.rating->SkipButton = nullptr; }, Prompts[2].Window},
