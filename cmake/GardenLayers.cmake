@@ -38,8 +38,8 @@ set(GARDEN_GAME_LAYER_PATTERNS
   # Interfaces a feature declares and a service implements.
   game_services "^Runtime/Enemy/Spawning/IWaveGameCalendar\\.h$"
   # What the UI offers the features, which call it: the windows controller, the toast, the
-  # close button of inspection views and the plant card.
-  game_features "^Runtime/UI/Windows/(IWindowsController|IWindow|WindowType|IWorldInspectCloseButton)\\.h$"
+  # close button of inspection views, the shovel introduction and the plant card.
+  game_features "^Runtime/UI/Windows/(IWindowsController|IWindow|WindowType|IWorldInspectCloseButton|IShovelIntroPrompt)\\.h$"
   game_features "^Runtime/UI/(Common/IGameplayNotificationService|PlantInspection/IPlantInspectionService)\\.h$"
   # A kit over the engine's UI that knows no feature.
   # The guidance registry and its points, which the tutorial directors ask about a step.
@@ -51,6 +51,8 @@ set(GARDEN_GAME_LAYER_PATTERNS
   game_ui "^Runtime/Shop/MerchantWindowBindings\\."
   # The language row of the settings window, kept with the localisation it sets.
   game_ui "^Runtime/Localization/LanguageSelector\\."
+  # The presenters that open the prompt windows, kept with the tutorial they follow.
+  game_ui "^Runtime/Tutorial/(GardenGoalPresenter|GardenRatingPresenter|CommunityChannelPresenter)\\."
   game_ui "^Runtime/UI/"
   game_features "^Runtime/"
   game_content "^Content/"

@@ -1,11 +1,13 @@
 #include "Content/Scenes/GameplayWindows.h"
 #include "Content/Scenes/UiLayout.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "Content/Scenes/GameplayEncyclopedia.h"
 #include "Content/Scenes/GameplayHud.h"
 #include "Content/Scenes/GameplayInventoryWindow.h"
+#include "Content/Scenes/GameplayPrompts.h"
 #include "Content/Scenes/GameplaySeedBreeding.h"
 #include "Content/Scenes/GameplayUpdateOffer.h"
 #include "Runtime/UI/SeedBreeding/SeedBreedingWindow.h"
@@ -47,6 +49,10 @@
 #include "Runtime/UI/Windows/SettingsWindowViewBuilder.h"
 #include "Runtime/UI/Common/UiInnerBorderGraphic.h"
 #include "Runtime/UI/Theme/UiPanelThemeComponent.h"
+#include "Runtime/UI/Windows/CommunityChannelWindow.h"
+#include "Runtime/UI/Windows/GardenGoalWindow.h"
+#include "Runtime/UI/Windows/GardenRatingWindow.h"
+#include "Runtime/UI/Windows/ShovelIntroWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Runtime/UI/Windows/WorldInspectCloseButton.h"
 #include "Runtime/UI/ZombieEncyclopedia/ZombieEncyclopediaWindow.h"
@@ -336,6 +342,7 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     auto& encyclopedia = BuildZombieEncyclopediaWindow(scene, templates, resources, sprites, canvas);
     const GameplayUpdateOffer update = BuildGameplayUpdateOffer(scene, templates, sprites, canvas);
     built.Settings = &builder.Settings(canvas);
+    built.Prompts = BuildGameplayPrompts(scene, templates, resources, sprites, canvas);
     built.Menu = &builder.Menu(canvas);
     built.CloseButton = &builder.CloseButton(canvas);
 
@@ -344,6 +351,9 @@ GameplayWindows BuildGameplayWindows(Engine::Scene& scene, const Engine::Templat
     controller.windows = {built.Menu, built.Hud, built.Lose, built.Inventory, built.SeedBreeding, built.Settings};
     controller.windows.emplace_back(&encyclopedia);
     controller.windows.emplace_back(update.Window);
+    for (Windows::WindowBase* prompt : std::initializer_list<Windows::WindowBase*>{
+             built.Prompts.Goal, built.Prompts.ShovelIntro, built.Prompts.Rating, built.Prompts.Community})
+        controller.windows.emplace_back(prompt);
     controller.initialWindow = built.Menu;
     built.Controller = &controller;
     return built;

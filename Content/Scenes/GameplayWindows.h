@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Content/Scenes/GameplayPrompts.h"
+
 namespace Engine {
 class Camera;
 class GameObject;
@@ -37,6 +39,7 @@ struct GameplayWindows {
     Runtime::UI::Windows::WorldInspectCloseButton* CloseButton = nullptr;
     Runtime::UI::Windows::PlayerInventoryWindow* Inventory = nullptr;
     Runtime::UI::SeedBreeding::SeedBreedingWindow* SeedBreeding = nullptr;
+    GameplayPrompts Prompts;
 };
 
 // The UI camera, the event system, the screen canvas with the main menu (the first window),

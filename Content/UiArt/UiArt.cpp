@@ -11,6 +11,7 @@ void GenerateUiArt(Engine::UI::SpriteRegistry& registry) {
     AddNotePageArt(registry);
     AddTitleArt(registry);
     AddZombieArt(registry);
+    AddPromptArt(registry);
 }
 
 void RegisterUiArtLoadHook(std::shared_ptr<Engine::UI::SpriteRegistry> registry) {

@@ -52,6 +52,9 @@ inline constexpr const char* ZombieNotePaper = "UiArt/Zombies/NotePaper";
 inline constexpr const char* ZombieCardFrame = "UiArt/Zombies/CardFrame";
 inline constexpr const char* ZombieCardFrameSelected = "UiArt/Zombies/CardFrameSelected";
 
+// The rating prompt's star.
+inline constexpr const char* PromptStar = "UiArt/Prompts/Star";
+
 // The names of the item icons and UI glyphs, for checks over all of them.
 std::vector<std::string> IconNames();
 std::vector<std::string> GlyphNames();

@@ -35,5 +35,6 @@ void AddIconArt(Engine::UI::SpriteRegistry& registry);
 void AddNotePageArt(Engine::UI::SpriteRegistry& registry);
 void AddTitleArt(Engine::UI::SpriteRegistry& registry);
 void AddZombieArt(Engine::UI::SpriteRegistry& registry);
+void AddPromptArt(Engine::UI::SpriteRegistry& registry);
 
 } // namespace Content::UiArt

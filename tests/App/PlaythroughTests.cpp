@@ -435,4 +435,24 @@ TEST_F(PlaythroughTest, InstallingADownloadedUpdateSavesAndQuits) {
     EXPECT_TRUE(Save().is_object()) << "saved before the install";
 }
 
+// A run saved in the tenth wave with its last, weak zombie in front of a pea shooter: the wave
+// ends in play, the community invitation opens over the garden and holds the clock, and the
+// player's click on its later button gives the garden back.
+TEST_F(PlaythroughTest, TheTenthWaveEndsAndTheCommunityInvitationOpensOnce) {
+    fs::create_directories(data);
+    fs::copy_file(std::string(GARDEN_TEST_DATA_DIR) + "/App/Playthroughs/tenth-wave.save.json",
+                  data / "player_save.v2.json");
+    const Run run = Play("tenth-wave.txt", 900);
+    ExpectClean(run);
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    EXPECT_TRUE(save["Wave"]["Enemies"].empty()) << save["Wave"];
+    EXPECT_EQ(save["WaveDirector"]["CurrentWaveIndex"], 10) << "the tenth wave is over";
+    EXPECT_TRUE(save["RunState"]["CommunityPromptShown"].get<bool>());
+    // The wave's window closed at 02:00 and the clock stood there while the invitation showed;
+    // closed a hundred frames before the end, it ran on.
+    EXPECT_EQ(save["Calendar"]["DayIndex"], 6);
+    EXPECT_GT(save["Calendar"]["Hour"].get<double>(), 2.08);
+}
+
 } // namespace

@@ -6,7 +6,8 @@
 namespace Runtime::UI::Windows {
 
 // The game's outside addresses: support mail, store listing and community channel. The
-// community and store links must be https addresses; a bad one fails the asset's load.
+// community and store links must be https addresses and the support mail an address; a bad
+// one fails the asset's load, naming its field.
 class GardenLinksConfig final : public Engine::ConfigAsset {
 public:
     static constexpr const char* ResourceName = "UI/GardenLinks";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "Engine/Resources/AssetLoadContext.h"
@@ -21,13 +23,33 @@ TEST(GardenLinksConfig, TakesHttpsAddressesOnly) {
     const auto links = Load(R"({"CommunityUrl": "https://community.example/garden", "SupportEmail": "a@b.example"})");
     EXPECT_EQ(links.CommunityUrl, "https://community.example/garden");
     EXPECT_EQ(links.SupportEmail, "a@b.example");
-    for (const char* bad : {R"({"CommunityUrl": "http://community.example"})", R"({"StoreUrl": "file:///etc/passwd"})",
-                            R"({"CommunityUrl": "https://a b"})", R"j({"CommunityUrl": "javascript:alert(1)"})j"}) {
+    EXPECT_EQ(Load(R"({"SupportEmail": "help.desk+garden@mail.garden.example"})").SupportEmail,
+              "help.desk+garden@mail.garden.example");
+}
+
+TEST(GardenLinksConfig, AMalformedLinkOrAddressFailsTheLoadNamingItsField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"CommunityUrl": "http://community.example"})", "CommunityUrl"},
+        {R"({"StoreUrl": "file:///etc/passwd"})", "StoreUrl"},
+        {R"({"CommunityUrl": "https://a b"})", "CommunityUrl"},
+        {R"j({"CommunityUrl": "javascript:alert(1)"})j", "CommunityUrl"},
+        {R"({"SupportEmail": "support"})", "SupportEmail"},
+        {R"({"SupportEmail": "@garden.example"})", "SupportEmail"},
+        {R"({"SupportEmail": "a@b@garden.example"})", "SupportEmail"},
+        {R"({"SupportEmail": "a@localhost"})", "SupportEmail"},
+        {R"({"SupportEmail": "a@garden."})", "SupportEmail"},
+        {R"({"SupportEmail": "a b@garden.example"})", "SupportEmail"},
+        {R"({"SupportEmail": "mailto:a@garden.example"})", "SupportEmail"},
+        {R"({"SupportEmail": "a@garden.example?subject=x"})", "SupportEmail"},
+    };
+    for (const auto& [json, field] : cases) {
         try {
-            Load(bad);
-            ADD_FAILURE() << bad;
+            Load(json);
+            ADD_FAILURE() << json;
         } catch (const Engine::ConfigAssetError& error) {
-            EXPECT_NE(std::string(error.what()).find("GardenLinks: "), std::string::npos) << error.what();
+            const std::string message = error.what();
+            EXPECT_NE(message.find("GardenLinks: "), std::string::npos) << message;
+            EXPECT_NE(message.find(field), std::string::npos) << message;
         }
     }
 }
