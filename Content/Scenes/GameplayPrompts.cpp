@@ -1,6 +1,7 @@
 #include "Content/Scenes/GameplayPrompts.h"
 #include "Content/Scenes/UiLayout.h"
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@
 #include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Runtime/Localization/LocalizedText.h"
+#include "Content/Scenes/GameplayScene.h"
+#include "Infrastructure/Services/Quests/QuestConfig.h"
+#include "Engine/Core/Log.h"
 #include "Runtime/Tutorial/CommunityChannelPresenter.h"
 #include "Runtime/Tutorial/GardenGoalPresenter.h"
 #include "Runtime/Tutorial/GardenRatingPresenter.h"
@@ -279,10 +283,16 @@ GameplayPrompts BuildGameplayPrompts(Engine::Scene& scene, const Engine::Templat
     built.Rating = &builder.Rating(canvas);
     built.Community = &builder.Community(canvas);
 
-    // In the tutorial's part of the scene; the final tutorial quest is authored with the day-two tutorial.
+    // The garden's goal is told once the day-two tutorial, the last one, is done.
     GameObject& presenters = scene.CreateGameObject("Prompt Presenters");
     built.GoalPresenter = &presenters.AddComponent<Runtime::Tutorial::GardenGoalPresenter>();
     built.GoalPresenter->Window = built.Goal;
+    try {
+        built.GoalPresenter->FinalTutorial =
+            resources.Load<Infrastructure::Services::Quests::QuestConfig>(Day2ShopTutorialQuestName);
+    } catch (const std::exception& error) {
+        Engine::Log::Exception(error, "Loading the garden goal's final tutorial");
+    }
     built.RatingPresenter = &presenters.AddComponent<Runtime::Tutorial::GardenRatingPresenter>();
     built.RatingPresenter->Window = built.Rating;
     built.CommunityPresenter = &presenters.AddComponent<Runtime::Tutorial::CommunityChannelPresenter>();

@@ -297,7 +297,7 @@ void BuildGameplayScene(Engine::Scene& scene, Engine::IResources& resources, con
     BuildQuests(scene, resources, installer);
     BuildUiTheme(scene, resources);
     BuildScreenUi(scene, resources, templates, sprites, installer);
-    BuildGameplayTutorial(scene, resources, templates, installer);
+    BuildGameplayTutorial(scene, resources, templates, sprites, installer);
     BuildGiftQuests(scene, resources, installer);
 
     for (const std::string& problem : CheckGameplayScene(installer)) Engine::Log::Error(problem);

@@ -9,6 +9,7 @@
 #include "Content/Scenes/GameplayScene.h"
 #include "Content/Scenes/GreenhousePots.h"
 #include "Content/Templates/TutorialRuntime.h"
+#include "Content/UiArt/UiArt.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Resources/IResources.h"
@@ -18,6 +19,7 @@
 #include "Engine/Scene/Template.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/SpriteRegistry.h"
 #include "Engine/UI/UiFactory.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Infrastructure/Services/Quests/QuestConfig.h"
@@ -261,7 +263,7 @@ std::vector<std::string> CheckTutorialContent(const Runtime::Tutorial::Day1Tutor
 }
 
 void BuildGameplayTutorial(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
-                           Runtime::Installers::GameplayInstaller& installer) {
+                           const Engine::UI::SpriteRegistry* sprites, Runtime::Installers::GameplayInstaller& installer) {
     (void)resources;
     const Engine::Template* runtime = templates.Find(TutorialRuntimeTemplateName);
     const auto* director = runtime ? runtime->PrototypeComponent<Runtime::Tutorial::Day1TutorialQuestDirector>() : nullptr;
@@ -284,6 +286,8 @@ void BuildGameplayTutorial(Engine::Scene& scene, Engine::IResources& resources, 
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
         auto& overlay = overlayObject.AddComponent<Runtime::UI::Guidance::TutorialGuidanceOverlay>();
+        overlay.markerSprite = sprites ? sprites->Find(UiArt::GuidanceRingSprite) : nullptr;
+        if (overlay.markerSprite == nullptr) Engine::Log::Error("Gameplay scene: the tutorial markers' ring sprite is missing.");
         if (installer.PlayerCamera) overlay.Construct(installer.PlayerCamera);
         controller.Overlay = &overlay;
     } else {

@@ -12,6 +12,8 @@ namespace Runtime::Installers { class GameplayInstaller; }
 namespace Runtime::Tutorial { class Day1TutorialQuestDirector; }
 namespace Runtime::UI::Guidance { class QuestGuidanceGroup; }
 
+namespace Engine::UI { class SpriteRegistry; }
+
 namespace Content {
 
 // Scene object names, for screenshots and tests.
@@ -27,7 +29,7 @@ inline constexpr const char* TutorialRuntimeBootstrapperName = "Tutorial Runtime
 // greenhouse trigger of the go-to-greenhouse step and the bootstrapper that creates the
 // director. Builds after every object it marks, and before the save coordinator.
 void BuildGameplayTutorial(Engine::Scene& scene, Engine::IResources& resources, const Engine::TemplateLibrary& templates,
-                           Runtime::Installers::GameplayInstaller& installer);
+                           const Engine::UI::SpriteRegistry* sprites, Runtime::Installers::GameplayInstaller& installer);
 
 // What would leave the tutorial broken, each naming the object: a group without a step,
 // and the director's own checks (its accelerator's product, the plant-defenders places).
