@@ -7,6 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/TypeName.h"
 #include "Engine/DI/Container.h"
+#include "Engine/DI/MonoInstaller.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/IFileSystem.h"
 #include "Engine/Platform/IRandomValueSource.h"
@@ -23,9 +24,10 @@
 #include "Engine/Time/Time.h"
 
 namespace Engine {
+namespace Detail { extern Host* currentHost; }
 namespace {
 
-Host* current = nullptr;
+Host*& current = Detail::currentHost;
 
 struct LoadHook {
     LoadHookStage Stage;
@@ -41,10 +43,6 @@ std::vector<LoadHook>& LoadHooks() {
 
 } // namespace
 
-void ThrowMissingService(const std::string& name) {
-    throw InvalidOperationError("Engine service not provided: " + name);
-}
-
 Host::Host(HostOptions options)
     : options_(std::move(options)),
       routines_(std::make_unique<RoutineScheduler>()),
@@ -54,20 +52,10 @@ Host::Host(HostOptions options)
     current = this;
     Time::Reset();
     scenes_ = std::make_unique<SceneManager>();
-    scenes_->SetContainerSetup([this](DI::Container& container) { BindPlatformServices(container); });
+    scenes_->SetSceneInstaller([this](Scene& scene) {
+        return DI::InstallScene(scene, [this](DI::Container& container) { BindPlatformServices(container); });
+    });
     if (!options_.WithoutPlatformServices) InstallPlatformServices(*this);
-}
-
-void* Host::FindRaw(std::type_index type) const {
-    if (const auto it = services_.find(type); it != services_.end()) return it->second.get();
-    const auto factory = factories_.find(type);
-    if (factory == factories_.end()) return nullptr;
-    auto make = factory->second;
-    factories_.erase(factory);
-    auto made = make();
-    void* raw = made.get();
-    services_[type] = std::move(made);
-    return raw;
 }
 
 namespace {
@@ -112,39 +100,6 @@ void Host::ShutDown() {
     services_.clear();
     scenes_.reset();
     if (current == this) current = previous_;
-}
-
-Host& Host::Current() {
-    if (!current) throw InvalidOperationError("No engine host is running");
-    return *current;
-}
-
-bool Host::HasCurrent() { return current != nullptr; }
-
-Host::HookId Host::AddFrameHook(FramePhase phase, std::function<void()> hook, int order) {
-    const HookId id = nextHook_++;
-    if (runningHooks_ > 0) {
-        addedHooks_.push_back({id, phase, order, std::move(hook)});
-        return id;
-    }
-    hooks_.push_back({id, phase, order, std::move(hook)});
-    std::stable_sort(hooks_.begin(), hooks_.end(), [](const FrameHook& a, const FrameHook& b) {
-        return a.Phase != b.Phase ? a.Phase < b.Phase : a.Order < b.Order;
-    });
-    return id;
-}
-
-void Host::RemoveFrameHook(HookId id) {
-    if (runningHooks_ > 0) {
-        // The running loop walks hooks_ by index: mark now, drop when it is over. A hook
-        // removed this way does not run again, not even later in this phase.
-        for (FrameHook& hook : hooks_) {
-            if (hook.Id == id) hook.Removed = true;
-        }
-        std::erase_if(addedHooks_, [&](const FrameHook& h) { return h.Id == id; });
-        return;
-    }
-    std::erase_if(hooks_, [&](const FrameHook& h) { return h.Id == id; });
 }
 
 // Walks the list in place, so a frame copies no hook: what is added meanwhile waits in

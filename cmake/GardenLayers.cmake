@@ -3,13 +3,38 @@
 #   cmake -DGARDEN_ROOT=<source dir> -P cmake/GardenLayers.cmake
 cmake_policy(VERSION 3.25)
 
-set(GARDEN_LAYER_ALLOWED_core core)
-set(GARDEN_LAYER_ALLOWED_scene core scene)
-set(GARDEN_LAYER_ALLOWED_servers core scene servers)
+# The engine's layers from the bottom: core; the host's interface; input; platform services;
+# resources; routines; scenes and their objects; injection; the components over scenes
+# (analytics, animation, rendering, UI); the host that composes them; the physics and audio
+# servers. Each may include itself and the layers below it.
+set(GARDEN_ENGINE_LAYERS core host input platform resources routines scene di components composition servers)
+set(GARDEN_ENGINE_LAYER_PATTERNS
+  core "^Engine/(Core|Time)/"
+  # Host.h names the engine's parts only by declaration; Host.cpp builds them.
+  host "^Engine/Host(\\.h|Services\\.cpp)$"
+  composition "^Engine/Host\\.cpp$"
+  composition "^Engine/Platform/PlatformServices\\."
+  input "^Engine/Input/"
+  platform "^Engine/Platform/"
+  resources "^Engine/Resources/"
+  routines "^Engine/Routines/"
+  # The injector a component carries: declared with the scene, resolved by the container.
+  scene "^Engine/DI/Construct\\.h$"
+  scene "^Engine/Scene/"
+  di "^Engine/DI/"
+  servers "^Engine/(Physics|Audio)/"
+  components "^Engine/(Analytics|Animation|Render|UI)/"
+  # A new engine folder starts among the components.
+  components "^Engine/")
+set(below "")
+foreach(layer IN LISTS GARDEN_ENGINE_LAYERS)
+  list(APPEND below ${layer})
+  set(GARDEN_LAYER_ALLOWED_${layer} ${below})
+endforeach()
 # The engine layers game code may use.
-set(GARDEN_GAME_ENGINE_LAYERS core scene servers)
+set(GARDEN_GAME_ENGINE_LAYERS ${GARDEN_ENGINE_LAYERS})
 foreach(backend Bullet OpenAL SDL GL)
-  set(GARDEN_LAYER_ALLOWED_backend_${backend} core scene servers backend_${backend})
+  set(GARDEN_LAYER_ALLOWED_backend_${backend} ${GARDEN_ENGINE_LAYERS} backend_${backend})
 endforeach()
 
 # The game's layers from the bottom: config assets; services that know no feature, with the
@@ -67,9 +92,8 @@ foreach(backend Bullet OpenAL SDL GL)
   list(APPEND GARDEN_LAYER_ALLOWED_game_app backend_${backend})
 endforeach()
 
-# The game layer of a path, from the patterns above; empty outside the game.
-function(garden_game_layer_of path out)
-  set(patterns ${GARDEN_GAME_LAYER_PATTERNS})
+# The layer of a path from a list of layer and pattern pairs; the first match decides.
+function(garden_layer_matching path patterns out)
   while(patterns)
     list(POP_FRONT patterns layer pattern)
     if(path MATCHES "${pattern}")
@@ -82,17 +106,12 @@ endfunction()
 
 # The layer of a path relative to the source root; empty for files outside the layers.
 function(garden_layer_of path out)
-  set(layer "")
-  if(path MATCHES "^Engine/(Core|Time)/")
-    set(layer core)
-  elseif(path MATCHES "^Engine/(Physics|Audio)/")
-    set(layer servers)
-  elseif(path MATCHES "^Engine/Backends/([A-Za-z]+)/")
+  if(path MATCHES "^Engine/Backends/([A-Za-z]+)/")
     set(layer backend_${CMAKE_MATCH_1})
   elseif(path MATCHES "^Engine/")
-    set(layer scene)
+    garden_layer_matching(${path} "${GARDEN_ENGINE_LAYER_PATTERNS}" layer)
   else()
-    garden_game_layer_of(${path} layer)
+    garden_layer_matching(${path} "${GARDEN_GAME_LAYER_PATTERNS}" layer)
   endif()
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()

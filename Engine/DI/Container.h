@@ -17,6 +17,7 @@
 #include "Engine/Core/TypeName.h"
 #include "Engine/DI/Hooks.h"
 #include "Engine/DI/Inject.h"
+#include "Engine/Scene/SceneContainer.h"
 
 namespace Engine {
 class Component;
@@ -94,10 +95,10 @@ template <class T> class ConcreteBinder;
 // The scene's dependency-injection container. Installers bind contracts; consumers
 // resolve them. Bindings keep their bind order: lists come back in it and the
 // lifecycle hooks run in it.
-class Container {
+class Container : public ISceneContainer {
 public:
     explicit Container(Scene* scene = nullptr);
-    ~Container();
+    ~Container() override;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
@@ -136,10 +137,10 @@ public:
 
     // After installation: creates the non-lazy services and those with lifecycle hooks.
     void ResolveRoots();
-    void Initialize();
-    void Tick();
-    void LateTick();
-    void Dispose();
+    void Initialize() override;
+    void Tick() override;
+    void LateTick() override;
+    void Dispose() override;
 
     const std::vector<std::shared_ptr<Binding>>& Bindings() const { return bindings_; }
 

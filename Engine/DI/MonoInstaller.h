@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "Engine/DI/Container.h"
 #include "Engine/Scene/Component.h"
 
@@ -20,5 +22,11 @@ protected:
 private:
     Container* container_ = nullptr;
 };
+
+// Gives a scene with installers its container: `setup` binds what every container gets,
+// then the installers fill it and the scene's objects are injected. False when the scene
+// has no installer or the installation failed (logged); a half-built container stays on
+// the scene, but its hooks must not run.
+bool InstallScene(Scene& scene, const std::function<void(Container&)>& setup);
 
 } // namespace Engine::DI

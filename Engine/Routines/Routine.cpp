@@ -6,7 +6,6 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Host.h"
 #include "Engine/Routines/RoutineScheduler.h"
-#include "Engine/Scene/Behaviour.h"
 
 namespace Engine {
 
@@ -120,8 +119,9 @@ bool WaitIsOver(Routine::Handle handle, float scaledDelta, float unscaledDelta, 
     return true;
 }
 
-std::string OwnerText(const Behaviour* owner) {
-    return owner ? "Routine of " + owner->Describe() : std::string("Async task");
+std::string OwnerText(const Behaviour* owner, RoutineScheduler::OwnerDescriber describe) {
+    if (!owner) return "Async task";
+    return "Routine of " + (describe ? describe(*owner) : std::string("a behaviour"));
 }
 
 } // namespace
@@ -130,9 +130,9 @@ RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); Compact(); }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, OwnerDescriber describeOwner) {
     if (!routine.Valid()) return {};
-    auto* entry = new Entry{nextId_++, routine.Release(), owner};
+    auto* entry = new Entry{nextId_++, routine.Release(), owner, describeOwner};
     entries_.push_back(entry);
     const RoutineHandle handle{entry->Id};
     Advance(*entry, 0.0f, 0.0f, true);
@@ -159,9 +159,9 @@ bool RoutineScheduler::Advance(Entry& entry, float scaledDelta, float unscaledDe
         } catch (const OperationCanceledError&) {
             // A cancelled task ends quietly.
         } catch (const std::exception& error) {
-            Log::Exception(error, OwnerText(entry.Owner));
+            Log::Exception(error, OwnerText(entry.Owner, entry.DescribeOwner));
         } catch (...) {
-            Log::ExceptionMessage("unknown exception", OwnerText(entry.Owner));
+            Log::ExceptionMessage("unknown exception", OwnerText(entry.Owner, entry.DescribeOwner));
         }
         promise.Error = nullptr;
         finished = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/Routines/Routine.h"
@@ -16,8 +17,12 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Names a routine's owner in the log when the routine throws; the scheduler sits below
+    // the scene and knows its behaviours only by address.
+    using OwnerDescriber = std::string (*)(const Behaviour& owner);
+
     // Runs the first step now. The owner may be null (an async task).
-    RoutineHandle Start(Routine routine, Behaviour* owner);
+    RoutineHandle Start(Routine routine, Behaviour* owner, OwnerDescriber describeOwner = nullptr);
     void Stop(RoutineHandle handle);
     void StopAllOwnedBy(const Behaviour* owner);
     void StopAll();
@@ -31,6 +36,7 @@ private:
         std::uint64_t Id;
         Routine::Handle Handle;
         const Behaviour* Owner;
+        OwnerDescriber DescribeOwner = nullptr;
         bool Stopped = false;
         bool Running = false;
     };

@@ -17,7 +17,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Warning("Routine not started: " + Describe() + " is inactive");
         return {};
     }
-    return Host::Current().Routines().Start(std::move(routine), this);
+    return Host::Current().Routines().Start(std::move(routine), this,
+                                            [](const Behaviour& owner) { return owner.Describe(); });
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Engine/DI/Container.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
 
@@ -12,7 +11,8 @@ Scene::Scene(std::string name, int buildIndex, SceneManager& manager)
     : name_(std::move(name)), buildIndex_(buildIndex), manager_(manager) {}
 
 Scene::~Scene() {
-    container_.reset();
+    container_ = nullptr;
+    ownedContainer_.reset();
     roots_.clear();
     objects_.clear();
 }
@@ -48,8 +48,6 @@ GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
     });
     return const_cast<GameObject*>(found);
 }
-
-void Scene::SetContainer(std::unique_ptr<DI::Container> container) { container_ = std::move(container); }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/SceneContainer.h"
 
 namespace Engine {
 
@@ -56,8 +57,14 @@ public:
         return result;
     }
 
-    DI::Container* Container() const { return container_.get(); }
-    void SetContainer(std::unique_ptr<DI::Container> container);
+    DI::Container* Container() const { return container_; }
+    // The same container, as the scene drives it.
+    ISceneContainer* ContainerLifetime() const { return ownedContainer_.get(); }
+    // A template so the container's type is complete where it is handed over.
+    template <class C> void SetContainer(std::unique_ptr<C> container) {
+        container_ = container.get();
+        ownedContainer_ = std::move(container);
+    }
 
 private:
     friend class GameObject;
@@ -74,7 +81,8 @@ private:
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::unique_ptr<DI::Container> container_;
+    std::unique_ptr<ISceneContainer> ownedContainer_;
+    DI::Container* container_ = nullptr;
 };
 
 } // namespace Engine

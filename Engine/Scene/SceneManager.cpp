@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
-#include "Engine/DI/Container.h"
-#include "Engine/DI/MonoInstaller.h"
 #include "Engine/Host.h"
 #include "Engine/Routines/RoutineScheduler.h"
 #include "Engine/Scene/Behaviour.h"
@@ -119,26 +117,11 @@ void SceneManager::SwitchTo(const std::string& name) {
 
 void SceneManager::Activate(Scene& scene) {
     Time::MarkLevelLoaded();
-    std::vector<DI::MonoInstaller*> installers = scene.FindAll<DI::MonoInstaller>(true);
-    bool installed = false;
-    if (!installers.empty()) {
-        auto container = std::make_unique<DI::Container>(&scene);
-        DI::Container& c = *container;
-        scene.SetContainer(std::move(container));
-        try {
-            if (containerSetup_) containerSetup_(c);
-            for (DI::MonoInstaller* installer : installers) installer->Install(c);
-            c.InjectScene(scene);
-            c.ResolveRoots();
-            installed = true;
-        } catch (const std::exception& error) {
-            Log::Exception(error, "Installing scene '" + scene.Name() + "'");
-        }
-    }
+    const bool installed = sceneInstaller_ && sceneInstaller_(scene);
     scene.live_ = true;
     for (GameObject* root : scene.RootGameObjects()) root->RefreshActive(true);
     // A container whose installation failed is half built: its hooks do not run.
-    if (DI::Container* c = scene.Container(); c && installed) c->Initialize();
+    if (ISceneContainer* c = scene.ContainerLifetime(); c && installed) c->Initialize();
     SceneLoaded.Raise(scene, LoadSceneMode::Single);
 }
 
@@ -151,7 +134,7 @@ void SceneManager::Unload(std::unique_ptr<Scene>& scene) {
     for (GameObject* root : s.RootGameObjects()) root->RefreshActive(false);
     s.live_ = false;
     for (GameObject* object : all) NotifyDestroyed(*object);
-    if (DI::Container* c = s.Container()) c->Dispose();
+    if (ISceneContainer* c = s.ContainerLifetime()) c->Dispose();
     SceneUnloaded.Raise(s);
     for (GameObject* object : all) {
         for (const auto& component : object->Components()) {
@@ -371,11 +354,11 @@ void SceneManager::RunLateUpdates() {
 }
 
 void SceneManager::TickContainers() {
-    if (active_ && active_->Container()) active_->Container()->Tick();
+    if (active_ && active_->ContainerLifetime()) active_->ContainerLifetime()->Tick();
 }
 
 void SceneManager::LateTickContainers() {
-    if (active_ && active_->Container()) active_->Container()->LateTick();
+    if (active_ && active_->ContainerLifetime()) active_->ContainerLifetime()->LateTick();
 }
 
 void SceneManager::BroadcastFocus(bool hasFocus) {

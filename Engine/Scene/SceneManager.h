@@ -81,9 +81,11 @@ public:
     void BroadcastQuit();
     void UnloadAll();
     void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
-    // Runs on every scene container before the scene's installers: the host binds its
-    // platform services there.
-    void SetContainerSetup(std::function<void(DI::Container&)> setup) { containerSetup_ = std::move(setup); }
+    // Fills a scene's container from its installers before the scene goes live; true when
+    // one was installed whose hooks may run. Injection sits above the scene, so the host
+    // hands this in; without it scenes get no container.
+    using SceneInstaller = std::function<bool(Scene&)>;
+    void SetSceneInstaller(SceneInstaller installer) { sceneInstaller_ = std::move(installer); }
 
     // --- life cycle, used by GameObject and Component ---
     void Activate(Component& component);
@@ -95,7 +97,7 @@ public:
     std::vector<Behaviour*> LiveBehaviours() const;
 
 private:
-    std::function<void(DI::Container&)> containerSetup_;
+    SceneInstaller sceneInstaller_;
     struct PendingLoad {
         std::shared_ptr<AsyncOperation> Operation;
         std::string Name;

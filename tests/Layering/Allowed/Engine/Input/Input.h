@@ -1,0 +1,3 @@
+#pragma once
+#include "Engine/Host.h"
+#include "Engine/Core/Log.h"

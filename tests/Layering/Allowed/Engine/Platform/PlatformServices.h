@@ -1,0 +1,4 @@
+#pragma once
+#include "Engine/Resources/ContentResources.h"
+#include "Engine/Scene/Template.h"
+#include "Engine/DI/MonoInstaller.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "Engine/Scene/Behaviour.h"
