@@ -298,7 +298,7 @@ static std::vector<std::string> AdvertEvents(const fs::path& folder) {
 // With the stand-in adverts on, the second chance is an advert: closed at once it pays
 // nothing and the lose window stays; watched to the end on the second try it pays 400.
 TEST_F(PlaythroughTest, TheSecondChanceAdvertPaysOnlyWhenWatchedToTheEnd) {
-    const Run run = Play("second-chance-advert-closed.txt", 8150, "--ads placeholder");
+    const Run run = Play("second-chance-advert-closed.txt", 9350, "--ads placeholder");
     ExpectClean(run);
     EXPECT_TRUE(run.Has("[Ads] Initializing local / consent")) << run.Output;
     EXPECT_EQ(AdvertEvents(data), (std::vector<std::string>{"ad_reward_requested", "ad_request", "ad_shown", "ad_closed",
@@ -315,9 +315,9 @@ TEST_F(PlaythroughTest, TheSecondChanceAdvertPaysOnlyWhenWatchedToTheEnd) {
 TEST_F(PlaythroughTest, WithoutAnAdvertTheSecondChanceIsGrantedEightSecondsAfterThePress) {
     const fs::path early = data.string() + "-early";
     fs::remove_all(early);
-    // Pressed at frame 7501: 7.5 s later nothing is paid yet; 8.5 s later it is.
-    FILE* before = Start("second-chance.txt", 7951, "--ads no-fill", early);
-    const Run run = Finish(Start("second-chance.txt", 8011, "--ads no-fill", data));
+    // Pressed at frame 8701: 7.5 s later nothing is paid yet; 8.5 s later it is.
+    FILE* before = Start("second-chance.txt", 9151, "--ads no-fill", early);
+    const Run run = Finish(Start("second-chance.txt", 9211, "--ads no-fill", data));
     const Run waiting = Finish(before);
     for (const Run* r : {&run, &waiting}) {
         EXPECT_EQ(r->Exit, 0) << r->Output;
@@ -417,9 +417,9 @@ TEST_F(PlaythroughTest, TheStoreOffersTheDownloadThenTheInstallAndLaterPutsItOff
     EXPECT_FALSE(run.Has("Store update installed")) << "nothing installed";
     const Json save = Save();
     ASSERT_TRUE(save.is_object()) << run.Output;
-    // Four seconds of play after "Позже" and the continue, at a tenth of a game hour each:
-    // the offer closed, and the menu let the game go on.
-    EXPECT_GT(save["Calendar"]["Hour"].get<float>(), 5.3f) << save["Calendar"];
+    // After "Позже" the garden plays on; a new game's clock waits for the day-one
+    // tutorial's planting, so the hour is still the first morning's.
+    EXPECT_FLOAT_EQ(save["Calendar"]["Hour"].get<float>(), 5.0f) << save["Calendar"];
 }
 
 // The stand-in store has the update downloaded: the player installs it from the main menu,

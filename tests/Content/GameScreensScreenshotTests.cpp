@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include "Support/EnterGameplay.h"
 
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Engine/Core/Log.h"
@@ -103,6 +104,9 @@ protected:
     void StartTheFirstWave() {
         auto* director = scene_->FindFirst<Runtime::Enemy::Spawning::WaveDirector>(true);
         ASSERT_NE(director, nullptr);
+        // The first wave waits for the tutorial's request; these screens show the garden after it.
+        TestSupport::SetTutorialAside(*scene_);
+        director->RequestStartCurrentWave();
         for (int i = 0; i < 400 && director->Phase() != WaveLoopPhase::WaveInProgress; ++i) host_->Step(0.3f);
         ASSERT_EQ(director->Phase(), WaveLoopPhase::WaveInProgress);
     }
@@ -113,6 +117,9 @@ protected:
         case GameScreen::Menu: Step(3); break;
         case GameScreen::NoonGarden:
             LookDownTheLanes();
+            // Past the tutorial: the first wave's countdown runs, so its panel shows.
+            TestSupport::SetTutorialAside(*scene_);
+            scene_->FindFirst<Runtime::Enemy::Spawning::WaveDirector>(true)->RequestStartCurrentWave();
             Step(3);
             break;
         case GameScreen::NightWave: StageTheNightWave(); break;

@@ -72,7 +72,9 @@ TEST_F(GiftQuestSceneTest, AfterTheTenthWaveTheTruckBringsTheWatermelonAndHoldsT
     Json save = SeedSave();
     save["WaveDirector"]["CurrentWaveIndex"] = 9;
     save["WaveDirector"]["Phase"] = 40;
-    for (const char* flag : {"ShovelQuestUnlocked", "ShovelDelivered", "ShovelClaimed", "ShovelIntroAcknowledged"}) {
+    // The prompts that follow these milestones were seen, so none pauses the garden here.
+    for (const char* flag : {"ShovelQuestUnlocked", "ShovelDelivered", "ShovelClaimed", "ShovelIntroAcknowledged",
+                             "RatingPromptShown", "CommunityPromptShown"}) {
         save["RunState"][flag] = true;
     }
     Seed(save);

@@ -191,6 +191,11 @@ TEST_P(GiftScreenshots, TheWatermelonWaitsForAFreeSlot) {
     auto soil = rig_->Host().Get<Engine::IResources>().Load<Config::Inventory::Item::InventoryItemConfig>("Items/Resources/FertileSoil");
     while (inventory.TryAdd(soil.get(), soil->MaxStack)) {
     }
+    // The shovel was given after the fifth wave and the prompts that follow the milestones
+    // were seen: the stand serves the watermelon and nothing pauses the garden.
+    for (bool* flag : {&Run().ShovelQuestUnlocked, &Run().ShovelDelivered, &Run().ShovelClaimed,
+                       &Run().ShovelIntroAcknowledged, &Run().RatingPromptShown, &Run().CommunityPromptShown})
+        *flag = true;
     Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>().Publish(
         Runtime::GameSignals::WaveCompletedSignal{nullptr, nullptr, 9});
     Park(truck);

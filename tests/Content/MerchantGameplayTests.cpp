@@ -217,9 +217,10 @@ TEST(MerchantContent, TheShippedCatalogueSellsEveryTradableItemAndTakesCorpsesAn
     // Every order comes by truck: the tutorial's bio catalysts are collected from the chest.
     EXPECT_FALSE(anyImmediate);
     EXPECT_TRUE(anyGated);
-    // Cultures come from the bioroot machine only; the merchant buys the surplus.
-    EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse", "frost_gene_culture",
-                                                  "spore_gene_culture", "melon_gene_culture"}));
+    // Cultures come from the bioroot machine and the merchant buys the surplus; the frost
+    // culture is also sold, as the day-two tutorial orders one.
+    EXPECT_EQ(sellOnly, (std::vector<std::string>{"zombie_corpse", "crawler_corpse", "spore_gene_culture",
+                                                  "melon_gene_culture"}));
     Engine::Host::ResetLoadHooksForTests();
 }
 

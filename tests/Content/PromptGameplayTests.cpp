@@ -65,7 +65,8 @@ protected:
         EXPECT_NE(presenter, nullptr);
         EXPECT_FALSE(quests.Quests.empty());
         if (!presenter || quests.Quests.empty()) return nullptr;
-        EXPECT_EQ(presenter->FinalTutorial, nullptr) << "left unset until the day-two tutorial is authored";
+        EXPECT_TRUE(presenter->FinalTutorial && presenter->FinalTutorial->RuntimeId() == "Day2ShopTutorial")
+            << "the goal follows the day-two tutorial";
         presenter->FinalTutorial = quests.Quests.front();
         const auto* quest = presenter->FinalTutorial.get();
         if (!complete) return quest;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "Runtime/SeedBreeding/ISeedBreedingAccessPolicy.h"
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
@@ -72,6 +73,7 @@ TEST_P(SeedBreedingScreenshots, TheWindowsThreePhasesAndTheCatalogueRead) {
     auto* workbench = scene_->FindFirst<Runtime::SeedBreeding::SeedBreedingWorkbench>(true);
     ASSERT_NE(window, nullptr);
     auto& inventory = c.Resolve<Runtime::Inventory::Inventory>();
+    c.Resolve<Runtime::SeedBreeding::ISeedBreedingAccessPolicy>().SetUnlocked(true);  // as day two's cross step does
     const auto& catalog = c.Resolve<Runtime::SeedBreeding::SeedBreedingService>().Catalog();
     const auto* seed = catalog.FindKnownItem("pea_shooter_seed");
     const auto* culture = catalog.FindKnownItem("frost_gene_culture");

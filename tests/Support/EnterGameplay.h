@@ -4,6 +4,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
+#include "Runtime/Tutorial/Day2ShopTutorialQuestDirector.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 
@@ -18,11 +19,15 @@ inline void EnterGameplay(Engine::Scene& scene) {
     }
 }
 
-// The garden as it plays once the first day's tutorial is done: its director put away, so
+// The garden as it plays once the tutorials are done: their directors put away, so
 // no tutorial pause, planting or purchase restriction holds. The first wave still waits for
 // a request (the tutorial's, normally).
 inline void SetTutorialAside(Engine::Scene& scene) {
     if (auto* director = scene.FindFirst<Runtime::Tutorial::Day1TutorialQuestDirector>(true)) {
+        director->GetGameObject().SetActive(false);
+    }
+    // Day two's, too: it would start on day one's end and hold the clock and the second wave.
+    if (auto* director = scene.FindFirst<Runtime::Tutorial::Day2ShopTutorialQuestDirector>(true)) {
         director->GetGameObject().SetActive(false);
     }
 }

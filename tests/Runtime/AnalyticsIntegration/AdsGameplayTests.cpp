@@ -20,6 +20,7 @@
 #include "Runtime/Enemy/Spawning/WaveDirector.h"
 #include "Runtime/Enemy/Spawning/WaveLoopPhase.h"
 #include "Runtime/Environment/SimulationPause.h"
+#include "Support/EnterGameplay.h"
 #include "Support/HeadlessGameplay.h"
 
 namespace {
@@ -68,6 +69,9 @@ protected:
 };
 
 TEST_F(AdsGameplay, TheScenesBridgeAttachesAndAnAdvertFollowsAClearedWaveOnceDayOneIsDone) {
+    // The day-one quest is finished by hand here: its director and day two's, whose clock
+    // holds keep adverts away while they run, are put away.
+    TestSupport::SetTutorialAside(*scene);
     auto& bridge = Resolve<Runtime::AnalyticsIntegration::GameplayAdsBridge>();
     EXPECT_EQ(runtime->AttachedBridge(), &bridge);
     EXPECT_TRUE(bridge.Active());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/EnterGameplay.h"
+
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/PlantItemConfig.h"
 #include "Config/Inventory/Item/ProcessAcceleratorItemConfig.h"
@@ -124,6 +126,8 @@ TEST_F(TelemetryBridge, QuestEventsAndALanguageChange) {
     ASSERT_GE(quest->StepCount(), 2);
     const auto& step = *quest->StepAt(1);
     const std::string q = quest->RuntimeId(), s = step.RuntimeId();
+    // The raised completion would start day two for real; only the bridge is under test.
+    TestSupport::SetTutorialAside(*scene);
     sink.Take();
 
     quests.QuestStarted.Raise(*quest);

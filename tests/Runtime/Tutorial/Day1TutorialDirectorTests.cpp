@@ -48,6 +48,8 @@
 #include "Runtime/Shop/MerchantShopService.h"
 #include "Runtime/Shop/WalletService.h"
 #include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
+#include "Runtime/Tutorial/Day2ShopTutorialQuestDirector.h"
+#include "Runtime/Tutorial/PlantHarvestGate.h"
 #include "Runtime/UI/Panels/QuestProgressPanel.h"
 #include "Support/HeadlessGameplay.h"
 #include "Support/WaitForSaveRestore.h"
@@ -97,6 +99,8 @@ protected:
         quests = Find<QuestController>();
         ASSERT_NE(director, nullptr) << "the bootstrapper made the director";
         ASSERT_NE(quests, nullptr);
+        // Day two starts on day one's end with leases of its own; these cases watch day one's.
+        if (auto* day2 = Find<Runtime::Tutorial::Day2ShopTutorialQuestDirector>()) day2->GetGameObject().SetActive(false);
     }
 
 public:
@@ -477,15 +481,18 @@ TEST_F(Day1TutorialDirectorTest, ASaveOnTheBuyStepWithNoCoinsComesBackReadyToBuy
     EXPECT_TRUE(Resolve<Runtime::Shop::MerchantShopService>().IsImmediateDeliveryExpected());
 }
 
-// The plants taken before their step: a player who skips the letter, harvests the three
-// ripe pots and plants two of them, then reads the letter and walks into the greenhouse,
-// stands on the take-plants step with one carried (the step counts what is carried).
+// The plants taken before their step: a player of a build before the note-first harvest
+// gate who skipped the letter, harvested the three ripe pots and planted two of them, then
+// read the letter and walked into the greenhouse, stands on the take-plants step with one
+// carried (the step counts what is carried).
 // Quit there, the game comes back with the step done and still one carried: what is in
 // the field counts, whichever step the save is on.
 TEST_F(Day1TutorialDirectorTest, PlantsTakenAndPlantedBeforeTheirStepAreNotGivenBackTwice) {
     Start();
     auto* interactor = Find<Runtime::Player::Interactor>();
     ASSERT_NE(interactor, nullptr);
+    for (auto* gate : scene->FindAll<Runtime::Tutorial::PlantHarvestGate>(true)) Engine::Destroy(*gate);
+    Step(1);
     int harvested = 0;
     for (auto* pot : scene->FindAll<Runtime::Plants::Growing::PlantPot>(true)) {
         if (pot->IsReadyToHarvest() && pot->TryInteract(*interactor)) ++harvested;

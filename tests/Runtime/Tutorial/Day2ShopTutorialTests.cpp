@@ -121,6 +121,9 @@ TEST_F(Day2ShopTutorialTest, DayOnesEndStartsDayTwoAtOnceWithItsLeasesTopUpsAndA
     EXPECT_TRUE(shop->IsImmediateDeliveryExpected());
     EXPECT_GE(shop->GetStock(seedProduct), 1);
     EXPECT_GE(shop->GetStock(cultureProduct), 1);
+    EXPECT_GE(wallet->Balance(), seedProduct->BuyPrice + cultureProduct->BuyPrice);
+    wallet->SetBalance(0);  // day one's own top-up may have left more
+    director->EnsureCurrentStepResources();
     EXPECT_EQ(wallet->Balance(), seedProduct->BuyPrice + cultureProduct->BuyPrice);
     EXPECT_TRUE(trade->IsPurchaseAllowed(seed));
     EXPECT_TRUE(trade->IsPurchaseAllowed(culture));

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(TutorialGuidanceTest, GroupsAnswerInRegistrationOrderAndOnlyWhileEnabled) {
     Start();
-    EXPECT_EQ(controller->Groups().size(), 13u) << "a group per step";
+    EXPECT_EQ(controller->Groups().size(), 16u) << "a group per step: thirteen of day one, three of day two";
     EXPECT_EQ(Names(Points(director->TakePlantsStep)),
               (std::vector<std::string>{"Point Pot 1", "Point Pot 2", "Point Pot 3"}));
     EXPECT_EQ(Names(Points(director->PlantDefendersStep)),
@@ -116,7 +116,7 @@ TEST_F(TutorialGuidanceTest, GroupsAnswerInRegistrationOrderAndOnlyWhileEnabled)
     Engine::Destroy(extra.GetGameObject());
     Step(1);
     EXPECT_EQ(Points(director->TakePlantsStep).size(), 3u);
-    EXPECT_EQ(controller->Groups().size(), 13u);
+    EXPECT_EQ(controller->Groups().size(), 16u);
 }
 
 TEST_F(TutorialGuidanceTest, GuidanceShowsOnlyOverTheHudWindowItself) {
