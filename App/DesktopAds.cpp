@@ -11,11 +11,18 @@
 
 namespace App {
 
-void InstallDesktopAds(Engine::Host& host, const std::string& mode, Engine::DesktopInputMode inputMode) {
+void InstallDesktopAds(Engine::Host& host, const std::string& mode, Engine::DesktopInputMode inputMode,
+                       bool fasterThanRealTime) {
     if (mode.empty()) return;
     auto store = std::make_shared<Engine::Ads::StoredTcfConsentStore>(host.Get<Engine::IStoredSettings>());
     Engine::Ads::LocalAdsOptions options;
     options.NoFill = mode == "no-fill";
+    // Headless frames run faster than the clock the stand-in waits on; its "moment" would
+    // last many game seconds and run out the runtime's own time-outs, so it answers at once.
+    if (fasterThanRealTime) {
+        options.InitializeDelaySeconds = 0.0;
+        options.LoadDelaySeconds = 0.0;
+    }
     options.Translate = [](const std::string& text) {
         return Runtime::Localization::GameLocalization::Translate(text);
     };

@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
         Engine::LocalStoreUpdateService::Install(host, std::move(store));
     }
 
-    App::InstallDesktopAds(host, options.Ads, inputMode);
+    App::InstallDesktopAds(host, options.Ads, inputMode, options.Headless);
     Content::RegisterGameContent(host);
     Engine::Host::RunLoadHooks();
     if (host.Scenes().SceneNames().empty()) {

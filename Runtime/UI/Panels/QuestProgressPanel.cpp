@@ -280,13 +280,16 @@ void QuestProgressPanel::RefreshAdaptiveLayout() {
 
 float QuestProgressPanel::MeasureLabelHeight(const Engine::UI::TextLabel& label, float width) {
     const std::string text = Localization::GameLocalization::Translate(label.Text());
+    // What is drawn may differ from the translation (a style's capitals are wider and wrap
+    // sooner): the taller of the two is what the panel must hold.
+    const std::string shown = label.DisplayedText();
     const float wrapAt = std::max(1.0f, width);
     // An inactive label's measure is not trusted: its layout may never have run.
     if (label.GetGameObject().ActiveInHierarchy()) {
-        const float measured = label.GetPreferredValues(text, wrapAt).y;
+        const float measured = std::max(label.GetPreferredValues(text, wrapAt).y, label.GetPreferredValues(shown, wrapAt).y);
         if (std::isfinite(measured) && measured >= label.FontSize() * 0.5f) return std::ceil(measured);
     }
-    return EstimateLabelHeight(label, text, width);
+    return std::max(EstimateLabelHeight(label, text, width), EstimateLabelHeight(label, shown, width));
 }
 
 float QuestProgressPanel::EstimateLabelHeight(const Engine::UI::TextLabel& label, const std::string& text, float width) {
