@@ -406,6 +406,10 @@ Bioroot::BioRootInventoryWindow& BuildBioRootWindow(Engine::Scene& scene, const 
     window.OutputChestGrid = &chestGrid;
     window.TakeChestButton =
         &builder.Button(side, PrimaryButtonTemplateName, "Take Chest", "ЗАБРАТЬ ВСЁ", {0.5f, 1}, {100, -414}, {176, 44});
+    // Why the chest stayed full; translated as it is drawn, hidden until there is something to say.
+    window.FeedbackText = &Label(side, "Feedback", "", Theme::UiTextVariant::Caption);
+    At(window.FeedbackText->GetGameObject(), {0.5f, 1}, {0, -538}, {390, 22});
+    window.FeedbackText->GetGameObject().SetActive(false);
 
     // Registering initialises it closed: the machine opens it.
     controller.Register(&window);

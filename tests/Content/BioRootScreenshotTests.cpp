@@ -184,6 +184,28 @@ TEST_F(BioRootWindowScreenshot, TheCellarChestShowsItsStacksAndEmptiesIntoTheBac
 
     auto* backpack = window_->PlayerInventory();
     ASSERT_NE(backpack, nullptr);
+    // A full backpack takes nothing, and the window says why in the player's language.
+    while (backpack->TryAdd(items_[2].get(), items_[2]->MaxStack)) {
+    }
+    take.OnClick().Raise();
+    Step(2);
+    EXPECT_TRUE(chest->HasAnyItems());
+    Engine::UI::TextLabel* feedback = window_->FeedbackText;
+    ASSERT_NE(feedback, nullptr);
+    const std::vector<std::pair<const char*, const char*>> refusals{
+        {"ru", "В инвентаре нет места для результата."},
+        {"en", "No room in the inventory for the result."},
+        {"zh", "背包里没有空间放结果。"}};
+    for (const auto& [language, text] : refusals) {
+        SCOPED_TRACE(language);
+        Runtime::Localization::GameLocalization::SetPreviewLanguage(language);
+        Step(2);
+        EXPECT_TRUE(feedback->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(feedback->DisplayedText(), text);
+        EXPECT_FALSE(feedback->IsTextTruncated());
+    }
+    Runtime::Localization::GameLocalization::SetPreviewLanguage("ru");
+    backpack->Clear();
     take.OnClick().Raise();
     Step(2);
     EXPECT_FALSE(chest->HasAnyItems());
