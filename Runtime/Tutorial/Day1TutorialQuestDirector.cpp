@@ -58,6 +58,7 @@ namespace Runtime::Tutorial {
 namespace {
 
 using Config::Inventory::Item::InventoryItemConfig;
+using Config::Inventory::Item::SameItem;
 using Infrastructure::Services::Quests::QuestConfig;
 using Infrastructure::Services::Quests::QuestController;
 using Infrastructure::Services::Quests::QuestStepConfig;
@@ -65,11 +66,6 @@ using Infrastructure::Services::Quests::QuestStepState;
 using Interactable::Target::PlantPlace::PlantPlace;
 using UI::Guidance::GuidancePoint;
 namespace Signals = Runtime::GameSignals;
-
-bool SameItem(const InventoryItemConfig* item, const InventoryItemConfig* expected) {
-    if (item == nullptr || expected == nullptr) return false;
-    return item == expected || item->RuntimeId() == expected->RuntimeId();
-}
 
 // amount × price in 32 bits; an overflow throws rather than paying out a wrapped figure.
 int CheckedPrice(int amount, int price) {
@@ -172,11 +168,11 @@ QuestController* Day1TutorialQuestDirector::Quests() const { return questControl
 // --- identity and state -------------------------------------------------------------
 
 bool Day1TutorialQuestDirector::QuestMatches(const QuestConfig& quest) const {
-    return Quest && (&quest == Quest.get() || quest.RuntimeId() == Quest->RuntimeId());
+    return Infrastructure::Services::Quests::SameQuest(&quest, Quest.get());
 }
 
 bool Day1TutorialQuestDirector::StepMatches(const Step* step, const StepPtr& expected) {
-    return step != nullptr && expected && (step == expected.get() || step->RuntimeId() == expected->RuntimeId());
+    return Infrastructure::Services::Quests::SameStep(step, expected.get());
 }
 
 bool Day1TutorialQuestDirector::IsCurrent(const StepPtr& step) const {

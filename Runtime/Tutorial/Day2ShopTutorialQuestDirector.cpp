@@ -40,13 +40,8 @@ using Infrastructure::Services::Quests::QuestController;
 using Infrastructure::Services::Quests::QuestStepConfig;
 using Infrastructure::Services::Quests::QuestStepState;
 using Infrastructure::Services::Quests::SameQuest;
+using Config::Inventory::Item::SameItem;
 namespace Signals = Runtime::GameSignals;
-
-bool SameItem(const Config::Inventory::Item::InventoryItemConfig* item,
-              const Config::Inventory::Item::InventoryItemConfig* expected) {
-    if (item == nullptr || expected == nullptr) return false;
-    return item == expected || item->RuntimeId() == expected->RuntimeId();
-}
 
 std::string ProductMissingMessage(const std::string& itemId) {
     return "Tutorial merchant product for '" + itemId + "' is missing.";

@@ -43,4 +43,9 @@ void InventoryItemConfig::Load(const nlohmann::json& data, Engine::AssetLoadCont
     OnValidate();
 }
 
+bool SameItem(const InventoryItemConfig* a, const InventoryItemConfig* b) {
+    if (a == nullptr || b == nullptr) return false;
+    return a == b || a->RuntimeId() == b->RuntimeId();
+}
+
 } // namespace Config::Inventory::Item

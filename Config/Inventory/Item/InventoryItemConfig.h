@@ -35,4 +35,7 @@ const T* AsKind(const InventoryItemConfig* item) {
     return dynamic_cast<const T*>(item);
 }
 
+// The same asset, or both present with the same RuntimeId (ordinal).
+bool SameItem(const InventoryItemConfig* a, const InventoryItemConfig* b);
+
 } // namespace Config::Inventory::Item

@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Errors.h"
 #include "Engine/Scene/GameObject.h"
+#include "Infrastructure/Services/Quests/QuestConfig.h"
 #include "Infrastructure/Services/Quests/QuestStepConfig.h"
 #include "Runtime/UI/Guidance/GuidancePoint.h"
 #include "Runtime/UI/Guidance/ITutorialGuidanceService.h"
@@ -28,7 +29,7 @@ std::vector<GuidancePoint*> QuestGuidanceGroup::Points() const { return GetCompo
 
 bool QuestGuidanceGroup::Matches(const Infrastructure::Services::Quests::QuestStepConfig* step) const {
     if (!IsActiveAndEnabled() || !Step || step == nullptr) return false;
-    return Step.get() == step || Step->RuntimeId() == step->RuntimeId();
+    return Infrastructure::Services::Quests::SameStep(Step.get(), step);
 }
 
 void QuestGuidanceGroup::AppendPoints(std::vector<GuidancePoint*>& results) const {

@@ -9,6 +9,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Routines/Routine.h"
 #include "Engine/Time/Time.h"
+#include "Infrastructure/Services/Quests/QuestConfig.h"
 #include "Infrastructure/Services/Quests/QuestController.h"
 #include "Runtime/UI/Guidance/GuidancePoint.h"
 #include "Runtime/UI/Guidance/QuestGuidanceGroup.h"
@@ -86,7 +87,7 @@ void TutorialGuidanceController::ConfigureStep(const QuestStepConfig* step, cons
     QuestController* quests = Quests();
     if (quests == nullptr || step == nullptr) return;
     const QuestStepConfig* current = quests->CurrentStep();
-    if (current != nullptr && (current == step || current->RuntimeId() == step->RuntimeId())) Refresh(step);
+    if (Infrastructure::Services::Quests::SameStep(current, step)) Refresh(step);
 }
 
 bool TutorialGuidanceController::CanShowGuidance() const {
