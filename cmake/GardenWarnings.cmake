@@ -16,6 +16,14 @@ if(GARDEN_SANITIZE)
   target_compile_options(garden_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(garden_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The sanitizer build keeps line tables only, compressed: every frame of a report still names
+# its file and line, and the build takes far less disk than with full debug information.
+# GARDEN_FULL_DEBUG_INFO brings the full information back for a debugger session.
+option(GARDEN_FULL_DEBUG_INFO "Full debug information in the sanitizer build" OFF)
+if(GARDEN_SANITIZE AND NOT GARDEN_FULL_DEBUG_INFO)
+  target_compile_options(garden_options INTERFACE $<$<CONFIG:Debug>:-g1 -gz>)
+  target_link_options(garden_options INTERFACE $<$<CONFIG:Debug>:-gz>)
+endif()
 target_compile_definitions(garden_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 # A shared library links only against what it names, so one that reaches up a layer fails to link.
 target_link_options(garden_options INTERFACE "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-z,defs>")
