@@ -152,7 +152,8 @@ protected:
     void LoseAFreshRun() {
         if (lost) {
             for (const auto& entry : std::filesystem::directory_iterator(data))
-                if (entry.path().filename().string().rfind("player_save", 0) == 0) std::filesystem::remove(entry.path());
+                if (entry.path().filename().string().rfind("player_save", 0) == 0)
+                    std::filesystem::remove(entry.path());
             Load();
         }
         lost = true;
@@ -202,7 +203,7 @@ TEST_F(AdsSecondChance, TheLoseWindowsFourFlowsOnTheRealWindowAndGameOverService
         Lines Events;
     };
     // The wave the second chance completes offers a break, turned down the next frame
-    // (day one is still open here); a reward puts the active seconds back to 0 first.
+    // (day one is still open here).
     const Lines watched{"ad_reward_requested",
                         "ad_request",
                         "ad_shown",
@@ -213,14 +214,20 @@ TEST_F(AdsSecondChance, TheLoseWindowsFourFlowsOnTheRealWindowAndGameOverService
                         "ad_skipped reason=tutorial wave=1"};
     const Case cases[] = {
         {"watched to the end", Advert::Watched, true, watched},
-        {"closed before the reward", Advert::ClosedEarly, false,
+        {"closed before the reward",
+         Advert::ClosedEarly,
+         false,
          {"ad_reward_requested", "ad_request", "ad_shown", "ad_closed"}},
-        {"no advert loads", Advert::NoneLoads, true,
+        {"no advert loads",
+         Advert::NoneLoads,
+         true,
          {"ad_reward_requested", "ad_load_timeout", "ad_reward_unavailable reason=load_timeout",
           "ad_opportunity wave=1 active_seconds=0", "second_chance_granted wave=1 coins=400",
           "second_chance_fallback reason=ad_unavailable coins=400", "ad_skipped reason=tutorial wave=1"}},
         // Last: it takes the runtime away.
-        {"adverts off", Advert::AdvertsOff, true,
+        {"adverts off",
+         Advert::AdvertsOff,
+         true,
          {"second_chance_granted wave=1 coins=400", "second_chance_fallback reason=request_unavailable coins=400"}},
     };
     // The stand-in's rewarded advert: shown at once, then closed (finished or not) 6 s later.
