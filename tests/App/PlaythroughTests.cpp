@@ -335,6 +335,70 @@ TEST_F(PlaythroughTest, WithoutAnAdvertTheSecondChanceIsGrantedEightSecondsAfter
     fs::remove_all(early);
 }
 
+// The interstitial events of a run, each with its parameters after the common ones.
+struct AdvertEvent {
+    std::string Name;
+    Json Parameters;
+};
+static std::vector<AdvertEvent> InterstitialEvents(const fs::path& folder) {
+    std::vector<AdvertEvent> events;
+    std::ifstream in(folder / "analytics_events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (!event.is_object() || event["parameters"].value("ad_format", "") != "interstitial") continue;
+        const std::string name = event.value("event", "");
+        if (name == "ad_loaded" || name.rfind("ad_revenue", 0) == 0) continue;
+        Json parameters = event["parameters"];
+        for (const char* common : {"ad_platform", "test_mode", "ad_format"}) parameters.erase(common);
+        events.push_back({name, parameters});
+    }
+    return events;
+}
+
+// With the stand-in adverts on, a run saved on day three before the afternoon wave, both
+// tutorials done: that wave ends some 80 s into play, too soon for an advert; the night's
+// ends past 150 s and the interstitial follows it, holding the game for its 4 s.
+TEST_F(PlaythroughTest, AnInterstitialFollowsTheFirstWaveEndedAfter150SecondsOfPlay) {
+    fs::create_directories(data);
+    fs::copy_file(std::string(GARDEN_TEST_DATA_DIR) + "/App/Playthroughs/interstitial-after-wave.save.json",
+                  data / "player_save.v2.json");
+    constexpr int frames = 11000;
+    const Run run = Play("interstitial-after-wave.txt", frames, "--ads placeholder");
+    ExpectClean(run);
+    std::smatch interval;
+    ASSERT_TRUE(std::regex_search(run.Output, interval, std::regex("\n\\[Ads\\] Skipped: interval ([0-9]+)/150 sec\n")))
+        << run.Output;
+    EXPECT_LT(std::stoi(interval[1].str()), 150);
+    EXPECT_EQ(run.Lines("[Ads] Requested after wave"), 1) << run.Output;
+    EXPECT_EQ(run.Lines("[Ads] Interstitial shown"), 1) << run.Output;
+
+    const std::vector<AdvertEvent> events = InterstitialEvents(data);
+    std::vector<std::string> names;
+    for (const AdvertEvent& e : events) names.push_back(e.Name);
+    ASSERT_EQ(names, (std::vector<std::string>{"ad_opportunity", "ad_skipped", "ad_opportunity", "ad_request",
+                                               "ad_shown", "ad_closed"}));
+    // The afternoon wave is the fifth, the night's the sixth.
+    EXPECT_EQ(events[0].Parameters["wave"], 5);
+    EXPECT_EQ(events[0].Parameters["active_seconds"].get<int>(), std::stoi(interval[1].str()));
+    EXPECT_EQ(events[1].Parameters, (Json{{"placement", "wave_end"}, {"reason", "interval"}, {"wave", 5}}));
+    EXPECT_EQ(events[2].Parameters["wave"], 6);
+    EXPECT_GE(events[2].Parameters["active_seconds"].get<int>(), 150);
+    for (std::size_t i = 3; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].Parameters, (Json{{"placement", "wave_end"}, {"wave", 6}})) << events[i].Name;
+    }
+
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    EXPECT_FALSE(save["RunState"]["IsGameOver"].get<bool>());
+    EXPECT_EQ(save["WaveDirector"]["CurrentWaveIndex"], 6) << "the next afternoon's wave is queued";
+    // The clock ran from the Continue click (frame 242) but stood still under the advert:
+    // 10 s of play to the game hour, 240 to the day, from 10:00 on day three.
+    const double played = (frames - 242) / 60.0;
+    const double clock =
+        ((save["Calendar"]["DayIndex"].get<int>() - 3) * 24.0 + save["Calendar"]["Hour"].get<double>() - 10.0) * 10.0;
+    EXPECT_NEAR(played - clock, 4.0, 0.25) << save["Calendar"];
+}
+
 // Quit on the take-plants step with two of the three pea shooters taken, the run comes
 // back there: the inventory, the pots, the step's count, and the tutorial's hold on the
 // clock and the first wave taken up again.
