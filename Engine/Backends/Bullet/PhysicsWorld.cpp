@@ -81,8 +81,8 @@ bool DynamicPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
 
 PhysicsWorld::PhysicsWorld() {
     // Contacts and collision algorithms come from pools that are filled in (every page
-    // touched) when made; Bullet's 4096 of each hold 4 MB for a garden that keeps a few
-    // dozen contacts. Past the pools' end Bullet takes more from the heap.
+    // touched) when made: Bullet's 4096 of each hold 4 MB. Past a pool's end Bullet takes
+    // from the heap, so one that runs out costs an allocation, not a contact.
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = 512;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
