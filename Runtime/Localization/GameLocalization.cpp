@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
@@ -17,10 +18,40 @@
 namespace Runtime::Localization {
 namespace {
 
-// One compiled expression, freed with its owner.
+// Match data for the expressions that take turns with it (see Regex). A block keeps the
+// match frames its first match needed (20 KB or more), which the catalogue's hundreds of
+// patterns would each hold for nothing.
+class SharedMatchData {
+public:
+    SharedMatchData() = default;
+    SharedMatchData(const SharedMatchData&) = delete;
+    SharedMatchData& operator=(const SharedMatchData&) = delete;
+    ~SharedMatchData() {
+        if (data_) pcre2_match_data_free(data_);
+    }
+    // Room for `pairs` spans; a larger block replaces the one before.
+    pcre2_match_data* Get(std::uint32_t pairs) {
+        if (!data_ || pcre2_get_ovector_count(data_) < pairs) {
+            if (data_) pcre2_match_data_free(data_);
+            data_ = pcre2_match_data_create(pairs, nullptr);
+        }
+        return data_;
+    }
+
+private:
+    pcre2_match_data* data_ = nullptr;
+};
+
+SharedMatchData& SharedMatch() {
+    static SharedMatchData data;
+    return data;
+}
+
+// One compiled expression, freed with its owner. A shared one matches into SharedMatch():
+// its spans stay readable only until another shared expression matches.
 class Regex {
 public:
-    Regex(const std::string& pattern, std::uint32_t options) {
+    Regex(const std::string& pattern, std::uint32_t options, bool shared = false) {
         int error = 0;
         PCRE2_SIZE offset = 0;
         code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -30,24 +61,32 @@ public:
             pcre2_get_error_message(error, message, sizeof message);
             throw std::invalid_argument("Bad pattern '" + pattern + "': " + reinterpret_cast<const char*>(message));
         }
-        match_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+        if (shared) {
+            std::uint32_t captures = 0;
+            pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &captures);
+            pairs_ = captures + 1;
+        } else {
+            match_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+        }
     }
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
     ~Regex() {
-        pcre2_match_data_free(match_);
+        if (match_) pcre2_match_data_free(match_);
         pcre2_code_free(code_);
     }
 
     // Matches at or after `start`; the groups' spans stay readable until the next call.
     bool Match(const std::string& subject, std::size_t start = 0) const {
         const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
-                                   match_, nullptr);
+                                   Data(), nullptr);
         return rc > 0;
     }
     std::pair<std::size_t, std::size_t> Group(int index) const {
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_);
-        if (static_cast<std::uint32_t>(index) >= pcre2_get_ovector_count(match_)) return {PCRE2_UNSET, PCRE2_UNSET};
+        pcre2_match_data* data = Data();
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+        const std::uint32_t count = match_ ? pcre2_get_ovector_count(data) : pairs_;
+        if (index < 0 || static_cast<std::uint32_t>(index) >= count) return {PCRE2_UNSET, PCRE2_UNSET};
         return {ovector[2 * index], ovector[2 * index + 1]};
     }
     std::optional<std::string> Named(const std::string& subject, const std::string& name) const {
@@ -59,8 +98,11 @@ public:
     }
 
 private:
+    pcre2_match_data* Data() const { return match_ ? match_ : SharedMatch().Get(pairs_); }
+
     pcre2_code* code_ = nullptr;
     pcre2_match_data* match_ = nullptr;
+    std::uint32_t pairs_ = 0; // a shared expression's spans, the whole match included
 };
 
 const Regex& SlotsRegex() {
@@ -133,7 +175,7 @@ class SlotPattern {
 public:
     SlotPattern(const std::string& expression, std::string targetText, std::size_t literal,
                 std::vector<int> verbatim)
-        : regex(expression, PCRE2_DOTALL), target(std::move(targetText)), literalLength(literal),
+        : regex(expression, PCRE2_DOTALL, true), target(std::move(targetText)), literalLength(literal),
           verbatimSlots(std::move(verbatim)) {}
 
     Regex regex;

@@ -80,7 +80,13 @@ bool DynamicPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
 // --- world ---
 
 PhysicsWorld::PhysicsWorld() {
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Contacts and collision algorithms come from pools that are filled in (every page
+    // touched) when made: Bullet's 4096 of each hold 4 MB. Past a pool's end Bullet takes
+    // from the heap, so one that runs out costs an allocation, not a contact.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<FilteringDispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -61,19 +61,11 @@ int PoolLights(const std::array<const PointLightData*, MaxPointLights>& a, int a
 
 } // namespace
 
-GlLitPass::GlLitPass()
-    : skies_{GlProgram(GlShaders::SkyVertex,
-                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 1\n#define SKY_NIGHT 0\n").c_str(),
-                       "Sky (day)"),
-             GlProgram(GlShaders::SkyVertex,
-                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 0\n#define SKY_NIGHT 1\n").c_str(),
-                       "Sky (night)"),
-             GlProgram(GlShaders::SkyVertex,
-                       WithCommon(GlShaders::SkyFragmentMain, "#define SKY_DAY 1\n#define SKY_NIGHT 1\n").c_str(),
-                       "Sky (dusk)")} {
+GlLitPass::GlLitPass() {
     // The common variant is built now, so a driver that cannot build it fails here rather
-    // than in the first frame.
-    programs_.Get({});
+    // than in the first frame; then it goes, as a scene may never draw with it (each program
+    // the driver keeps costs it a megabyte or more).
+    programs_.Check();
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -432,12 +424,26 @@ void GlLitPass::Render(const Camera& camera, const Environment& env, const glm::
     glBindVertexArray(0);
 }
 
+// Built when first drawn: a game by day never needs the night's.
+const GlProgram& GlLitPass::Sky(int kind) {
+    auto& slot = skies_[static_cast<std::size_t>(kind)];
+    if (!slot) {
+        static constexpr const char* Defines[] = {"#define SKY_DAY 1\n#define SKY_NIGHT 0\n",
+                                                  "#define SKY_DAY 0\n#define SKY_NIGHT 1\n",
+                                                  "#define SKY_DAY 1\n#define SKY_NIGHT 1\n"};
+        static constexpr const char* Names[] = {"Sky (day)", "Sky (night)", "Sky (dusk)"};
+        slot = std::make_unique<GlProgram>(GlShaders::SkyVertex,
+                                           WithCommon(GlShaders::SkyFragmentMain, Defines[kind]).c_str(), Names[kind]);
+    }
+    return *slot;
+}
+
 void GlLitPass::RenderSky() {
     const auto sky = RenderSettings::Skybox();
     if (!sky || sky->Shader() != MaterialShader::Sky) return;
     const Environment& env = *pass_.Env;
     const float blend = sky->GetFloat("_Blend");
-    const GlProgram& program = skies_[blend <= 0.0f ? 0 : blend >= 1.0f ? 1 : 2];
+    const GlProgram& program = Sky(blend <= 0.0f ? 0 : blend >= 1.0f ? 1 : 2);
     program.Use();
     const glm::mat4 inverse = glm::inverse(pass_.ViewProj);
     glUniformMatrix4fv(program.Location("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -91,10 +92,11 @@ private:
              const std::array<const GlFrame::PointLightData*, GlFrame::MaxPointLights>& lights);
     void DrawInstances(const LooseDraw& kind, std::uint32_t first, std::uint32_t count);
     void RenderSky();
+    // 0 by day, 1 by night, 2 in between (see GlShaders::SkyFragmentMain).
+    const GlProgram& Sky(int kind);
 
     GlLitPrograms programs_;
-    // By day, by night and in between (see GlShaders::SkyFragmentMain).
-    std::array<GlProgram, 3> skies_;
+    std::array<std::unique_ptr<GlProgram>, 3> skies_;
     unsigned int emptyVao_ = 0;
     PassState pass_;
     GlLitProgram* current_ = nullptr;

@@ -8,12 +8,27 @@
 
 namespace Engine {
 
-GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
+std::size_t GlLitPrograms::IndexOf(const GlLitVariant& v) {
     const int shadow = std::clamp(v.Shadow, 0, 2);
     const int lights = std::clamp(v.Lights, 0, MaxLights);
     const int fog = std::clamp(v.Fog, 0, 3);
     std::size_t index = static_cast<std::size_t>((shadow * (MaxLights + 1) + lights) * 4 + fog);
     for (const bool flag : {v.Unlit, v.Merged, v.VertexColors, v.FlatNormals, v.DoubleSided}) index = index * 2 + (flag ? 1 : 0);
+    return index;
+}
+
+void GlLitPrograms::Check() {
+    const std::size_t index = IndexOf({});
+    const bool had = programs_[index] != nullptr;
+    Get({});
+    if (!had) programs_[index].reset();
+}
+
+GlLitProgram& GlLitPrograms::Get(const GlLitVariant& v) {
+    const int shadow = std::clamp(v.Shadow, 0, 2);
+    const int lights = std::clamp(v.Lights, 0, MaxLights);
+    const int fog = std::clamp(v.Fog, 0, 3);
+    const std::size_t index = IndexOf(v);
     // Ambient light and the sun once for the whole face: flat normals, one side.
     const bool faceLight = v.FlatNormals && !v.DoubleSided && !v.Unlit;
     auto& slot = programs_[index];

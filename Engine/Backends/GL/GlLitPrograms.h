@@ -45,8 +45,12 @@ public:
 
     // Throws InvalidOperationError when the variant does not build on this driver.
     GlLitProgram& Get(const GlLitVariant& variant);
+    // Builds the common variant and lets it go unless it was in use; throws as Get does.
+    void Check();
 
 private:
+    static std::size_t IndexOf(const GlLitVariant& variant);
+
     // Shadow modes x light counts x fog modes x the five flags.
     static constexpr std::size_t Count = 3 * (MaxLights + 1) * 4 * 32;
     std::array<std::unique_ptr<GlLitProgram>, Count> programs_;

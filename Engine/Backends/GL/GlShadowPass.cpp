@@ -26,7 +26,7 @@ namespace {
 using GlFrame::FrustumPlanes;
 using GlFrame::Outside;
 
-void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
+void MakeDepthTarget(GLuint& texture, GLuint& fbo, int width, int height) {
     if (!texture) {
         glGenTextures(1, &texture);
         glGenFramebuffers(1, &fbo);
@@ -34,7 +34,7 @@ void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
     glBindTexture(GL_TEXTURE_2D, texture);
     // Sixteen bits step far finer than the compare's bias (0.0015 of the depth range), at half
     // the memory and the texture reads of 24 (which the software rasteriser keeps in 32).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -57,24 +57,52 @@ void MakeDepthTarget(GLuint& texture, GLuint& fbo, int size) {
 GlShadowPass::GlShadowPass() : program_(GlShaders::ShadowVertex, GlShaders::ShadowFragment, "Shadow") {}
 
 GlShadowPass::~GlShadowPass() {
-    for (GLuint texture : {texture_, staticTexture_}) {
+    for (GLuint texture : {texture_, underTexture_}) {
         if (texture) glDeleteTextures(1, &texture);
     }
-    for (GLuint fbo : {fbo_, staticFbo_}) {
+    for (GLuint fbo : {fbo_, underFbo_}) {
         if (fbo) glDeleteFramebuffers(1, &fbo);
     }
 }
 
-// Two maps of the quality's size: the merged static casters alone, and those plus the
-// renderers drawn on their own.
+// The map of the quality's size; what it held under the moving casters is kept beside it
+// only as large as their patch.
 void GlShadowPass::EnsureMaps() {
     const int size = std::clamp(QualitySettings::AppliedShadowResolution(), 256, 8192);
     if (size == size_ && texture_) return;
-    MakeDepthTarget(staticTexture_, staticFbo_, size);
-    MakeDepthTarget(texture_, fbo_, size);
+    MakeDepthTarget(texture_, fbo_, size, size);
     size_ = size;
     key_.Valid = false;
-    workingMatches_ = false;
+    under_ = {};
+}
+
+// Copies texels between the map at `patch` and the corner of the patch store.
+void GlShadowPass::CopyPatch(const Patch& patch, bool intoMap) {
+    const int w = patch.X1 - patch.X0;
+    const int h = patch.Y1 - patch.Y0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoMap ? underFbo_ : fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoMap ? fbo_ : underFbo_);
+    if (intoMap) {
+        glBlitFramebuffer(0, 0, w, h, patch.X0, patch.Y0, patch.X1, patch.Y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBlitFramebuffer(patch.X0, patch.Y0, patch.X1, patch.Y1, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Keeps the static depth under `patch` in the patch store, grown to fit when it is larger.
+void GlShadowPass::SaveUnder(const Patch& patch) {
+    const int w = patch.X1 - patch.X0;
+    const int h = patch.Y1 - patch.Y0;
+    if (w > underWidth_ || h > underHeight_) {
+        // In steps of 128 texels, so a walker's patch growing by a texel does not remake it.
+        const auto step = [&](int need, int had) { return std::min(std::max(had, (need + 127) / 128 * 128), size_); };
+        underWidth_ = step(w, underWidth_);
+        underHeight_ = step(h, underHeight_);
+        MakeDepthTarget(underTexture_, underFbo_, underWidth_, underHeight_);
+    }
+    CopyPatch(patch, false);
+    under_ = patch;
 }
 
 // The sphere around the part of the camera's view that receives shadows.
@@ -176,13 +204,28 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     }
     const auto planes = FrustumPlanes(lightViewProj_);
 
+    loose_.clear();
+    for (int handle : scene.Loose()) {
+        const GlDrawRecord& record = scene.Records()[static_cast<std::size_t>(handle)];
+        if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
+        if (!Outside(planes, record.World)) loose_.push_back(&record);
+    }
+    ready_ = true;
+    sampled_ = texture_;
+    // Drawn as it was: nothing of the static casters changed, and the moving ones neither,
+    // or none are in the map nor were.
+    if (!redrawStatic && (loose_.empty() ? under_.Empty() : !scene.LooseCastersChanged() && !under_.Empty())) {
+        stats.ShadowMapKept = true;
+        return;
+    }
+
     // Round shapes a few texels across are drawn with fewer facets, the same shadow at the
     // map's resolution.
     const float texelsPerUnit = static_cast<float>(size_) / (2.0f * key_.Radius);
     if (redrawStatic) {
         stats.StaticShadowDrawn = true;
-        workingMatches_ = false;
-        BeginDraw(staticFbo_);
+        under_ = {};
+        BeginDraw(fbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
         for (const GlStaticBatch& batch : scene.Batches()) {
             if (!batch.Live || batch.IndexCount() == 0) continue;
@@ -199,37 +242,15 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
             stats.ShadowCasters += static_cast<int>(batch.Members.size());
         }
         EndDraw();
+    } else if (!under_.Empty()) {
+        // The moving casters were drawn only within their patch: its static depth goes back.
+        CopyPatch(under_, true);
+        stats.ShadowTexelsRestored = (under_.X1 - under_.X0) * (under_.Y1 - under_.Y0);
+        under_ = {};
     }
-
-    loose_.clear();
-    for (int handle : scene.Loose()) {
-        const GlDrawRecord& record = scene.Records()[static_cast<std::size_t>(handle)];
-        if (!record.Drawn || record.Casting == ShadowCastingMode::Off) continue;
-        if (!Outside(planes, record.World)) loose_.push_back(&record);
-    }
-    ready_ = true;
-    if (loose_.empty()) {
-        sampled_ = staticTexture_;
-        stats.ShadowMapKept = !redrawStatic;
-        return;
-    }
-    if (!redrawStatic && !scene.LooseCastersChanged() && sampled_ == texture_) {
-        stats.ShadowMapKept = true;
-        return;
-    }
-    // The working map differs from the static one only where the moving casters were drawn
-    // last: that patch is copied back, not the whole map.
+    if (loose_.empty()) return;
     const Patch reach = Reach(loose_);
-    const Patch restore = workingMatches_ ? dirty_ : Patch{0, 0, size_, size_};
-    if (!restore.Empty()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        glBlitFramebuffer(restore.X0, restore.Y0, restore.X1, restore.Y1, restore.X0, restore.Y0, restore.X1, restore.Y1,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        stats.ShadowTexelsRestored = (restore.X1 - restore.X0) * (restore.Y1 - restore.Y0);
-    }
-    dirty_ = reach;
-    workingMatches_ = true;
+    if (!reach.Empty()) SaveUnder(reach);
     // Casters sharing a mesh (and form) are one instanced draw.
     draws_.clear();
     for (const GlDrawRecord* record : loose_) {
@@ -264,7 +285,6 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     }
     stats.ShadowCasters += static_cast<int>(loose_.size());
     EndDraw();
-    sampled_ = texture_;
 }
 
 } // namespace Engine

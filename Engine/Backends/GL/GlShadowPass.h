@@ -17,10 +17,10 @@ class GlMeshCache;
 class GlSceneCache;
 struct GlDrawRecord;
 
-// The sun's shadow map for one camera: merged static casters in a map of their own, and a
-// copy of it with the renderers drawn on their own on top. Each map is kept while it still
-// serves; when only the moving casters changed, the copy gets back the static depth of the
-// patch they covered and they are drawn again, the static map untouched. Needs the GL
+// The sun's shadow map for one camera: merged static casters, with the renderers drawn on
+// their own on top. Before those are drawn, the static depth of the patch they cover is
+// copied aside; when only they changed, the map gets that patch back and they are drawn
+// again, the static casters untouched. The map is kept while it still serves. Needs the GL
 // context for its whole life.
 class GlShadowPass {
 public:
@@ -65,6 +65,8 @@ private:
     };
 
     void EnsureMaps();
+    void CopyPatch(const Patch& patch, bool intoMap);
+    void SaveUnder(const Patch& patch);
     Patch Reach(const std::vector<const GlDrawRecord*>& casters) const;
     std::pair<glm::vec3, float> ShadowedSphere(const Camera& camera) const;
     void FitLightView(const glm::vec3& centre, float radius, const glm::vec3& sunDirection);
@@ -73,8 +75,9 @@ private:
 
     GlProgram program_;
     unsigned int fbo_ = 0, texture_ = 0;
-    unsigned int staticFbo_ = 0, staticTexture_ = 0;
-    // The static map alone, or the one with every caster.
+    // The static depth under the moving casters, in its lower left corner.
+    unsigned int underFbo_ = 0, underTexture_ = 0;
+    int underWidth_ = 0, underHeight_ = 0;
     unsigned int sampled_ = 0;
     int size_ = 0;
     Key key_;
@@ -83,10 +86,9 @@ private:
     float normalOffset_ = 0.0f;
     float distance_ = 0.0f;
     bool ready_ = false;
-    // Whether the working map equals the static one outside dirty_, where the moving
-    // casters were drawn.
-    bool workingMatches_ = false;
-    Patch dirty_;
+    // Where the moving casters were drawn over the static ones (whose depth there is kept
+    // aside); empty when the map holds the static casters alone.
+    Patch under_;
     struct CasterDraw {
         const GlMeshCache::Entry* Gpu;
         int SubMesh;

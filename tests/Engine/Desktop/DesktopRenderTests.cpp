@@ -90,6 +90,18 @@ struct Image {
 };
 
 float Luma(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Pixels of two frames whose channels differ by more than 1.5 of 255.
+int DifferingPixels(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.H; ++y) {
+        for (int x = 0; x < a.W; ++x) {
+            const glm::vec3 d = glm::abs(a.At(x, y) - b.At(x, y));
+            differing += std::max({d.r, d.g, d.b}) > 1.5f / 255.0f ? 1 : 0;
+        }
+    }
+    return differing;
+}
 float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
 class DesktopRender : public ::testing::Test {
@@ -450,6 +462,13 @@ TEST_F(DesktopRender, AMovingCastersShadowMovesOverAKeptStaticMap) {
                                             std::tuple{shadowOf(here), &back, &moved}, std::tuple{shadowOf(there), &moved, &back}}) {
         EXPECT_LT(luma(*dark, spot), luma(*light, spot) * 0.75f) << "at " << spot.x << ", " << spot.z;
     }
+    // The static depth under the walker comes back exactly: back where it stood, the frame
+    // is the first one again; gone with the posts, it is the garden's with no walker ever.
+    EXPECT_EQ(DifferingPixels(back, first), 0);
+    for (const char* name : {"Walker", "Post", "Other Post"}) host_->Scenes().ActiveScene()->Find(name)->SetActive(false);
+    const Image gone = Frame("walker-gone");
+    EXPECT_FALSE(renderer_->LastStats().StaticShadowDrawn);
+    EXPECT_EQ(DifferingPixels(gone, Render("walker-never", garden)), 0);
 }
 
 // A camera drawn over the garden that shows only the UI layer takes no shadow map of its
