@@ -137,12 +137,13 @@ void TutorialGuidanceOverlay::LateUpdate() {
     const float pulse = PulseAt(Engine::Time::UnscaledTime());
     Engine::Camera* camera = worldCamera_.GetLive();
     Engine::UI::RectTransform* screenRoot = screenRoot_.GetLive();
-    keepOut_.clear();
-    if (screenRoot) CollectKeepOut(*screenRoot);
+    keepOutGathered_ = false;
     for (MarkerView& marker : markers_) UpdateMarker(marker, camera, screenRoot, pulse);
 }
 
 void TutorialGuidanceOverlay::CollectKeepOut(const Engine::UI::RectTransform& screenRoot) {
+    keepOut_.clear();
+    keepOutGathered_ = true;
     const glm::vec2 centre = screenRoot.GetRect().Center();
     const Engine::Transform& space = screenRoot.GetTransform();
     for (const auto& ref : keepOutPanels) {
@@ -160,7 +161,7 @@ void TutorialGuidanceOverlay::CollectKeepOut(const Engine::UI::RectTransform& sc
 }
 
 void TutorialGuidanceOverlay::UpdateMarker(MarkerView& marker, Engine::Camera* camera,
-                                           Engine::UI::RectTransform* screenRoot, float pulse) const {
+                                           Engine::UI::RectTransform* screenRoot, float pulse) {
     Engine::Transform* target = marker.Target.GetLive();
     Engine::SpriteRenderer* renderer = marker.Renderer.GetLive();
     Engine::UI::RectTransform* badge = marker.Badge.GetLive();
@@ -179,6 +180,7 @@ void TutorialGuidanceOverlay::UpdateMarker(MarkerView& marker, Engine::Camera* c
         const Engine::Transform& eye = camera->GetTransform();
         const glm::vec2 d =
             TutorialGuidanceScreenMath::ScreenDirection(viewport, eye.InverseTransformPoint(world), camera->Aspect());
+        if (!keepOutGathered_) CollectKeepOut(*screenRoot);
         const glm::vec2 onEdge =
             TutorialGuidanceScreenMath::ClampDirectionToRect(d, screenRoot->GetRect().Size(), screenEdgePadding);
         // The largest the pulse makes it, so the badge does not creep along with the pulse.

@@ -87,14 +87,15 @@ public:
 
 private:
     void EnsureRoots();
-    void UpdateMarker(MarkerView& marker, Engine::Camera* camera, Engine::UI::RectTransform* screenRoot,
-                      float pulse) const;
+    void UpdateMarker(MarkerView& marker, Engine::Camera* camera, Engine::UI::RectTransform* screenRoot, float pulse);
     void CollectKeepOut(const Engine::UI::RectTransform& screenRoot);
 
     std::vector<MarkerView> markers_;
     std::vector<TutorialGuidanceTarget> plainTargets_;
-    // This frame's shown keep-out panels, relative to the screen root's centre.
+    // This frame's shown keep-out panels, relative to the screen root's centre; gathered at
+    // the first badge that needs them.
     std::vector<Engine::Rect> keepOut_;
+    bool keepOutGathered_ = false;
     Engine::WeakRef<Engine::Camera> worldCamera_;
     Engine::WeakRef<Engine::GameObject> worldRoot_;
     Engine::WeakRef<Engine::UI::RectTransform> screenRoot_;
