@@ -280,8 +280,8 @@ void QuestProgressPanel::RefreshAdaptiveLayout() {
 
 float QuestProgressPanel::MeasureLabelHeight(const Engine::UI::TextLabel& label, float width) {
     const std::string text = Localization::GameLocalization::Translate(label.Text());
-    // What is drawn may differ from the translation (a style's capitals are wider and wrap
-    // sooner): the taller of the two is what the panel must hold.
+    // What is drawn is the preprocessor's text, which may differ from the translation: the
+    // taller of the two is what the panel must hold.
     const std::string shown = label.DisplayedText();
     const float wrapAt = std::max(1.0f, width);
     // Measured as drawn (the style's case change included) even while the label is inactive:
