@@ -27,8 +27,9 @@ namespace {
 using Runtime::UI::Guidance::TutorialGuidanceOverlay;
 using Runtime::UI::Guidance::TutorialGuidanceTarget;
 
-// A camera at eye height, a HUD canvas with the overlay, and targets around the player:
-// two thirds ahead in view, the rest behind or far to the side, so both circles and badges move.
+// A camera at eye height, a HUD canvas with the overlay and eight panels its badges keep off
+// (as many as the HUD has), and targets around the player: two thirds ahead in view, the rest
+// behind or far to the side, so both circles and badges move.
 struct GuidanceStage {
     Engine::Host host;
     Engine::UI::SpriteRegistry sprites;
@@ -54,6 +55,14 @@ struct GuidanceStage {
             overlay = &holder.AddComponent<TutorialGuidanceOverlay>();
             overlay->markerSprite = sprites.Find(Content::UiArt::GuidanceRingSprite);
             overlay->Construct(&camera);
+            const glm::vec2 corners[] = {{0, 1}, {0.5f, 1}, {0.5f, 1}, {1, 1}, {0.5f, 0}, {1, 1}, {0.5f, 0}, {0, 0}};
+            for (const glm::vec2& corner : corners) {
+                auto* panel = Engine::UI::UiFactory::CreateUiObject("Panel", canvas).GetComponent<Engine::UI::RectTransform>();
+                panel->SetAnchors(corner, corner);
+                panel->SetPivot(corner);
+                panel->SetSizeDelta({380, 120});
+                overlay->keepOutPanels.emplace_back(panel);
+            }
             for (int i = 0; i < count; ++i) {
                 auto& target = scene.CreateGameObject("Target " + std::to_string(i));
                 const float x = static_cast<float>(i % 4) * 2.0f - 3.0f;

@@ -289,6 +289,19 @@ void BuildGameplayTutorial(Engine::Scene& scene, Engine::IResources& resources, 
         overlay.markerSprite = sprites ? sprites->Find(UiArt::GuidanceRingSprite) : nullptr;
         if (overlay.markerSprite == nullptr) Engine::Log::Error("Gameplay scene: the tutorial markers' ring sprite is missing.");
         if (installer.PlayerCamera) overlay.Construct(installer.PlayerCamera);
+        // The badges keep off the HUD's panels and the touch controls.
+        for (Engine::Transform* child : safeArea->Children()) {
+            if (child == &overlayObject.GetTransform()) continue;
+            if (auto* panel = child->GetGameObject().GetComponent<Engine::UI::RectTransform>())
+                overlay.keepOutPanels.emplace_back(panel);
+        }
+        if (Engine::Transform* touch = huds.front()->GetTransform().Find("Touch Controls")) {
+            for (const char* name : {"Joystick", "Jump Button", "Run Button"}) {
+                Engine::Transform* control = touch->Find(name);
+                if (auto* panel = control ? control->GetGameObject().GetComponent<Engine::UI::RectTransform>() : nullptr)
+                    overlay.keepOutPanels.emplace_back(panel);
+            }
+        }
         controller.Overlay = &overlay;
     } else {
         Engine::Log::Error("Gameplay scene: the HUD has no 'Safe Area'; the tutorial markers are not drawn.");

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +16,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
+#include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Sprite.h"
 #include "Engine/UI/UiFactory.h"
@@ -134,11 +137,31 @@ void TutorialGuidanceOverlay::LateUpdate() {
     const float pulse = PulseAt(Engine::Time::UnscaledTime());
     Engine::Camera* camera = worldCamera_.GetLive();
     Engine::UI::RectTransform* screenRoot = screenRoot_.GetLive();
+    keepOutGathered_ = false;
     for (MarkerView& marker : markers_) UpdateMarker(marker, camera, screenRoot, pulse);
 }
 
+void TutorialGuidanceOverlay::CollectKeepOut(const Engine::UI::RectTransform& screenRoot) {
+    keepOut_.clear();
+    keepOutGathered_ = true;
+    const glm::vec2 centre = screenRoot.GetRect().Center();
+    const Engine::Transform& space = screenRoot.GetTransform();
+    for (const auto& ref : keepOutPanels) {
+        const Engine::UI::RectTransform* panel = ref.GetLive();
+        if (!panel || !panel->GetGameObject().ActiveInHierarchy()) continue;
+        if (Engine::UI::CanvasGroup::InheritedAlpha(panel->GetGameObject()) <= 0.01f) continue;
+        glm::vec2 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
+        for (const glm::vec3& corner : panel->GetWorldCorners()) {
+            const glm::vec2 p = glm::vec2(space.InverseTransformPoint(corner)) - centre;
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        keepOut_.push_back(Engine::Rect::MinMax(low.x, low.y, high.x, high.y));
+    }
+}
+
 void TutorialGuidanceOverlay::UpdateMarker(MarkerView& marker, Engine::Camera* camera,
-                                           Engine::UI::RectTransform* screenRoot, float pulse) const {
+                                           Engine::UI::RectTransform* screenRoot, float pulse) {
     Engine::Transform* target = marker.Target.GetLive();
     Engine::SpriteRenderer* renderer = marker.Renderer.GetLive();
     Engine::UI::RectTransform* badge = marker.Badge.GetLive();
@@ -157,8 +180,12 @@ void TutorialGuidanceOverlay::UpdateMarker(MarkerView& marker, Engine::Camera* c
         const Engine::Transform& eye = camera->GetTransform();
         const glm::vec2 d =
             TutorialGuidanceScreenMath::ScreenDirection(viewport, eye.InverseTransformPoint(world), camera->Aspect());
-        badge->SetAnchoredPosition(
-            TutorialGuidanceScreenMath::ClampDirectionToRect(d, screenRoot->GetRect().Size(), screenEdgePadding));
+        if (!keepOutGathered_) CollectKeepOut(*screenRoot);
+        const glm::vec2 onEdge =
+            TutorialGuidanceScreenMath::ClampDirectionToRect(d, screenRoot->GetRect().Size(), screenEdgePadding);
+        // The largest the pulse makes it, so the badge does not creep along with the pulse.
+        const float half = directionIndicatorSize * 0.5f * (1.0f + std::abs(pulseScale) * 0.35f);
+        badge->SetAnchoredPosition(TutorialGuidanceScreenMath::KeepClearOf(onEdge, keepOut_, half));
         const float degrees = std::atan2(d.y, d.x) * DegreesPerRadian;
         badge->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
         const float scale = 1.0f + (pulse - 1.0f) * 0.35f;

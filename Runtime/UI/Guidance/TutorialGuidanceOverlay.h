@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "Engine/Render/Rect.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Object.h"
 #include "Engine/UI/Color.h"
@@ -50,6 +51,9 @@ public:
     float screenEdgePadding = 52.0f;
     // A target nearer than this to a viewport edge counts as off screen.
     float viewportVisibilityPadding = 0.045f;
+    // HUD panels the badges keep off while they show (drawn back toward the screen's centre,
+    // still pointing the same way); panels hidden or faded out do not count.
+    std::vector<Engine::WeakRef<Engine::UI::RectTransform>> keepOutPanels;
 
     // One shown target.
     struct MarkerView {
@@ -83,11 +87,15 @@ public:
 
 private:
     void EnsureRoots();
-    void UpdateMarker(MarkerView& marker, Engine::Camera* camera, Engine::UI::RectTransform* screenRoot,
-                      float pulse) const;
+    void UpdateMarker(MarkerView& marker, Engine::Camera* camera, Engine::UI::RectTransform* screenRoot, float pulse);
+    void CollectKeepOut(const Engine::UI::RectTransform& screenRoot);
 
     std::vector<MarkerView> markers_;
     std::vector<TutorialGuidanceTarget> plainTargets_;
+    // This frame's shown keep-out panels, relative to the screen root's centre; gathered at
+    // the first badge that needs them.
+    std::vector<Engine::Rect> keepOut_;
+    bool keepOutGathered_ = false;
     Engine::WeakRef<Engine::Camera> worldCamera_;
     Engine::WeakRef<Engine::GameObject> worldRoot_;
     Engine::WeakRef<Engine::UI::RectTransform> screenRoot_;

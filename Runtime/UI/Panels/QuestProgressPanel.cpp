@@ -280,15 +280,14 @@ void QuestProgressPanel::RefreshAdaptiveLayout() {
 
 float QuestProgressPanel::MeasureLabelHeight(const Engine::UI::TextLabel& label, float width) {
     const std::string text = Localization::GameLocalization::Translate(label.Text());
-    // What is drawn may differ from the translation (a style's capitals are wider and wrap
-    // sooner): the taller of the two is what the panel must hold.
+    // What is drawn is the preprocessor's text, which may differ from the translation: the
+    // taller of the two is what the panel must hold.
     const std::string shown = label.DisplayedText();
     const float wrapAt = std::max(1.0f, width);
-    // An inactive label's measure is not trusted: its layout may never have run.
-    if (label.GetGameObject().ActiveInHierarchy()) {
-        const float measured = std::max(label.GetPreferredValues(text, wrapAt).y, label.GetPreferredValues(shown, wrapAt).y);
-        if (std::isfinite(measured) && measured >= label.FontSize() * 0.5f) return std::ceil(measured);
-    }
+    // Measured as drawn (the style's case change included) even while the label is inactive:
+    // a panel enabled with its HUD is laid out before its labels count as active.
+    const float measured = std::max(label.GetPreferredValues(text, wrapAt).y, label.GetPreferredValues(shown, wrapAt).y);
+    if (std::isfinite(measured) && measured >= label.FontSize() * 0.5f) return std::ceil(measured);
     return std::max(EstimateLabelHeight(label, text, width), EstimateLabelHeight(label, shown, width));
 }
 

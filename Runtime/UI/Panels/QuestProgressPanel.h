@@ -57,8 +57,8 @@ public:
     bool IsCompletingStep() const { return isCompletingStep_; }
     bool HasQueuedStep() const { return hasQueuedStep_; }
 
-    // A label's height for its translated text at a width: measured, or estimated when the
-    // measure says nothing (an inactive label).
+    // A label's height for its translated text at a width, as drawn: measured (inactive
+    // labels too), or estimated when the measure says nothing.
     static float MeasureLabelHeight(const Engine::UI::TextLabel& label, float width);
     static float EstimateLabelHeight(const Engine::UI::TextLabel& label, const std::string& text, float width);
 

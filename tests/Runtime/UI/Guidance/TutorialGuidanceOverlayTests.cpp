@@ -15,6 +15,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Time/Time.h"
+#include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Sprite.h"
 #include "Engine/UI/Texture.h"
@@ -101,6 +102,40 @@ TEST(TutorialGuidanceScreenMath, TheScreenDirectionComesFromTheViewportInFrontAn
     for (const Case& c : cases) {
         const glm::vec2 expected = glm::normalize(c.Expected);
         ExpectNear(TutorialGuidanceScreenMath::ScreenDirection(c.Viewport, c.Local, c.Aspect), expected);
+    }
+}
+
+// At 1920 x 1080, relative to the centre: the quest panel's corner at the top left, the wave
+// panel and the door bar under it at the top middle; badges of half size 30.
+TEST(TutorialGuidanceScreenMath, ABadgeIsDrawnBackAlongItsLineUntilItCoversNoPanel) {
+    const Engine::Rect quest = Engine::Rect::MinMax(-936, 376, -536, 516);
+    const Engine::Rect wave = Engine::Rect::MinMax(-190, 436, 190, 520);
+    const Engine::Rect door = Engine::Rect::MinMax(-190, 340, 190, 384);
+    const Engine::Rect everything = Engine::Rect::MinMax(-960, -540, 960, 540);
+    struct Case {
+        glm::vec2 Position;
+        std::vector<Engine::Rect> KeepOut;
+        glm::vec2 Expected;
+        const char* What;
+    };
+    const Case cases[] = {
+        {{908, 0}, {}, {908, 0}, "nothing to keep off"},
+        {{908, 0}, {quest, wave}, {908, 0}, "panels elsewhere"},
+        {{-908, 454}, {quest}, {-692, 346}, "under the quest panel, on the same line"},
+        {{-506, 488}, {quest}, {-506, 488}, "touching the panel's grown edge only"},
+        {{0, 488}, {wave}, {0, 406}, "under the wave panel"},
+        {{0, 488}, {wave, door}, {0, 310}, "under both"},
+        {{0, 488}, {door, wave}, {0, 310}, "in either order"},
+        {{0, 488}, {everything}, {0, 488}, "a panel over the centre is not escaped"},
+        {{0, 488}, {Engine::Rect(0, 0, 0, 0), wave}, {0, 406}, "an empty rectangle counts for nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const glm::vec2 placed = TutorialGuidanceScreenMath::KeepClearOf(c.Position, c.KeepOut, 30.0f);
+        ExpectNear(placed, c.Expected, 0.05f);
+        // Still on the line from the centre through the edge point, on the same side.
+        EXPECT_NEAR(placed.x * c.Position.y - placed.y * c.Position.x, 0.0f, 1.0f);
+        EXPECT_GE(glm::dot(placed, c.Position), 0.0f);
     }
 }
 
@@ -231,6 +266,42 @@ TEST_F(TutorialGuidanceOverlayTest, ATargetOffScreenOrBehindGetsABadgeOnTheEdgeT
         EXPECT_LT(glm::length(glm::vec2(right) - glm::vec2(std::cos(radians), std::sin(radians))), 1e-3f) << c.Position.x;
         EXPECT_NEAR(marker.Badge->GetTransform().LocalScale().x, 1.0f + (Pulse() - 1.0f) * 0.35f, 1e-4f);
     }
+}
+
+TEST_F(TutorialGuidanceOverlayTest, ABadgeKeepsOffAShownHudPanelAndStillPointsTheSameWay) {
+    Engine::Transform& far = Target("Far", {-40, 20, 10});
+    overlay->ShowWorldMarkers(std::vector<TutorialGuidanceTarget>{{&far, {}, 0.9f}});
+    Step();
+    Engine::UI::RectTransform& badge = *overlay->Markers()[0].Badge;
+    const glm::vec2 edge = badge.AnchoredPosition();
+    ASSERT_GT(glm::length(edge), 400.0f);
+
+    // A panel right where the badge sat, on the overlay's canvas.
+    Engine::GameObject& panelObject =
+        Engine::UI::UiFactory::CreateUiObject("Quest Panel", *overlay->GetGameObject().Parent());
+    auto& panel = *panelObject.GetComponent<Engine::UI::RectTransform>();
+    panel.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    panel.SetSizeDelta({400, 140});
+    panel.SetAnchoredPosition(edge + glm::vec2(60, 20));
+    auto& group = panelObject.AddComponent<Engine::UI::CanvasGroup>();
+    overlay->keepOutPanels.emplace_back(&panel);
+    Step();
+    const glm::vec2 kept = badge.AnchoredPosition();
+    EXPECT_LT(glm::length(kept), glm::length(edge) - 20.0f);
+    EXPECT_LT(glm::length(glm::normalize(kept) - glm::normalize(edge)), 1e-3f) << "the same line";
+    const glm::vec2 half = glm::vec2(overlay->directionIndicatorSize * 0.5f * (1.0f + overlay->pulseScale * 0.35f));
+    const Engine::Rect badgeBox = Engine::Rect::MinMax(kept.x - half.x, kept.y - half.y, kept.x + half.x, kept.y + half.y);
+    const Engine::Rect panelBox = Engine::Rect::MinMax(edge.x + 60 - 200, edge.y + 20 - 70, edge.x + 60 + 200, edge.y + 20 + 70);
+    EXPECT_FALSE(badgeBox.Overlaps(panelBox));
+
+    // A panel faded out or switched off is no obstacle.
+    group.SetAlpha(0.0f);
+    Step();
+    ExpectNear(badge.AnchoredPosition(), edge, 0.05f);
+    group.SetAlpha(1.0f);
+    panelObject.SetActive(false);
+    Step();
+    ExpectNear(badge.AnchoredPosition(), edge, 0.05f);
 }
 
 TEST_F(TutorialGuidanceOverlayTest, ATargetWithinTheMarginOfAnEdgeCountsAsOffScreen) {

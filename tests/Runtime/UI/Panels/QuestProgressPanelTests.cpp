@@ -261,19 +261,41 @@ TEST(QuestProgressPanel, TheHeightFollowsALongerDescriptionInAnotherLanguage) {
     GameLocalization::Configure({});
 }
 
-TEST(QuestProgressPanel, AnInactiveLabelIsEstimated) {
+TEST(QuestProgressPanel, TheEstimateCountsLinesAtTheWidth) {
     QuestHud hud;
     Engine::UI::TextLabel& label = *hud.description;
-    label.GetGameObject().SetActive(false);
     const float line = std::max(label.FontSize(), label.LineHeight());
-    label.SetText("");
-    EXPECT_FLOAT_EQ(QuestProgressPanel::MeasureLabelHeight(label, 376), std::ceil(std::max(1.0f, label.FontSize())));
+    EXPECT_FLOAT_EQ(QuestProgressPanel::EstimateLabelHeight(label, "", 376), std::ceil(std::max(1.0f, label.FontSize())));
     label.SetEnableWordWrapping(false);
-    label.SetText("Первая\nвторая");
-    EXPECT_FLOAT_EQ(QuestProgressPanel::MeasureLabelHeight(label, 376), std::ceil(2.0f * line));
+    EXPECT_FLOAT_EQ(QuestProgressPanel::EstimateLabelHeight(label, "Первая\nвторая", 376), std::ceil(2.0f * line));
     label.SetEnableWordWrapping(true);
-    label.SetText(LongEnglish);
-    EXPECT_GE(QuestProgressPanel::MeasureLabelHeight(label, 120), std::ceil(3.0f * line)) << "wrapped at the width";
+    EXPECT_GE(QuestProgressPanel::EstimateLabelHeight(label, LongEnglish, 120), std::ceil(3.0f * line))
+        << "wrapped at the width";
+}
+
+// A HUD coming back enables the panel before its labels count as active: the title is still
+// measured as drawn, in its style's capitals, which wrap where the plain letters would not.
+TEST(QuestProgressPanel, ATitleInCapitalsKeepsItsLinesWhenThePanelComesBack) {
+    QuestHud hud;
+    hud.title->SetFontStyle(Engine::UI::FontStyles::UpperCase | Engine::UI::FontStyles::Bold);
+    const std::string title = "Look into the greenhouse";
+    constexpr float width = 376.0f;
+    const float line = std::max(hud.title->FontSize(), hud.title->LineHeight());
+    ASSERT_FLOAT_EQ(QuestProgressPanel::EstimateLabelHeight(*hud.title, title, width), std::ceil(line))
+        << "one line in plain letters";
+    const float drawn = hud.title->GetPreferredValues(title, width).y;
+    ASSERT_GT(drawn, 1.5f * hud.title->GetPreferredValues("L", width).y) << "two lines in capitals";
+    hud.a1->Title = title;
+    hud.root->SetActive(false);
+    hud.root->SetActive(true);
+    hud.Frames(1);
+    ASSERT_EQ(hud.panel->CurrentStep(), hud.a1.get());
+    const auto& titleRect = *hud.title->GetComponent<Engine::UI::RectTransform>();
+    const auto& descriptionRect = *hud.description->GetComponent<Engine::UI::RectTransform>();
+    EXPECT_GE(titleRect.Size().y, drawn);
+    EXPECT_GE(-descriptionRect.AnchoredPosition().y, -titleRect.AnchoredPosition().y + drawn) << "description below the title";
+    hud.title->GetGameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(QuestProgressPanel::MeasureLabelHeight(*hud.title, width), std::ceil(drawn)) << "an inactive label";
 }
 
 TEST(QuestProgressPanel, APanelMissingALabelSaysSoAndKeepsItsLayout) {
