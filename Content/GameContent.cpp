@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Config/Bioroot/BioRootConfigTypes.h"
 #include "Config/Inventory/InventoryConfigTypes.h"
@@ -18,6 +19,7 @@
 #include "Content/Templates/Defenders.h"
 #include "Content/Templates/Zombies.h"
 #include "Content/Templates/LoadingCurtain.h"
+#include "Content/Templates/LyingItems.h"
 #include "Content/Templates/PlantPots.h"
 #include "Content/Templates/TutorialRuntime.h"
 #include "Content/Templates/UiControlTemplates.h"
@@ -134,6 +136,7 @@ void RegisterGameContent(Engine::Host& host) {
     RegisterDefenderTemplates(host.Templates(), resources);
     RegisterPlantPotTemplates(host.Templates(), resources);
     RegisterTutorialRuntimeTemplate(host.Templates(), resources);
+    auto lying = std::make_shared<const std::vector<LyingItemTemplate>>(RegisterLyingItemTemplates(host.Templates(), resources));
 
     // Init is the first scene the engine loads.
     auto& scenes = host.Scenes();
@@ -148,11 +151,11 @@ void RegisterGameContent(Engine::Host& host) {
     const auto inputMode = desktopMode != nullptr && *desktopMode == Engine::DesktopInputMode::Mobile
                                ? Infrastructure::Services::Inputs::InputMode::Mobile
                                : Infrastructure::Services::Inputs::InputMode::PC;
-    scenes.Register("Gameplay", [&resources, zombies, templates, sprites, inputMode](Engine::Scene& scene) {
+    scenes.Register("Gameplay", [&resources, zombies, lying, templates, sprites, inputMode](Engine::Scene& scene) {
         if (!zombies->has_value()) *zombies = RegisterZombieTemplates(*templates, resources);
         BuildGameplayScene(scene, resources, *templates, sprites, inputMode);
         BuildZombieField(scene, resources, **zombies);
-        BuildSaveCoordinator(scene, resources, **zombies);
+        BuildSaveCoordinator(scene, resources, **zombies, *lying);
         StopGameplaySceneUnlessItCanRun(scene);
     });
     host.Provide(std::make_shared<SceneLoadLog>(SceneLoadLog{scenes.SceneLoaded.Add([](Engine::Scene& scene, Engine::LoadSceneMode) {

@@ -2,9 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Config/Inventory/Item/PlaceablePotItemConfig.h"
+#include "Content/Templates/LyingItems.h"
 #include "Content/Templates/Zombies.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Resources/IResources.h"
@@ -108,7 +111,8 @@ std::vector<std::string> CheckSaveIds(const Runtime::Installers::GameplayInstall
     return problems;
 }
 
-void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, const ZombieTemplates& zombies) {
+void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, const ZombieTemplates& zombies,
+                          const std::vector<LyingItemTemplate>& lying) {
     using Config::Inventory::Item::InventoryItemConfig;
     auto& coordinator = scene.CreateGameObject("SaveGameController")
                             .AddComponent<Infrastructure::Services::Save::SaveGameController>();
@@ -122,12 +126,13 @@ void BuildSaveCoordinator(Engine::Scene& scene, Engine::IResources& resources, c
             Engine::Log::Exception(error, "Loading the save's known items");
         }
     }
-    const std::pair<const char*, const Engine::Template*> lying[] = {
+    std::vector<std::pair<const char*, const Engine::Template*>> templates = {
         {"Items/Corpses/ZombieCorpse", zombies.ZombieCorpse},
         {"Items/Corpses/CrawlerCorpse", zombies.CrawlerCorpse},
         {"Items/Plants/PeaShooter", zombies.PeaShooterPickup},
     };
-    for (const auto& [name, itemTemplate] : lying) {
+    for (const LyingItemTemplate& box : lying) templates.emplace_back(box.ItemAsset, box.Template);
+    for (const auto& [name, itemTemplate] : templates) {
         if (const auto found = byName.find(name); found != byName.end() && itemTemplate != nullptr) {
             coordinator.WorldItemTemplates.push_back({found->second, itemTemplate});
         }

@@ -6,20 +6,15 @@
 #include <string>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
-#include "Config/Inventory/Item/InventoryItemConfig.h"
 #include "Content/Templates/PlantPots.h"
-#include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/Material.h"
-#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Resources/IResources.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Runtime/Installers/GameplayInstaller.h"
-#include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Plants/Growing/PlantPot.h"
 #include "Runtime/Shop/PotPlacementMarker.h"
 #include "Runtime/Shop/PotPlacementService.h"
@@ -30,20 +25,9 @@ namespace {
 using Engine::GameObject;
 using Engine::PrimitiveType;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
-using ItemPtr = std::shared_ptr<const Config::Inventory::Item::InventoryItemConfig>;
 
 using Looks::Lit;
 using Scenery::Shape;
-
-ItemPtr LoadItem(Engine::IResources& resources, const char* name) {
-    try {
-        return resources.Load<Config::Inventory::Item::InventoryItemConfig>(name);
-    } catch (const std::exception& error) {
-        // The content check names the shelf items left without one.
-        Engine::Log::Exception(error, "Loading the greenhouse shelf's items");
-        return nullptr;
-    }
-}
 
 void BuildScenePots(GameObject& greenhouse, Engine::IResources& resources,
                     Runtime::Installers::GameplayInstaller& installer) {
@@ -89,48 +73,12 @@ void BuildIncubatorBench(GameObject& greenhouse, Runtime::Installers::GameplayIn
     }
 }
 
-void BuildShelf(GameObject& greenhouse, Engine::IResources& resources,
-                Runtime::Installers::GameplayInstaller& installer) {
-    const auto wood = Lit("Greenhouse Shelf Wood", {0.48f, 0.34f, 0.2f, 1.0f});
-    GameObject& shelf = greenhouse.CreateChild("Greenhouse Shelf");
-    shelf.GetTransform().SetLocalPosition({-2.55f, 0.0f, 0.3f});
-    Shape(shelf, PrimitiveType::Cube, "Board", wood, {0, 0.75f, 0}, {0.7f, 0.06f, 2.4f});
-    shelf.AddComponent<Engine::BoxCollider>(glm::vec3(0.7f, 0.78f, 2.4f), glm::vec3(0, 0.39f, 0));
-    struct Entry {
-        const char* asset;
-        const char* id;
-        int amount;
-        glm::vec4 color;
-    };
-    const Entry entries[] = {
-        {"Items/Resources/FertileSoil", "greenhouse_shelf_soil", 2, {0.3f, 0.2f, 0.12f, 1.0f}},
-        {"Items/Seeds/PeaShooterSeed", "greenhouse_shelf_pea_shooter_seed", 2, {0.85f, 0.75f, 0.45f, 1.0f}},
-        {"Items/Boosters/BioCatalyst", "greenhouse_shelf_bio_catalyst", 1, {0.3f, 0.85f, 0.9f, 1.0f}},
-        {"Items/Pots/LaboratoryPot", "greenhouse_shelf_laboratory_pot", 1, {0.85f, 0.88f, 0.9f, 1.0f}},
-    };
-    float z = -0.9f;
-    for (const Entry& entry : entries) {
-        GameObject& pickup = shelf.CreateChild(std::string("Shelf ") + entry.id);
-        pickup.GetTransform().SetLocalPosition({0, 0.78f, z});
-        z += 0.6f;
-        Shape(pickup, PrimitiveType::Cube, "Box", Lit(std::string(entry.id) + " Box", entry.color), {0, 0.1f, 0},
-              {0.22f, 0.2f, 0.22f});
-        pickup.AddComponent<Engine::BoxCollider>(glm::vec3(0.26f, 0.24f, 0.26f), glm::vec3(0, 0.12f, 0));
-        auto& item = pickup.AddComponent<Runtime::Interactable::Items::WorldItem>();
-        item.Item = LoadItem(resources, entry.asset);
-        item.Amount = entry.amount;
-        pickup.AddComponent<Infrastructure::Services::PlayerSaves::SaveIdentity>().SetId(entry.id);
-        installer.SceneWorldItems.push_back(&item);
-    }
-}
-
 } // namespace
 
 void BuildGreenhousePots(GameObject& greenhouse, Engine::IResources& resources,
                          Runtime::Installers::GameplayInstaller& installer) {
     BuildScenePots(greenhouse, resources, installer);
     BuildIncubatorBench(greenhouse, installer);
-    BuildShelf(greenhouse, resources, installer);
 }
 
 } // namespace Content

@@ -21,6 +21,13 @@ bool Input::GetKeyDown(KeyCode key) {
     return s && s->State().GetKeyDown(key);
 }
 
+bool Input::TakeKeyDown(KeyCode key) {
+    InputSystem* s = Running();
+    if (s == nullptr || !s->State().GetKeyDown(key)) return false;
+    s->State().TakeKeyDown(key);
+    return true;
+}
+
 bool Input::GetKeyUp(KeyCode key) {
     const InputSystem* s = Running();
     return s && s->State().GetKeyUp(key);

@@ -17,6 +17,9 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // GetKeyDown, and when true the press is taken: later readers this frame see none.
+    // A reader that acts on a key another one may also act on (Escape) takes it.
+    static bool TakeKeyDown(KeyCode key);
     static bool AnyKeyDown();
 
     static float GetAxis(std::string_view name);

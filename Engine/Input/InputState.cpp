@@ -194,6 +194,10 @@ bool InputState::GetKeyDown(KeyCode key) const {
     return i && down_[*i];
 }
 
+void InputState::TakeKeyDown(KeyCode key) {
+    if (const auto i = KeyIndex(key)) down_.reset(*i);
+}
+
 bool InputState::GetKeyUp(KeyCode key) const {
     const auto i = KeyIndex(key);
     return i && up_[*i];

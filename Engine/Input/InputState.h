@@ -30,6 +30,9 @@ public:
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
     bool AnyKeyDown() const { return down_.any(); }
+    // This frame's press of the key is taken: GetKeyDown reads false for it until the next
+    // frame, so one press acts once however many readers ask.
+    void TakeKeyDown(KeyCode key);
 
     // Buttons outside 0..4 read false.
     bool GetMouseButton(int button) const;

@@ -426,6 +426,74 @@ TEST_F(PlaythroughTest, ARunQuitOnTheTakePlantsStepContinuesThere) {
     EXPECT_EQ(again["WaveDirector"]["Phase"], 0) << "no wave before the plants are taken";
 }
 
+// The bioroot machine's first line, as a save records it.
+const Json& FirstJob(const Json& save) { return save["BioRoots"][0]["ProcessingJobs"][0]; }
+
+// All of day one in three runs on one data folder, each ended by quitting: a new game to
+// the buy-accelerators step; continued there, the accelerators bought, brought and taken;
+// continued on the accelerate step, the machine accelerated, its output taken and a pot
+// sown and accelerated. Each continue takes up the tutorial's holds again.
+TEST_F(PlaythroughTest, DayOnePlayedInThreeRunsQuitOnTheBuyAndAccelerateStepsEndsWithTheNightWaveQueued) {
+    const Run first = Play("day-one-a.txt", 8400);
+    ExpectClean(first);
+    const Json fed = Save();
+    ASSERT_TRUE(fed.is_object()) << first.Output;
+    EXPECT_EQ(TutorialStep(fed), (std::pair<std::string, int>{"Day1_08_BuyAccelerators", 0}));
+    EXPECT_TRUE(fed["Inventory"]["Slots"].empty()) << "the body went into the machine: " << fed["Inventory"];
+    ASSERT_EQ(fed["BioRoots"][0]["ProcessingJobs"].size(), 1u) << fed["BioRoots"];
+    EXPECT_EQ(FirstJob(fed)["MaterialItemId"], "zombie_corpse");
+    EXPECT_EQ(fed["Shop"]["Coins"], 120) << "topped up to the price of two catalysts";
+
+    const Run second = Play("day-one-b.txt", 1260);
+    ExpectClean(second);
+    EXPECT_EQ(second.Lines("Scene 'Gameplay' loaded"), 1) << second.Output;
+    const Json bought = Save();
+    ASSERT_TRUE(bought.is_object()) << second.Output;
+    EXPECT_EQ(TutorialStep(bought), (std::pair<std::string, int>{"Day1_10_AccelerateBioRoot", 0}));
+    // The restored step allowed only the accelerator: the click on the soil chose nothing
+    // and both buys were catalysts, brought at once and taken from the chest.
+    ASSERT_EQ(bought["Inventory"]["Slots"].size(), 1u) << bought["Inventory"];
+    EXPECT_EQ(bought["Inventory"]["Slots"][0]["ItemId"], "bio_catalyst");
+    EXPECT_EQ(bought["Inventory"]["Slots"][0]["Amount"], 2);
+    EXPECT_EQ(bought["Shop"]["Coins"], 0);
+    EXPECT_TRUE(bought["Shop"]["PendingDelivery"].empty()) << bought["Shop"];
+    EXPECT_TRUE(bought["Shop"]["DeliveredCargo"].empty()) << bought["Shop"];
+    // The hold on the clock came back with the step: neither the clock nor the machine's
+    // job moved in the whole second run.
+    EXPECT_EQ(bought["Calendar"], fed["Calendar"]);
+    ASSERT_EQ(bought["BioRoots"][0]["ProcessingJobs"].size(), 1u) << bought["BioRoots"];
+    EXPECT_EQ(FirstJob(bought)["RemainingTime"], FirstJob(fed)["RemainingTime"]);
+    EXPECT_FALSE(FirstJob(bought)["IsReadyToStore"].get<bool>());
+
+    const Run third = Play("day-one-c.txt", 1960);
+    ExpectClean(third);
+    EXPECT_EQ(third.Lines("Scene 'Gameplay' loaded"), 1) << third.Output;
+    const Json done = Save();
+    ASSERT_TRUE(done.is_object()) << third.Output;
+    const Json* quest = Find(done["QuestProgress"], "QuestId", "Day1Tutorial");
+    ASSERT_NE(quest, nullptr) << done["QuestProgress"];
+    EXPECT_TRUE((*quest)["IsCompleted"].get<bool>()) << *quest;
+    EXPECT_EQ(done["WaveDirector"]["CurrentWaveIndex"], 1);
+    EXPECT_EQ(done["WaveDirector"]["ScheduledWaveId"], "day1-night");
+    EXPECT_EQ(done["WaveDirector"]["Phase"], 10) << "waiting for its start, not under way";
+    EXPECT_TRUE(done["Wave"]["Enemies"].empty()) << done["Wave"];
+    EXPECT_FALSE(done["RunState"]["IsGameOver"].get<bool>());
+    EXPECT_TRUE(done["BioRoots"][0]["ProcessingJobs"].empty()) << "the output was taken: " << done["BioRoots"];
+    const Json* pot = Find(done["PlantPots"], "ObjectId", "greenhouse_pot_1");
+    ASSERT_NE(pot, nullptr);
+    EXPECT_TRUE((*pot)["HasSoil"].get<bool>() && (*pot)["HasSeed"].get<bool>()) << *pot;
+    EXPECT_EQ((*pot)["GrownPlantItemId"], "pea_shooter");
+    for (const Json& slot : done["Inventory"]["Slots"]) {
+        EXPECT_NE(slot["ItemId"], "bio_catalyst") << "both catalysts were used: " << done["Inventory"];
+    }
+    // The clock stood again on the restored accelerate step, then ran once the machine was
+    // accelerated, about frame 890 of 1960: some 1.7 hours, where the whole run is 2.9.
+    EXPECT_EQ(done["Calendar"]["DayIndex"], 1);
+    const double hours = done["Calendar"]["Hour"].get<double>() - bought["Calendar"]["Hour"].get<double>();
+    EXPECT_GT(hours, 1.0);
+    EXPECT_LT(hours, 2.2);
+}
+
 // The watermelon after the tenth wave, from saves standing the player before the trader stand:
 // with a full backpack the trader keeps it and game time stands still; with one free slot it
 // is taken, and time runs again once the trader window is closed.

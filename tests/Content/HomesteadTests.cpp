@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include <unistd.h>
 
@@ -29,6 +33,8 @@
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Factory/ISceneObjectFactory.h"
+#include "Infrastructure/Services/Save/SaveContentCatalog.h"
 #include "Runtime/Interactable/Readable/ReadableNote.h"
 #include "Runtime/Interactable/Readable/ReadableNoteView.h"
 #include "Runtime/Localization/GameLocalization.h"
@@ -84,8 +90,8 @@ protected:
 TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId) {
     Runtime::Installers::GameplayInstaller& installer = Installer();
     EXPECT_EQ(Content::CheckGameplayScene(installer), std::vector<std::string>{});
-    EXPECT_EQ(C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().size(), 4u)
-        << "soil, seeds, an accelerator and a pot on the greenhouse shelf";
+    EXPECT_TRUE(C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems().empty())
+        << "no items lie about: the machine and the merchant hand them out";
     EXPECT_EQ(C().Resolve<Runtime::Doors::SimpleDoorsService>().Doors().size(), 1u);
 
     auto* controller = scene->FindFirst<Engine::CharacterController>();
@@ -94,14 +100,15 @@ TEST_F(HomesteadTest, TheSceneIsSoundAndTheCheckNamesAnItemWithoutAnItemOrSaveId
     EXPECT_FLOAT_EQ(controller->Radius(), 0.35f);
     EXPECT_FLOAT_EQ(controller->Height(), 1.8f);
 
-    WorldItem* first = installer.SceneWorldItems[0];
-    WorldItem* second = installer.SceneWorldItems[1];
-    first->Item.reset();
-    Engine::Destroy(*second->GetComponent<PlayerSaves::SaveIdentity>());
-    host->Step(1.0f / 60.0f);
+    // Two items placed in the scene by hand, one without its item, one without its save id.
+    WorldItem& first = scene->CreateGameObject("Soil Box").AddComponent<WorldItem>();
+    first.GetGameObject().AddComponent<PlayerSaves::SaveIdentity>().SetId("soil_box");
+    WorldItem& second = scene->CreateGameObject("Seed Box").AddComponent<WorldItem>();
+    second.Item = C().Resolve<Infrastructure::Services::Save::SaveContentCatalog>().ResolveItem("pea_shooter_seed");
+    installer.SceneWorldItems = {&first, &second};
     EXPECT_EQ(Content::CheckGameplayScene(installer),
-              (std::vector<std::string>{"Gameplay scene: world item 'Shelf greenhouse_shelf_soil' has no item.",
-                                        "Gameplay scene: world item 'Shelf greenhouse_shelf_pea_shooter_seed' has no save id."}));
+              (std::vector<std::string>{"Gameplay scene: world item 'Soil Box' has no item.",
+                                        "Gameplay scene: world item 'Seed Box' has no save id."}));
     installer.SceneWorldItems.clear();
     installer.MerchantDeliveryChest = nullptr;
     EXPECT_EQ(Content::CheckGameplayScene(installer),
@@ -116,15 +123,83 @@ TEST_F(HomesteadTest, WhatTheDoorsAndItemsCapturePassesValidation) {
     for (auto* door : C().Resolve<Runtime::Doors::SimpleDoorsService>().Doors()) {
         tree.SimpleDoors->emplace_back(door->CaptureSave(door->GetComponent<PlayerSaves::SaveIdentity>()->Id));
     }
-    installer.SceneWorldItems[2]->Item.reset();
-    for (WorldItem* item : C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SceneItems()) {
+    // A box of each kind the save re-creates lying, one of them without its item.
+    auto& catalog = C().Resolve<Infrastructure::Services::Save::SaveContentCatalog>();
+    auto& factory = C().Resolve<Runtime::Factory::ISceneObjectFactory>();
+    std::vector<WorldItem*> boxes;
+    for (const char* id : {"fertile_soil", "pea_shooter_seed", "bio_catalyst", "laboratory_pot"}) {
+        const Engine::Template* box = nullptr;
+        ASSERT_TRUE(catalog.TryGetWorldItemTemplate(catalog.ResolveItem(id).get(), box)) << id;
+        boxes.push_back(factory.Spawn<WorldItem>(box, {0, 0, -15.0f}, glm::quat(1, 0, 0, 0), nullptr));
+        ASSERT_NE(boxes.back(), nullptr) << id;
+        EXPECT_EQ(boxes.back()->Item, catalog.ResolveItem(id)) << id;
+    }
+    boxes[2]->Item.reset();
+    for (WorldItem* item : boxes) {
         PlayerSaves::WorldItemSaveData record;
-        if (item->TryCaptureSave(item->GetComponent<PlayerSaves::SaveIdentity>()->Id, record)) {
+        if (item->TryCaptureSave("box_" + std::to_string(tree.WorldItems->size()), record)) {
             tree.WorldItems->emplace_back(record);
         }
     }
     EXPECT_EQ(tree.WorldItems->size(), 3u) << "the one without an item is left out";
     EXPECT_NO_THROW(PlayerSaves::PlayerSaveValidator().ValidateOrThrow(tree));
+}
+
+// Saves of the builds with a greenhouse shelf list its items by their shelf ids: each one
+// still lying is re-created where it lay, with its amount; one taken stays taken.
+TEST_F(HomesteadTest, ASaveListingTheGreenhouseShelfsItemsReCreatesThemWhereTheyLay) {
+    struct Lying {
+        const char* objectId;
+        const char* itemId;
+        int amount;
+        bool exists;
+        glm::vec3 at;
+    };
+    const Lying shelf[] = {
+        {"greenhouse_shelf_soil", "fertile_soil", 2, true, {-2.55f, 0.78f, -15.9f}},
+        {"greenhouse_shelf_pea_shooter_seed", "pea_shooter_seed", 1, true, {-2.55f, 0.78f, -15.3f}},
+        {"greenhouse_shelf_bio_catalyst", "bio_catalyst", 1, false, {-2.55f, 0.78f, -14.7f}},
+        {"greenhouse_shelf_laboratory_pot", "laboratory_pot", 1, true, {-2.55f, 0.78f, -14.1f}},
+        {"WorldItem_fertile_soil_0123456789abcdef0123456789abcdef", "fertile_soil", 3, true, {1.0f, 0, 2.0f}},
+    };
+    auto& saves = C().Resolve<PlayerSaves::IPlayerSaveService>();
+    saves.Data().WorldItems.emplace();
+    for (const Lying& item : shelf) {
+        PlayerSaves::WorldItemSaveData record;
+        record.ObjectId = item.objectId;
+        record.ItemId = item.itemId;
+        record.Amount = item.amount;
+        record.Exists = item.exists;
+        record.Position = PlayerSaves::SerializableVector3(item.at.x, item.at.y, item.at.z);
+        record.Rotation = PlayerSaves::SerializableQuaternion(0, 0, 0, 1);
+        saves.Data().WorldItems->emplace_back(record);
+    }
+    saves.Save();
+
+    Load();
+    const auto spawned = C().Resolve<Runtime::Interactable::Items::WorldItemsService>().SpawnedItems();
+    for (const Lying& item : shelf) {
+        SCOPED_TRACE(item.objectId);
+        const WorldItem* found = nullptr;
+        for (const WorldItem* candidate : spawned) {
+            const auto* identity = candidate->GetComponent<PlayerSaves::SaveIdentity>();
+            if (identity != nullptr && identity->RuntimeId() == item.objectId) found = candidate;
+        }
+        if (!item.exists) {
+            EXPECT_EQ(found, nullptr) << "taken before the save";
+            continue;
+        }
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(found->Item, nullptr);
+        EXPECT_EQ(found->Item->Id, item.itemId);
+        EXPECT_EQ(found->Amount, item.amount);
+        EXPECT_TRUE(found->GetGameObject().ActiveInHierarchy());
+        const glm::vec3 at = found->GetTransform().Position();
+        EXPECT_NEAR(at.x, item.at.x, 1e-4f);
+        EXPECT_NEAR(at.y, item.at.y, 1e-4f);
+        EXPECT_NEAR(at.z, item.at.z, 1e-4f);
+    }
+    EXPECT_EQ(spawned.size(), 4u);
 }
 
 TEST_F(HomesteadTest, ALostRunReopensTheLoseScreenAfterALoadAndARestartStartsAfresh) {

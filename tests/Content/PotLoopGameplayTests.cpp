@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "Support/TestBackends.h"
@@ -36,6 +37,12 @@
 #include "Infrastructure/Services/Inputs/DesktopPointer.h"
 #include "Infrastructure/Services/Inputs/IMobileInputCommands.h"
 #include "Runtime/Environment/IGameClock.h"
+#include "Infrastructure/Services/Save/SaveContentCatalog.h"
+#include "Runtime/Bioroot/BioRootOutputStorage.h"
+#include "Runtime/Bioroot/BioRootProcessor.h"
+#include "Runtime/Factory/ISceneObjectFactory.h"
+#include "Runtime/Interactable/Items/WorldItemsService.h"
+#include "Runtime/Tutorial/Day1TutorialQuestDirector.h"
 #include "Runtime/Installers/GameplayInstaller.h"
 #include "Runtime/Interactable/Items/WorldItem.h"
 #include "Runtime/Interactable/Target/PlantPlace/PlantPlace.h"
@@ -65,21 +72,43 @@ protected:
 };
 
 void PotLoopGameplayTest::PlayTheLoop() {
-    // The shelf: two soil, two pea-shooter seeds, an accelerator, a pot; E takes each.
-    std::vector<Runtime::Interactable::Items::WorldItem*> shelf;
-    for (auto* item : installer->SceneWorldItems) {
-        if (item && item->GetGameObject().Name().rfind("Shelf ", 0) == 0) shelf.push_back(item);
-    }
-    ASSERT_EQ(shelf.size(), 4u);
-    for (auto* item : shelf) {
+    // The tutorial's bonus outputs of the bioroot machine, soil and a pea-shooter seed, taken
+    // from its output chest.
+    auto* director = scene->FindFirst<Runtime::Tutorial::Day1TutorialQuestDirector>(true);
+    ASSERT_NE(director, nullptr);
+    ASSERT_FALSE(installer->SceneBioRoots.empty());
+    Runtime::Bioroot::BioRootProcessor& machine = *installer->SceneBioRoots.front();
+    machine.EnsureBonusOutputs(&director->FeedBioRootBonusOutputs);
+    Runtime::Bioroot::BioRootOutputStorage* chest = machine.ResolvedOutputStorage();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(chest->TryWithdrawAllTo(inventory));
+    EXPECT_EQ(Count("fertile_soil"), 1);
+    EXPECT_EQ(Count("pea_shooter_seed"), 1);
+
+    // An accelerator and a pot lying in the greenhouse, as a save of an older build
+    // re-creates them; E takes each.
+    auto& catalog = scene->Container()->Resolve<Infrastructure::Services::Save::SaveContentCatalog>();
+    auto& factory = scene->Container()->Resolve<Runtime::Factory::ISceneObjectFactory>();
+    auto& lying = scene->Container()->Resolve<Runtime::Interactable::Items::WorldItemsService>();
+    // Where the shelf of those builds stood, by the potting bench's first pot.
+    ASSERT_FALSE(installer->ScenePlantPots.empty());
+    const glm::vec3 shelf = installer->ScenePlantPots.front()->GetTransform().Position() + glm::vec3(-0.65f, -0.02f, 2.3f);
+    float along = 0.0f;
+    for (const char* id : {"bio_catalyst", "laboratory_pot"}) {
+        const Engine::Template* box = nullptr;
+        ASSERT_TRUE(catalog.TryGetWorldItemTemplate(catalog.ResolveItem(id).get(), box)) << id;
+        auto* item = factory.Spawn<Runtime::Interactable::Items::WorldItem>(box, shelf + glm::vec3(0, 0, along),
+                                                                             glm::quat(1, 0, 0, 0), nullptr);
+        ASSERT_NE(item, nullptr) << id;
+        along += 0.6f;
+        Frames(1);
         const glm::vec3 at = item->GetTransform().Position();
         StandAt({at.x + 1.1f, 0.1f, at.z});
         LookAt(item->GetGameObject());
         Interact("Подобрать");
-        EXPECT_FALSE(item->GetGameObject().ActiveSelf()) << item->GetGameObject().Name() << " was taken";
+        const auto left = lying.SpawnedItems();
+        EXPECT_EQ(std::find(left.begin(), left.end(), item), left.end()) << id << " was taken";
     }
-    EXPECT_EQ(Count("fertile_soil"), 2);
-    EXPECT_EQ(Count("pea_shooter_seed"), 2);
     EXPECT_EQ(Count("bio_catalyst"), 1);
     EXPECT_EQ(Count("laboratory_pot"), 1);
 
@@ -103,11 +132,11 @@ void PotLoopGameplayTest::PlayTheLoop() {
     LookAt(pot.GetGameObject());
     Use("Добавить почву");
     EXPECT_TRUE(pot.HasSoil());
-    EXPECT_EQ(Count("fertile_soil"), 1);
+    EXPECT_EQ(Count("fertile_soil"), 0);
     Select("pea_shooter_seed");
     Use("Посадить семена");
     EXPECT_TRUE(pot.HasSeed());
-    EXPECT_EQ(Count("pea_shooter_seed"), 1);
+    EXPECT_EQ(Count("pea_shooter_seed"), 0);
     const int plantedStage = pot.CurrentStageIndex();
 
     // Skip most of its day: it grows through its stages but is not ripe yet.
@@ -148,12 +177,12 @@ void PotLoopGameplayTest::PlayTheLoop() {
     EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
-TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldWithKeysAndMouse) {
+TEST_F(PotLoopGameplayTest, FromTheSuppliesToADefenderOnTheFieldWithKeysAndMouse) {
     Start(false);
     PlayTheLoop();
 }
 
-TEST_F(PotLoopGameplayTest, FromTheShelfToADefenderOnTheFieldByTouch) {
+TEST_F(PotLoopGameplayTest, FromTheSuppliesToADefenderOnTheFieldByTouch) {
     Start(true);
     PlayTheLoop();
 }

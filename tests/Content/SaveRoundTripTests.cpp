@@ -199,8 +199,13 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
         c.Resolve<Runtime::Doors::SimpleDoorsService>().Doors()[0]->SetOpen(true);
         installer.Door->SetOpen(true);
 
-        // A shelf item taken, a corpse lying where a zombie fell.
-        installer.SceneWorldItems[0]->OnPickedUp();
+        // A box of soil lying in the greenhouse, a corpse lying where a zombie fell.
+        const Engine::Template* soilTemplate = nullptr;
+        ASSERT_TRUE(catalog.TryGetWorldItemTemplate(catalog.ResolveItem("fertile_soil").get(), soilTemplate));
+        auto* soil = c.Resolve<Runtime::Factory::ISceneObjectFactory>().Spawn<Runtime::Interactable::Items::WorldItem>(
+            soilTemplate, {-2.5f, 0.78f, -15.0f}, glm::quat(1, 0, 0, 0), nullptr);
+        ASSERT_NE(soil, nullptr);
+        soil->Amount = 2;
         const Engine::Template* corpseTemplate = nullptr;
         ASSERT_TRUE(catalog.TryGetWorldItemTemplate(catalog.ResolveItem("zombie_corpse").get(), corpseTemplate));
         auto* corpse = c.Resolve<Runtime::Factory::ISceneObjectFactory>().Spawn<Runtime::Interactable::Items::WorldItem>(

@@ -10,6 +10,7 @@
 #include "Engine/UI/Controls/Slider.h"
 #include "Engine/UI/Controls/Toggle.h"
 #include "Infrastructure/Services/Settings/IGameSettingsService.h"
+#include "Runtime/Interactable/Readable/ReadableNote.h"
 #include "Runtime/Localization/GameLocalization.h"
 #include "Runtime/UI/Windows/MainWindow.h"
 #include "Runtime/UI/Windows/SettingsWindow.h"
@@ -90,6 +91,34 @@ TEST_F(SettingsGameplayTest, WhatThePlayerSetsReachesTheGameAndOutlivesIt) {
     EXPECT_EQ(window->masterVolumeValue->Text(), "30%");
     EXPECT_FLOAT_EQ(window->lookSensitivitySlider->Value(), 2.0f);
     GameLocalization::Select(GameLocalization::Automatic);
+}
+
+// Escape over the HUD opens the settings, but not when something over the HUD took the
+// press: closing the letter, or the settings window itself, is all that one press does.
+TEST_F(SettingsGameplayTest, OneEscapeClosesTheLetterAndOpensNothingElse) {
+    Enter();
+    auto* note = scene->FindFirst<Runtime::Interactable::Readable::ReadableNote>();
+    auto* hud = scene->FindFirst<Runtime::UI::Windows::MainWindow>(true);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(hud, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(note->TryInteract(*player));
+        Frames(3);
+        ASSERT_TRUE(note->IsReading());
+        Press(Engine::KeyCode::Escape);
+        EXPECT_TRUE(!note->IsReading() || note->IsClosing()) << "the letter is put down";
+        EXPECT_FALSE(window->IsOpen()) << "the same press opened the settings";
+        EXPECT_TRUE(hud->IsOpen());
+        Frames(60);
+        EXPECT_FALSE(note->IsReading());
+    }
+    OpenWithEscape();
+    EXPECT_FALSE(hud->IsOpen());
+    CloseWithEscape();
+    Frames(3);
+    EXPECT_TRUE(hud->IsOpen());
+    EXPECT_FALSE(window->IsOpen()) << "the press that closed the settings opened them again";
 }
 
 } // namespace

@@ -155,7 +155,8 @@ void ReadableNote::Close() {
 }
 
 void ReadableNote::Update() {
-    if (isReading_ && !isClosing_ && Engine::Input::GetKeyDown(CloseKey)) Close();
+    // The press that closes the letter is taken, so the HUD does not also act on it.
+    if (isReading_ && !isClosing_ && Engine::Input::TakeKeyDown(CloseKey)) Close();
 }
 
 void ReadableNote::LateUpdate() {

@@ -74,6 +74,12 @@ void MainWindow::OnDestroy() {
 void MainWindow::Update() {
     if (!IsOpen()) return;
     if (mobileUseSelectedItemButton) mobileUseSelectedItemButton->GetGameObject().SetActive(false);
+}
+
+// The keys are read after every Update: a press that a view over the HUD took this frame
+// (Escape closing the letter) is gone by then.
+void MainWindow::LateUpdate() {
+    if (!IsOpen()) return;
     // The key that closed another window and brought the HUD back must not act again here.
     if (Engine::Time::FrameCount() == openedFrame_) return;
     if (!input_ || !windowsController_) return;

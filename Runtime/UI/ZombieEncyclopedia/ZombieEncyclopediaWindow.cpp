@@ -136,7 +136,7 @@ void ZombieEncyclopediaWindow::LateUpdate() {
         const glm::vec2 size = viewport->Size();
         if (std::abs(size.x - lastWidth_) > 0.5f || std::abs(size.y - lastHeight_) > 0.5f) ResizeGrid();
     }
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) CloseToGame();
+    if (Engine::Input::TakeKeyDown(Engine::KeyCode::Escape)) CloseToGame();
 }
 
 void ZombieEncyclopediaWindow::SelectEntry(int index) {

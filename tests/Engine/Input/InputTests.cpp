@@ -62,6 +62,23 @@ TEST_F(InputTest, KeysGoDownAreHeldAndGoUpOnTheirFrames) {
         EXPECT_EQ(seen[i], expectations[i].perFrame) << Engine::ToString(expectations[i].key);
 }
 
+// A press taken by one reader is gone for the readers after it in that frame; the key
+// stays held, and its next press is a press again.
+TEST_F(InputTest, ATakenPressReadsAsNoneForLaterReadersThatFrame) {
+    script->KeyDown(0, KeyCode::Escape).KeyUp(2, KeyCode::Escape).PressKey(3, KeyCode::Escape, 0);
+    Frame();
+    EXPECT_TRUE(Input::TakeKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Space)) << "a key not pressed is not taken";
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+}
+
 TEST_F(InputTest, RawAxesComeFromWasdAndArrowsAndOppositeKeysCancel) {
     struct Case {
         std::vector<KeyCode> held;
@@ -227,6 +244,7 @@ TEST_F(InputTest, CursorLockAndRelativeModeReachTheBackend) {
 TEST(InputWithoutHost, ReadsAsIdle) {
     ASSERT_FALSE(Engine::Host::HasCurrent());
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Space));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_TRUE(Engine::Cursor::Visible());
