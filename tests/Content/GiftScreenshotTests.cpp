@@ -1,6 +1,6 @@
 // The trader's gifts on screen under a private Xvfb in Russian, English and Chinese: the
-// merchant window in trader mode offering the shovel, the watermelon refused for a full
-// backpack, and a gift toast over the HUD.
+// merchant window in trader mode offering the shovel, the shovel's introduction that follows
+// it, the watermelon refused for a full backpack, and a gift toast over the HUD.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +23,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
@@ -41,6 +42,7 @@
 #include "Runtime/UI/Notifications/GameplayNotificationView.h"
 #include "Runtime/UI/Windows/IWindow.h"
 #include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/ShovelIntroWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/EnterGameplay.h"
 #include "Support/GameScreenRig.h"
@@ -178,6 +180,65 @@ TEST_P(GiftScreenshots, TheTraderOffersTheShovel) {
     const Screenshot offer = Shoot("gift-shovel-offer");
     EXPECT_EQ(window.DetailName->Text(), "ЛОПАТА");
     for (auto* label : {window.DetailName, window.DetailDescription, window.ActionText}) ExpectTextDrawn(offer, label);
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+// The scene's own shovel quest: the shovel taken at the stand, the trader window closed to
+// the garden, and the introduction the director opens over the HUD, in the theme's look.
+TEST_P(GiftScreenshots, TheShovelsIntroductionFollowsTheClosedTraderWindow) {
+    Engine::CaptureLogScope log;
+    auto& truck = *scene_->FindFirst<Runtime::Shop::MerchantVisitController>(true);
+    auto& stand = *scene_->FindFirst<Runtime::Shop::ShovelMerchantInteractable>(true);
+    auto* intro = scene_->FindFirst<Runtime::UI::Windows::ShovelIntroWindow>(true);
+    ASSERT_NE(intro, nullptr);
+    Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>().Publish(
+        Runtime::GameSignals::WaveCompletedSignal{nullptr, nullptr, 4});
+    Park(truck);
+    ASSERT_TRUE(stand.TryInteract(Player()));
+    auto& window = Resolve<Runtime::UI::Windows::MerchantShopWindow>();
+    ASSERT_TRUE(window.IsOpen());
+    window.ExecuteTransaction();
+    ASSERT_TRUE(Run().ShovelClaimed);
+    Step(5);
+    EXPECT_FALSE(intro->IsOpen()) << "not over the trader window";
+    window.CloseButton->Press();
+    Step(40);
+    ASSERT_TRUE(intro->IsOpen());
+    ASSERT_TRUE(intro->AcceptsInput());
+    const Screenshot shot = Shoot("gift-shovel-intro");
+
+    ASSERT_NE(intro->Content, nullptr);
+    const TestSupport::PixelBox panel = TestSupport::ScreenBox(*intro->Content, Height);
+    int labels = 0;
+    for (Engine::UI::TextLabel* label : intro->Content->GetGameObject().GetComponentsInChildren<Engine::UI::TextLabel>()) {
+        if (label->DisplayedText().empty()) continue;
+        SCOPED_TRACE(label->GetGameObject().Name() + ": " + label->DisplayedText());
+        EXPECT_FALSE(label->IsTextTruncated());
+        const TestSupport::PixelBox text = TestSupport::ScreenBox(*label->GetComponent<Engine::UI::RectTransform>(), Height);
+        // The theme's button text is small and light on a mid blue, as in the other prompts.
+        const bool onButton = label->GetComponentInParent<Engine::UI::Button>() != nullptr;
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, text, onButton ? 2.5f : 3.0f));
+        EXPECT_GE(text.Left, panel.Left) << label->DisplayedText();
+        EXPECT_LE(text.Right(), panel.Right()) << label->DisplayedText();
+        ++labels;
+    }
+    EXPECT_GE(labels, 3) << "a title, the text and the button";
+    // The theme's panel: a dark navy card, rounded over the dimmed garden; its button lit from above.
+    const glm::vec3 card = TestSupport::MeanColor(shot, panel, 0.66f, 0.78f);  // between the text and the button
+    EXPECT_LT(TestSupport::Luma(card), 0.12f);
+    EXPECT_GT(card.b, card.r) << "navy, not grey";
+    EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, panel));
+    ASSERT_NE(intro->ContinueButton, nullptr);
+    const TestSupport::PixelBox button =
+        TestSupport::ScreenBox(*intro->ContinueButton->GetComponent<Engine::UI::RectTransform>(), Height);
+    EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, button));
+    EXPECT_TRUE(TestSupport::TopLighterThanBottom(shot, button));
+    EXPECT_TRUE(TestSupport::BrighterThan(shot, button, panel));
+
+    intro->ContinueButton->Press();
+    Step(40);
+    EXPECT_TRUE(Run().ShovelIntroAcknowledged);
+    EXPECT_FALSE(intro->IsOpen());
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
