@@ -1,12 +1,15 @@
 // The trader's gifts on screen under a private Xvfb in Russian, English and Chinese: the
 // merchant window in trader mode offering the shovel, the shovel's introduction that follows
-// it, the watermelon refused for a full backpack, and a gift toast over the HUD.
+// it, the watermelon refused for a full backpack, and gift toasts over the HUD, short and long.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "Config/Inventory/Item/ShovelItemConfig.h"
@@ -239,6 +242,70 @@ TEST_P(GiftScreenshots, TheShovelsIntroductionFollowsTheClosedTraderWindow) {
     Step(40);
     EXPECT_TRUE(Run().ShovelIntroAcknowledged);
     EXPECT_FALSE(intro->IsOpen());
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+// The toast's pill fits its message: a short one gets a snug pill, a long one a wider pill,
+// and one longer than the widest pill wraps onto a taller one; nothing of the text is drawn
+// outside the pill, which is still the theme's rounded card.
+TEST_P(GiftScreenshots, TheToastsPillHoldsItsWholeMessage) {
+    Engine::CaptureLogScope log;
+    auto* view = scene_->FindFirst<Runtime::UI::Notifications::GameplayNotificationView>(true);
+    ASSERT_NE(view, nullptr);
+    auto& pillRect = *view->GetComponent<Engine::UI::RectTransform>();
+    auto& toasts = Resolve<Runtime::UI::Common::IGameplayNotificationService>();
+    // The letter's pulsing marker stands behind the toast here; the pictures compare without it.
+    if (Engine::GameObject* markers = scene_->Find("TutorialGuidanceWorldMarkers", true)) markers->SetActive(false);
+    const Screenshot bare = Shoot("toast-none");
+    const auto width = [&] { return pillRect.GetRect().Width; };
+    const auto height = [&] { return pillRect.GetRect().Height; };
+
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    std::vector<float> widths, heights;
+    std::vector<bool> oneLine;
+    for (const Case c : {Case{"short", "Лопата получена!"},
+                         Case{"long", "Лопата получена. Закрой окно торговца, чтобы узнать, как ей пользоваться."},
+                         Case{"longest", "Видел ползуна! Пули летят над ним. Бери арбуз: он бьёт сверху. Увидишь врага — "
+                                         "посади на его линии."}}) {
+        SCOPED_TRACE(c.name);
+        toasts.Show(c.message, 2.5f);
+        Step(20);
+        const Screenshot shot = Shoot(std::string("toast-") + c.name);
+        Engine::UI::TextLabel* label = view->MessageText;
+        EXPECT_FALSE(label->IsTextTruncated());
+        // A short notice has few strokes to measure; its light text still stands off the navy.
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(
+            shot, TestSupport::ScreenBox(*label->GetComponent<Engine::UI::RectTransform>(), Height), 2.5f));
+        // The drawn lines, each as wide as it is, fit the pill with the label's margins.
+        EXPECT_LE(label->GetPreferredValues(label->DisplayedText(), width()).y, height() + 0.5f);
+        EXPECT_LE(std::min(label->PreferredWidth(), view->MaximumWidth), width() + 0.5f);
+        const TestSupport::PixelBox pill = TestSupport::ScreenBox(pillRect, Height);
+        EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, pill));
+        // Beside the pill, along its rows, the garden shows as it does without a toast.
+        int inked = 0;
+        for (int y = pill.Top + 2; y < pill.Bottom() - 2; ++y)
+            for (int x = 0; x < Width; x += 2)
+                if (x < pill.Left - 2 || x > pill.Right() + 2) inked += glm::length(shot.At(x, y) - bare.At(x, y)) > 0.08f;
+        EXPECT_EQ(inked, 0) << "text drawn outside the pill " << pill.Left << ".." << pill.Right();
+        widths.push_back(width());
+        heights.push_back(height());
+        oneLine.push_back(label->PreferredWidth() <= view->MaximumWidth);
+    }
+    EXPECT_LT(widths[0], widths[1]) << "a short message, a snug pill";
+    EXPECT_LE(widths[1], view->MaximumWidth);
+    if (oneLine[2]) {
+        EXPECT_LT(widths[2], view->MaximumWidth);
+    } else {
+        // Too wide for one line (in English): it wraps at the widest pill, a line taller.
+        EXPECT_FLOAT_EQ(widths[2], view->MaximumWidth);
+        EXPECT_GT(heights[2], heights[1]);
+    }
+    if (std::string(GetParam()) == "en") {
+        EXPECT_FALSE(oneLine[2]) << "the English case wraps";
+    }
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
