@@ -219,8 +219,9 @@ public:
         auto& toast = root.AddComponent<Runtime::UI::Notifications::GameplayNotificationView>();
         toast.CanvasGroup = &group;
         toast.MessageText = &label;
-        // The pill hugs its message, up to most of the screen's width, then wraps upwards.
-        toast.MinimumWidth = 240;
+        // The pill keeps its authored width for short notices, grows with a longer one up to
+        // most of the screen's width, then wraps upwards.
+        toast.MinimumWidth = 640;
         toast.MaximumWidth = 1100;
         toast.MinimumHeight = 52;
     }

@@ -245,8 +245,8 @@ TEST_P(GiftScreenshots, TheShovelsIntroductionFollowsTheClosedTraderWindow) {
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 
-// The toast's pill fits its message: a short one gets a snug pill, a long one a wider pill,
-// and one longer than the widest pill wraps onto a taller one; nothing of the text is drawn
+// The toast's pill fits its message: a short one keeps the authored pill, a long one gets a
+// wider pill, and one longer than the widest pill wraps onto a taller one; nothing of the text is drawn
 // outside the pill, which is still the theme's rounded card.
 TEST_P(GiftScreenshots, TheToastsPillHoldsItsWholeMessage) {
     Engine::CaptureLogScope log;
@@ -294,7 +294,8 @@ TEST_P(GiftScreenshots, TheToastsPillHoldsItsWholeMessage) {
         heights.push_back(height());
         oneLine.push_back(label->PreferredWidth() <= view->MaximumWidth);
     }
-    EXPECT_LT(widths[0], widths[1]) << "a short message, a snug pill";
+    EXPECT_FLOAT_EQ(widths[0], view->MinimumWidth) << "a short message keeps the authored pill";
+    EXPECT_GE(widths[1], widths[0]);
     EXPECT_LE(widths[1], view->MaximumWidth);
     if (oneLine[2]) {
         EXPECT_LT(widths[2], view->MaximumWidth);
@@ -305,6 +306,7 @@ TEST_P(GiftScreenshots, TheToastsPillHoldsItsWholeMessage) {
     }
     if (std::string(GetParam()) == "en") {
         EXPECT_FALSE(oneLine[2]) << "the English case wraps";
+        EXPECT_GT(widths[1], widths[0]) << "and the English claim notice is wider than the authored pill";
     }
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
