@@ -215,9 +215,15 @@ public:
         root.AddComponent<Runtime::UI::Mobile::WorldTapPassThroughArea>();
         auto& label = Label(root, "Message", "", Theme::UiTextVariant::Body, Engine::UI::TextAlignment::Center);
         Stretch(label.GetGameObject());
+        label.SetMargin({24, 8, 24, 8});
         auto& toast = root.AddComponent<Runtime::UI::Notifications::GameplayNotificationView>();
         toast.CanvasGroup = &group;
         toast.MessageText = &label;
+        // The pill keeps its authored width for short notices, grows with a longer one up to
+        // most of the screen's width, then wraps upwards.
+        toast.MinimumWidth = 640;
+        toast.MaximumWidth = 1100;
+        toast.MinimumHeight = 52;
     }
 
     void TouchButtons(GameObject& area, Runtime::UI::Windows::MainWindow& window) {

@@ -174,7 +174,12 @@ void Day2ShopTutorialQuestDirector::ActivateTutorial() {
             auto& bus = *signals_;
             subscriptions_.Add(bus.Subscribe<Signals::MerchantShopAvailableSignal>(
                 [this](const Signals::MerchantShopAvailableSignal& s) {
-                    if (s.DayIndex > 0 && Quest) TryStartTutorial();
+                    if (s.DayIndex <= 0 || !Quest) return;
+                    // A continued game restores the wallet, the stock and the orders after this
+                    // director took up its quest; the shop opens only once the save is in, so
+                    // the top-ups and leases are taken up again from what was restored.
+                    if (IsQuestRunning()) RefreshStartedQuest();
+                    else TryStartTutorial();
                 }));
             subscriptions_.Add(bus.Subscribe<Signals::MerchantItemBoughtSignal>([this](const Signals::MerchantItemBoughtSignal& s) {
                 if (!IsMaterial(s.Item)) return;

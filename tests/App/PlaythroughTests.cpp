@@ -528,6 +528,76 @@ TEST_F(PlaythroughTest, TheWatermelonWaitsForAFreeSlotAndTheNextWaveForTheClosed
     }
 }
 
+// Day two from the end of day one: the player orders the pea seed and the frost culture at
+// the computer, takes them from the road chest once the truck has brought them, and starts
+// the frost cross at the greenhouse workbench. Game time and the night's wave wait for it.
+TEST_F(PlaythroughTest, DayTwoOrdersTheMaterialsTakesThemFromTheChestAndStartsTheFrostCross) {
+    fs::create_directories(data);
+    fs::copy_file(fs::path(GARDEN_TEST_DATA_DIR) / "App/Playthroughs/day-two.save.json", data / "player_save.v2.json");
+    const Run run = Play("day-two-cross.txt", 2150);
+    ExpectClean(run);
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    const Json* quest = Find(save["QuestProgress"], "QuestId", "Day2ShopTutorial");
+    ASSERT_NE(quest, nullptr) << save["QuestProgress"];
+    EXPECT_TRUE((*quest)["IsCompleted"].get<bool>()) << *quest;
+
+    // The workbench took both materials and runs the frost cross in its first slot.
+    const Json& processes = save["SeedBreeding"]["Processes"];
+    ASSERT_FALSE(processes.empty()) << save["SeedBreeding"];
+    EXPECT_EQ(processes[0]["Phase"], 10) << "processing";
+    EXPECT_EQ(processes[0]["RecipeId"], "pea_shooter_frost");
+    EXPECT_EQ(processes[0]["BaseSeedId"], "pea_shooter_seed");
+    EXPECT_EQ(processes[0]["GeneticMaterialId"], "frost_gene_culture");
+    EXPECT_GT(processes[0]["RemainingTime"].get<double>(), 0.0);
+    for (const Json& slot : save["Inventory"]["Slots"]) {
+        EXPECT_NE(slot["ItemId"], "pea_shooter_seed") << save["Inventory"];
+        EXPECT_NE(slot["ItemId"], "frost_gene_culture") << save["Inventory"];
+    }
+    // Day one left no coins: the tutorial paid exactly for the two, and the chest is empty.
+    EXPECT_EQ(save["Shop"]["Coins"], 0);
+    EXPECT_TRUE(save["Shop"]["PendingDelivery"].empty()) << save["Shop"];
+    EXPECT_TRUE(save["Shop"]["DeliveredCargo"].empty()) << save["Shop"];
+
+    // Half a minute of play would have been three game hours: the clock stood at 17:12 until
+    // the cross started and has run since; the night's wave counts down again.
+    EXPECT_EQ(save["Calendar"]["DayIndex"], 1);
+    const double hour = save["Calendar"]["Hour"].get<double>();
+    EXPECT_GT(hour, 17.25);
+    EXPECT_LT(hour, 17.6);
+    EXPECT_EQ(save["WaveDirector"]["CurrentWaveIndex"], 1);
+    EXPECT_EQ(save["WaveDirector"]["Phase"], 20) << save["WaveDirector"];
+}
+
+// The shovel after the fifth wave, from a save in front of the house: the truck comes for the
+// gift, the player walks to the trader stand and takes the shovel there; with the trader
+// window closed its introduction opens over the garden and is acknowledged, and the rating
+// request that follows it is put off.
+TEST_F(PlaythroughTest, TheShovelComesAfterTheFifthWaveAndItsIntroductionFollowsTheTraderWindow) {
+    fs::create_directories(data);
+    fs::copy_file(fs::path(GARDEN_TEST_DATA_DIR) / "App/Playthroughs/shovel-after-wave-five.save.json",
+                  data / "player_save.v2.json");
+    const Run run = Play("shovel-gift.txt", 900);
+    ExpectClean(run);
+    const Json save = Save();
+    ASSERT_TRUE(save.is_object()) << run.Output;
+    const Json& state = save["RunState"];
+    for (const char* flag : {"ShovelDelivered", "ShovelClaimed", "ShovelIntroAcknowledged", "RatingPromptShown"}) {
+        EXPECT_TRUE(state[flag].get<bool>()) << flag << " in " << state;
+    }
+    EXPECT_FALSE(state["CrawlerQuestUnlocked"].get<bool>());
+    int shovels = 0;
+    for (const Json& slot : save["Inventory"]["Slots"]) shovels += slot["ItemId"] == "garden_shovel" ? slot["Amount"].get<int>() : 0;
+    EXPECT_EQ(shovels, 1) << save["Inventory"];
+    const Json* quest = Find(save["QuestProgress"], "QuestId", "ShovelGift");
+    ASSERT_NE(quest, nullptr) << save["QuestProgress"];
+    EXPECT_TRUE((*quest)["IsCompleted"].get<bool>()) << *quest;
+    // The garden runs on towards the night's wave.
+    EXPECT_EQ(save["Calendar"]["DayIndex"], 3);
+    EXPECT_GT(save["Calendar"]["Hour"].get<double>(), 18.0);
+    EXPECT_EQ(save["WaveDirector"]["CurrentWaveIndex"], 5);
+}
+
 // Settings the game left in this test's data folder.
 Json StoredSettings(const fs::path& folder) {
     std::ifstream in(folder / "settings.json", std::ios::binary);

@@ -1,12 +1,15 @@
 // The trader's gifts on screen under a private Xvfb in Russian, English and Chinese: the
-// merchant window in trader mode offering the shovel, the watermelon refused for a full
-// backpack, and a gift toast over the HUD.
+// merchant window in trader mode offering the shovel, the shovel's introduction that follows
+// it, the watermelon refused for a full backpack, and gift toasts over the HUD, short and long.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "Config/Inventory/Item/ShovelItemConfig.h"
@@ -23,6 +26,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Controls/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 #include "Infrastructure/Services/GameSignals/IGameSignalBus.h"
@@ -41,6 +45,7 @@
 #include "Runtime/UI/Notifications/GameplayNotificationView.h"
 #include "Runtime/UI/Windows/IWindow.h"
 #include "Runtime/UI/Windows/MerchantShopWindow.h"
+#include "Runtime/UI/Windows/ShovelIntroWindow.h"
 #include "Runtime/UI/Windows/WindowsController.h"
 #include "Support/EnterGameplay.h"
 #include "Support/GameScreenRig.h"
@@ -178,6 +183,131 @@ TEST_P(GiftScreenshots, TheTraderOffersTheShovel) {
     const Screenshot offer = Shoot("gift-shovel-offer");
     EXPECT_EQ(window.DetailName->Text(), "ЛОПАТА");
     for (auto* label : {window.DetailName, window.DetailDescription, window.ActionText}) ExpectTextDrawn(offer, label);
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+// The scene's own shovel quest: the shovel taken at the stand, the trader window closed to
+// the garden, and the introduction the director opens over the HUD, in the theme's look.
+TEST_P(GiftScreenshots, TheShovelsIntroductionFollowsTheClosedTraderWindow) {
+    Engine::CaptureLogScope log;
+    auto& truck = *scene_->FindFirst<Runtime::Shop::MerchantVisitController>(true);
+    auto& stand = *scene_->FindFirst<Runtime::Shop::ShovelMerchantInteractable>(true);
+    auto* intro = scene_->FindFirst<Runtime::UI::Windows::ShovelIntroWindow>(true);
+    ASSERT_NE(intro, nullptr);
+    Resolve<Infrastructure::Services::GameSignals::IGameSignalBus>().Publish(
+        Runtime::GameSignals::WaveCompletedSignal{nullptr, nullptr, 4});
+    Park(truck);
+    ASSERT_TRUE(stand.TryInteract(Player()));
+    auto& window = Resolve<Runtime::UI::Windows::MerchantShopWindow>();
+    ASSERT_TRUE(window.IsOpen());
+    window.ExecuteTransaction();
+    ASSERT_TRUE(Run().ShovelClaimed);
+    Step(5);
+    EXPECT_FALSE(intro->IsOpen()) << "not over the trader window";
+    window.CloseButton->Press();
+    Step(40);
+    ASSERT_TRUE(intro->IsOpen());
+    ASSERT_TRUE(intro->AcceptsInput());
+    const Screenshot shot = Shoot("gift-shovel-intro");
+
+    ASSERT_NE(intro->Content, nullptr);
+    const TestSupport::PixelBox panel = TestSupport::ScreenBox(*intro->Content, Height);
+    int labels = 0;
+    for (Engine::UI::TextLabel* label : intro->Content->GetGameObject().GetComponentsInChildren<Engine::UI::TextLabel>()) {
+        if (label->DisplayedText().empty()) continue;
+        SCOPED_TRACE(label->GetGameObject().Name() + ": " + label->DisplayedText());
+        EXPECT_FALSE(label->IsTextTruncated());
+        const TestSupport::PixelBox text = TestSupport::ScreenBox(*label->GetComponent<Engine::UI::RectTransform>(), Height);
+        // The theme's button text is small and light on a mid blue, as in the other prompts.
+        const bool onButton = label->GetComponentInParent<Engine::UI::Button>() != nullptr;
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(shot, text, onButton ? 2.5f : 3.0f));
+        EXPECT_GE(text.Left, panel.Left) << label->DisplayedText();
+        EXPECT_LE(text.Right(), panel.Right()) << label->DisplayedText();
+        ++labels;
+    }
+    EXPECT_GE(labels, 3) << "a title, the text and the button";
+    // The theme's panel: a dark navy card, rounded over the dimmed garden; its button lit from above.
+    const glm::vec3 card = TestSupport::MeanColor(shot, panel, 0.66f, 0.78f);  // between the text and the button
+    EXPECT_LT(TestSupport::Luma(card), 0.12f);
+    EXPECT_GT(card.b, card.r) << "navy, not grey";
+    EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, panel));
+    ASSERT_NE(intro->ContinueButton, nullptr);
+    const TestSupport::PixelBox button =
+        TestSupport::ScreenBox(*intro->ContinueButton->GetComponent<Engine::UI::RectTransform>(), Height);
+    EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, button));
+    EXPECT_TRUE(TestSupport::TopLighterThanBottom(shot, button));
+    EXPECT_TRUE(TestSupport::BrighterThan(shot, button, panel));
+
+    intro->ContinueButton->Press();
+    Step(40);
+    EXPECT_TRUE(Run().ShovelIntroAcknowledged);
+    EXPECT_FALSE(intro->IsOpen());
+    EXPECT_FALSE(log.Contains("has no glyph"));
+}
+
+// The toast's pill fits its message: a short one keeps the authored pill, a long one gets a
+// wider pill, and one longer than the widest pill wraps onto a taller one; nothing of the text is drawn
+// outside the pill, which is still the theme's rounded card.
+TEST_P(GiftScreenshots, TheToastsPillHoldsItsWholeMessage) {
+    Engine::CaptureLogScope log;
+    auto* view = scene_->FindFirst<Runtime::UI::Notifications::GameplayNotificationView>(true);
+    ASSERT_NE(view, nullptr);
+    auto& pillRect = *view->GetComponent<Engine::UI::RectTransform>();
+    auto& toasts = Resolve<Runtime::UI::Common::IGameplayNotificationService>();
+    // The letter's pulsing marker stands behind the toast here; the pictures compare without it.
+    if (Engine::GameObject* markers = scene_->Find("TutorialGuidanceWorldMarkers", true)) markers->SetActive(false);
+    const Screenshot bare = Shoot("toast-none");
+    const auto width = [&] { return pillRect.GetRect().Width; };
+    const auto height = [&] { return pillRect.GetRect().Height; };
+
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    std::vector<float> widths, heights;
+    std::vector<bool> oneLine;
+    for (const Case c : {Case{"short", "Лопата получена!"},
+                         Case{"long", "Лопата получена. Закрой окно торговца, чтобы узнать, как ей пользоваться."},
+                         Case{"longest", "Видел ползуна! Пули летят над ним. Бери арбуз: он бьёт сверху. Увидишь врага — "
+                                         "посади на его линии."}}) {
+        SCOPED_TRACE(c.name);
+        toasts.Show(c.message, 2.5f);
+        Step(20);
+        const Screenshot shot = Shoot(std::string("toast-") + c.name);
+        Engine::UI::TextLabel* label = view->MessageText;
+        EXPECT_FALSE(label->IsTextTruncated());
+        // A short notice has few strokes to measure; its light text still stands off the navy.
+        EXPECT_TRUE(TestSupport::TextContrastAtLeast(
+            shot, TestSupport::ScreenBox(*label->GetComponent<Engine::UI::RectTransform>(), Height), 2.5f));
+        // The drawn lines, each as wide as it is, fit the pill with the label's margins.
+        EXPECT_LE(label->GetPreferredValues(label->DisplayedText(), width()).y, height() + 0.5f);
+        EXPECT_LE(std::min(label->PreferredWidth(), view->MaximumWidth), width() + 0.5f);
+        const TestSupport::PixelBox pill = TestSupport::ScreenBox(pillRect, Height);
+        EXPECT_TRUE(TestSupport::CornersShowBackdrop(shot, pill));
+        // Beside the pill, along its rows, the garden shows as it does without a toast.
+        int inked = 0;
+        for (int y = pill.Top + 2; y < pill.Bottom() - 2; ++y)
+            for (int x = 0; x < Width; x += 2)
+                if (x < pill.Left - 2 || x > pill.Right() + 2) inked += glm::length(shot.At(x, y) - bare.At(x, y)) > 0.08f;
+        EXPECT_EQ(inked, 0) << "text drawn outside the pill " << pill.Left << ".." << pill.Right();
+        widths.push_back(width());
+        heights.push_back(height());
+        oneLine.push_back(label->PreferredWidth() <= view->MaximumWidth);
+    }
+    EXPECT_FLOAT_EQ(widths[0], view->MinimumWidth) << "a short message keeps the authored pill";
+    EXPECT_GE(widths[1], widths[0]);
+    EXPECT_LE(widths[1], view->MaximumWidth);
+    if (oneLine[2]) {
+        EXPECT_LT(widths[2], view->MaximumWidth);
+    } else {
+        // Too wide for one line (in English): it wraps at the widest pill, a line taller.
+        EXPECT_FLOAT_EQ(widths[2], view->MaximumWidth);
+        EXPECT_GT(heights[2], heights[1]);
+    }
+    if (std::string(GetParam()) == "en") {
+        EXPECT_FALSE(oneLine[2]) << "the English case wraps";
+        EXPECT_GT(widths[1], widths[0]) << "and the English claim notice is wider than the authored pill";
+    }
     EXPECT_FALSE(log.Contains("has no glyph"));
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text/TextLabel.h"
 
 namespace Runtime::UI::Notifications {
@@ -40,9 +41,23 @@ void GameplayNotificationView::Show(const std::string& message, float durationSe
     }
     if (IsBlank(message)) return;
     MessageText->SetText(message);
+    FitToText();
     holdSeconds_ = std::isfinite(durationSeconds) ? std::max(MinimumHoldSeconds, durationSeconds) : MinimumHoldSeconds;
     held_ = 0.0f;
     StartFade(Phase::FadingIn, 1.0f);
+}
+
+void GameplayNotificationView::FitToText() {
+    auto* pill = GetGameObject().GetComponent<Engine::UI::RectTransform>();
+    if (pill == nullptr || !(MaximumWidth > 0.0f)) return;
+    // Measured as drawn, in the player's language; the label stretches over the pill.
+    const float widest = std::max(MinimumWidth, MaximumWidth);
+    const float width = std::clamp(std::ceil(MessageText->PreferredWidth()), std::max(0.0f, MinimumWidth), widest);
+    pill->SetSizeWithCurrentAnchors(Engine::UI::Axis::Horizontal, width);
+    // Wider than the widest pill, it breaks into lines rather than running past the pill.
+    MessageText->SetEnableWordWrapping(true);
+    const float height = std::ceil(MessageText->PreferredHeightForWidth(width));
+    pill->SetSizeWithCurrentAnchors(Engine::UI::Axis::Vertical, std::max(MinimumHeight, height));
 }
 
 void GameplayNotificationView::StartFade(Phase phase, float target) {

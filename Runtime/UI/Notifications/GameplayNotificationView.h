@@ -23,6 +23,12 @@ public:
     Engine::UI::CanvasGroup* CanvasGroup = nullptr;
     Engine::UI::TextLabel* MessageText = nullptr;
     float FadeDuration = 0.18f;
+    // The pill on this object fits each message: as wide as the text with the label's
+    // margins, between these widths, and taller when the text wraps at the widest. A
+    // maximum of 0 keeps the authored size.
+    float MinimumWidth = 0.0f;
+    float MaximumWidth = 0.0f;
+    float MinimumHeight = 0.0f;
 
     void Show(const std::string& message, float durationSeconds) override;
     bool IsShowing() const { return phase_ != Phase::Idle; }
@@ -34,6 +40,7 @@ private:
     enum class Phase { Idle, FadingIn, Holding, FadingOut };
 
     bool HasParts() const;
+    void FitToText();
     void StartFade(Phase phase, float target);
     void Step(float dt);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,52 @@ TEST_F(Day2ShopTutorialTest, AQuestThatStartsItselfIsRefused) {
     const std::vector<std::string> problems = director->CheckContent(shop->Catalog());
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems[0].find("starts itself"), std::string::npos) << problems[0];
+}
+
+// A game continued after day one, or on day two's buy step, with nothing left to pay with
+// and the culture sold out: the save is restored a frame after the director took up its
+// quest, and the shop's opening once it is in tops the restored wallet and stock up again.
+class Day2ShopTutorialContinuedTest : public TestSupport::HeadlessGameplayTest {};
+
+TEST_F(Day2ShopTutorialContinuedTest, TheRestoredWalletAndStockAreToppedUpForTheMissingMaterials) {
+    struct Case {
+        const char* name;
+        bool onTheBuyStep;
+    };
+    for (const Case c : {Case{"day one just finished", false}, Case{"quit on the buy step", true}}) {
+        SCOPED_TRACE(c.name);
+        std::ifstream in(std::string(GARDEN_TEST_DATA_DIR) + "/App/Playthroughs/day-two.save.json");
+        nlohmann::json save = nlohmann::json::parse(in);
+        save["Shop"]["Coins"] = 0;
+        for (auto& row : save["Shop"]["Stock"])
+            if (row["ItemId"] == "frost_gene_culture") row["Remaining"] = 0;
+        if (c.onTheBuyStep) {
+            save["QuestProgress"].push_back({{"QuestId", "Day2ShopTutorial"}, {"QuestName", "Day2ShopTutorial"},
+                                             {"CurrentStepId", "Day2_01_BuyBreedingMaterials"}, {"CurrentStepIndex", 0},
+                                             {"CurrentStepProgress", 0}, {"IsStarted", true}, {"IsCompleted", false}});
+        }
+        if (scene != nullptr) {
+            TearDown();
+            SetUp();
+        }
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "player_save.v2.json") << save.dump(2);
+        Load();
+        Step(10);
+
+        auto* director = Find<Day2ShopTutorialQuestDirector>();
+        ASSERT_NE(director, nullptr);
+        auto& shop = Resolve<Runtime::Shop::MerchantShopService>();
+        const auto* seedProduct = shop.Catalog()->Find(director->RequiredPeaSeed.get());
+        const auto* cultureProduct = shop.Catalog()->Find(director->RequiredFrostCulture.get());
+        ASSERT_TRUE(seedProduct && cultureProduct);
+        EXPECT_TRUE(Find<QuestController>()->IsQuestStarted(director->Quest.get()));
+        EXPECT_EQ(Resolve<Runtime::Shop::WalletService>().Balance(), seedProduct->BuyPrice + cultureProduct->BuyPrice);
+        EXPECT_GE(shop.GetStock(cultureProduct), 1);
+        MerchantTransactionFailure failure = MerchantTransactionFailure::None;
+        EXPECT_TRUE(shop.TryBuy(seedProduct, 1, failure)) << static_cast<int>(failure);
+        EXPECT_TRUE(shop.TryBuy(cultureProduct, 1, failure)) << static_cast<int>(failure);
+    }
 }
 
 } // namespace
