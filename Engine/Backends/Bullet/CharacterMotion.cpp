@@ -15,6 +15,10 @@ namespace Engine::Bullet {
 namespace {
 constexpr int MaxSlides = 4;
 constexpr int MaxDepenetration = 4;
+// How far past a landing's contact point, and how far above and below it, the ground is
+// felt for (a ray starting nearer a box than its margin misses it).
+constexpr float EdgeProbe = 0.02f;
+constexpr float EdgeDepth = 0.1f;
 const glm::vec3 Up(0.0f, 1.0f, 0.0f);
 
 btTransform At(const glm::vec3& position) { return btTransform(btQuaternion::getIdentity(), ToBt(position)); }
@@ -42,12 +46,27 @@ struct MotionSweepCallback final : btCollisionWorld::ConvexResultCallback {
         if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         Normal = normal;
+        // Bullet's sweeps give the hit point in world space.
+        Point = ToGlm(result.m_hitPointLocal);
         return result.m_hitFraction;
     }
 
     const CharacterMotion& Motion;
     glm::vec3 Direction;
     glm::vec3 Normal{0.0f};
+    glm::vec3 Point{0.0f};
+};
+
+// Nearest blocking hit of a ray.
+struct MotionRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    MotionRayCallback(const CharacterMotion& motion, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), Motion(motion) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Motion.Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    const CharacterMotion& Motion;
 };
 
 // The deepest penetration of the capsule, as a push that resolves it.
@@ -106,6 +125,21 @@ bool CharacterMotion::Blocks(const btCollisionObject* object) const {
 
 bool CharacterMotion::Walkable(const glm::vec3& normal) const { return normal.y >= minWalkableY_; }
 
+bool CharacterMotion::OnStepEdge(const Contact& ground, const glm::vec3& from, const glm::vec3& sideways) const {
+    // The round foot landing on a step's edge gets a steep normal from the edge itself; the
+    // surface just past the edge, straight down, is what it will stand on. Only an edge the
+    // step offset reaches counts, or the lift would carry the body over higher ones.
+    const float length = glm::length(sideways);
+    if (!ground.Hit || length < 1e-6f) return false;
+    const float feet = from.y - static_cast<float>(shape_.getHalfHeight() + shape_.getRadius());
+    if (ground.Point.y - feet > stepOffset_ + skin_) return false;
+    const glm::vec3 ahead = ground.Point + sideways / length * EdgeProbe;
+    const btVector3 top = ToBt(ahead + Up * EdgeDepth), bottom = ToBt(ahead - Up * EdgeDepth);
+    MotionRayCallback ray(*this, top, bottom);
+    world_.World().rayTest(top, bottom, ray);
+    return ray.hasHit() && Walkable(glm::normalize(ToGlm(ray.m_hitNormalWorld)));
+}
+
 glm::vec3 CharacterMotion::MoveStraight(const glm::vec3& from, const glm::vec3& delta, Contact& contact) const {
     contact = {};
     const float distance = glm::length(delta);
@@ -118,6 +152,7 @@ glm::vec3 CharacterMotion::MoveStraight(const glm::vec3& from, const glm::vec3& 
     if (!sweep.hasHit()) return from + delta;
     contact.Hit = true;
     contact.Normal = sweep.Normal;
+    contact.Point = sweep.Point;
     const float travel = std::clamp(static_cast<float>(sweep.m_closestHitFraction) * probe - skin_, 0.0f, distance);
     return from + direction * travel;
 }
@@ -180,7 +215,7 @@ CharacterMoveResult CharacterMotion::Move(const glm::vec3& displacement) {
     CollisionFlags flags = CollisionFlags::None;
     Contact ground;
     glm::vec3 end = attempt(movesSideways ? stepOffset_ : 0.0f, flags, ground);
-    if (movesSideways && stepOffset_ > 0.0f && ground.Hit && !Walkable(ground.Normal)) {
+    if (movesSideways && stepOffset_ > 0.0f && ground.Hit && !Walkable(ground.Normal) && !OnStepEdge(ground, origin, sideways)) {
         // The lift carried us onto something we may not stand on: move without it.
         flags = CollisionFlags::None;
         end = attempt(0.0f, flags, ground);

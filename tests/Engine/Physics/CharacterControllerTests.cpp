@@ -95,6 +95,23 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToItsStepOffsetAndStopsAtHigherOnes
     }
 }
 
+// A flight of stairs as the cellar's: the player's body walks up it a frame's walk at a
+// time, each step's edge under the lifted body as it goes.
+TEST_F(CharacterControllerTest, WalksUpAFlightOfStairsAFrameAtATime) {
+    controller->SetRadius(0.35f);
+    constexpr int Steps = 11;
+    constexpr float Rise = 2.7f / Steps, Run = 0.31f;
+    for (int i = 0; i < Steps; ++i) {
+        const float top = static_cast<float>(i + 1) * Rise;
+        Box("Step", {0, top * 0.5f, 1.0f + (static_cast<float>(i) + 0.5f) * Run}, {2, top, Run});
+    }
+    Box("Landing", {0, 2.6f, 1.0f + Steps * Run + 2.0f}, {2, 0.2f, 4});
+    controller->Move({0, -0.1f, 0});
+    ASSERT_TRUE(controller->IsGrounded());
+    for (int frame = 0; frame < 120; ++frame) controller->Move({0, -0.1f, 4.0f / 60.0f});
+    EXPECT_NEAR(Position().y, 2.7f, 0.05f) << "at the top, at z " << Position().z;
+}
+
 // A doorway over a threshold: room for the body standing on it, but not for the body lifted
 // by its whole step offset. The lifted move hits the lintel; the body still walks through.
 TEST_F(CharacterControllerTest, WalksOverAThresholdUnderALowLintel) {
