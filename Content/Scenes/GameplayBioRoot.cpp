@@ -306,21 +306,6 @@ void BuildBioRootCellar(Engine::Scene& scene, Runtime::Installers::GameplayInsta
         const float zFront = StairsTop - static_cast<float>(i) * Run;
         Block(cellar, "Cellar Step " + std::to_string(i + 1), wood, {StairsLeft, Bottom, zFront - Run}, {4.9f, top, zFront});
     }
-    // The feet walk on an unseen ramp over the nosings: a body the width of a step cannot
-    // step up a riser it already touches, so bare steps would let the player down but not up.
-    {
-        constexpr float Length = Steps * Run;
-        constexpr float Height = 0.1f - Bottom;
-        constexpr float Thickness = 0.2f;
-        const float slope = std::atan2(Height, Length);
-        const float along = std::sqrt(Length * Length + Height * Height);
-        GameObject& ramp = cellar.CreateChild("Cellar Stairs Ramp");
-        const glm::vec3 top{(StairsLeft + 4.9f) * 0.5f, (0.1f + Bottom) * 0.5f, StairsTop - Length * 0.5f};
-        const glm::vec3 inward{0.0f, -std::cos(slope), std::sin(slope)};
-        ramp.GetTransform().SetLocalPosition(top + inward * (Thickness * 0.5f));
-        ramp.GetTransform().SetLocalEulerAngles({-glm::degrees(slope), 0, 0});
-        ramp.AddComponent<Engine::BoxCollider>(glm::vec3(4.9f - StairsLeft, Thickness, along));
-    }
     // A rail along the hole's open side, so the stairs are entered from their top.
     Block(cellar, "Cellar Rail", wood, {StairsLeft - 0.08f, 0.1f, StairsTop - Steps * Run}, {StairsLeft, 1.0f, StairsTop - 0.6f});
 
