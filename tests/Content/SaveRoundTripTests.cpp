@@ -23,6 +23,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/DI/Container.h"
 #include "Engine/Host.h"
+#include "Engine/Platform/DefaultRandomValueSource.h"
+#include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Platform/LocalFileSystem.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Resources/ContentResources.h"
@@ -32,6 +34,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Infrastructure/Services/PlayerSaves/IPlayerSaveService.h"
 #include "Infrastructure/Services/PlayerSaves/PlayerSaveJsonSerializer.h"
+#include "Infrastructure/Services/PlayerSaves/PlayerSaveValidator.h"
 #include "Infrastructure/Services/PlayerSaves/SaveIdentity.h"
 #include "Infrastructure/Services/Save/SaveContentCatalog.h"
 #include "Infrastructure/Services/Save/SaveGameController.h"
@@ -70,6 +73,8 @@ public:
         Engine::HostOptions options;
         options.DataDirectory = data.string();
         host = std::make_unique<TestSupport::PhysicsHost>(options);
+        // The game's one random source, as the app provides it, so a test can replay its draws.
+        host->Provide<Engine::IRandomValueSource>(random);
         Content::RegisterGameContent(*host);
         Engine::Host::RunLoadHooks();
         host->Scenes().LoadScene(0);
@@ -100,6 +105,7 @@ public:
     }
     void Frames(int count) { host->RunFrames(count, Frame); }
 
+    std::shared_ptr<Engine::DefaultRandomValueSource> random = std::make_shared<Engine::DefaultRandomValueSource>();
     std::unique_ptr<Engine::Host> host;
 };
 
@@ -266,6 +272,55 @@ TEST_F(SaveRoundTripTest, WhatOneRunPlayedTheNextRunRestores) {
     int corpses = 0;
     for (const auto& item : first["WorldItems"]) corpses += item["ItemId"] == "zombie_corpse" ? 1 : 0;
     EXPECT_EQ(corpses, 1);
+}
+
+// A run continued under the seed it was played with (garden --seed, or a run forked from
+// one state) draws the ids it drew before: a corpse dropped now must not take the id of one
+// the save brought back, or no later save could be written.
+TEST_F(SaveRoundTripTest, ACorpseDroppedUnderAReplayedSeedGetsAnIdOfItsOwn) {
+    constexpr std::uint64_t Seed = 20261228;
+    const auto dropCorpse = [](GameRun& run, const glm::vec3& position) {
+        auto& catalog = run.C().Resolve<Infrastructure::Services::Save::SaveContentCatalog>();
+        const Engine::Template* corpseTemplate = nullptr;
+        ASSERT_TRUE(catalog.TryGetWorldItemTemplate(catalog.ResolveItem("zombie_corpse").get(), corpseTemplate));
+        auto* corpse = run.C().Resolve<Runtime::Factory::ISceneObjectFactory>().Spawn<Runtime::Interactable::Items::WorldItem>(
+            corpseTemplate, position, glm::quat(1, 0, 0, 0), nullptr);
+        ASSERT_NE(corpse, nullptr);
+        run.C().Resolve<Runtime::Interactable::Items::WorldItemsService>().AddSpawned(corpse);
+    };
+    const auto corpseIds = [](const nlohmann::json& tree) {
+        std::vector<std::string> ids;
+        for (const auto& item : tree["WorldItems"]) {
+            if (item["ItemId"] == "zombie_corpse") ids.push_back(item["ObjectId"].get<std::string>());
+        }
+        return ids;
+    };
+    std::string first;
+    {
+        GameRun run(data);
+        ASSERT_TRUE(run.Restored());
+        run.random->Seed(Seed);
+        dropCorpse(run, {1.5f, 0, 6.0f});
+        const std::vector<std::string> ids = corpseIds(AsJson(run.Capture()));
+        ASSERT_EQ(ids.size(), 1u);
+        first = ids.front();
+        run.host->NotifyQuit();
+    }
+    Engine::CaptureLogScope log;
+    GameRun second(data);
+    ASSERT_TRUE(second.Restored());
+    second.random->Seed(Seed);
+    dropCorpse(second, {-1.5f, 0, 6.0f});
+    const PlayerSaves::PlayerSaveData tree = second.Capture();
+    EXPECT_NO_THROW(PlayerSaves::PlayerSaveValidator().ValidateOrThrow(tree));
+    const std::vector<std::string> ids = corpseIds(AsJson(tree));
+    ASSERT_EQ(ids.size(), 2u) << "the restored corpse and the new one";
+    EXPECT_EQ(ids[0], first) << "the restored corpse keeps its id";
+    EXPECT_NE(ids[1], first);
+    second.host->NotifyQuit();
+    EXPECT_FALSE(log.Contains("SAVE_WRITE_FAILED"));
+    const std::string file = (data / "player_save.v2.json").string();
+    EXPECT_EQ(corpseIds(nlohmann::json::parse(Engine::LocalFileSystem().ReadAllText(file))), ids);
 }
 
 // Every item asset of the game is one a save may name, and the scene's save ids are unique.

@@ -1,7 +1,10 @@
 #include "Infrastructure/Services/Save/WorldItemsSaveParticipant.h"
 
 #include <cstdio>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Engine/Platform/IRandomValueSource.h"
 #include "Engine/Scene/GameObject.h"
@@ -32,17 +35,44 @@ std::string NewGuidDigits(Engine::IRandomValueSource& random) {
     return digits;
 }
 
-// The item's save id, giving it one when it has none: a generated id for items spawned
-// during play, or its current path fixed as its id so a later move keeps it.
-std::string EnsureIdentity(WorldItem& item, Engine::IRandomValueSource& random) {
-    auto* identity = item.GetGameObject().GetComponent<SaveIdentity>();
-    if (identity == nullptr) {
-        identity = &item.GetGameObject().AddComponent<SaveIdentity>();
-        identity->SetId("WorldItem_" + (item.Item ? item.Item->RuntimeId() : std::string()) + "_" + NewGuidDigits(random));
-    } else if (PlayerSaves::IsBlankText(identity->Id)) {
-        identity->SetId(identity->RuntimeId());
+// A generated id no live item holds. A replayed random stream (a run continued under its
+// seed, or forked from one state) draws the ids it drew before, which the save may have
+// brought back already; a taken one is drawn again, and a source that keeps repeating
+// itself is outlasted by a counter.
+std::string NewItemId(const WorldItem& item, Engine::IRandomValueSource& random,
+                      const std::unordered_set<std::string>& taken) {
+    const std::string prefix = "WorldItem_" + (item.Item ? item.Item->RuntimeId() : std::string()) + "_";
+    constexpr int Draws = 8;
+    std::string id;
+    for (int draw = 0; draw < Draws; ++draw) {
+        id = prefix + NewGuidDigits(random);
+        if (taken.count(id) == 0) return id;
     }
+    const std::string drawn = id;
+    for (int suffix = 2;; ++suffix) {
+        id = drawn + "_" + std::to_string(suffix);
+        if (taken.count(id) == 0) return id;
+    }
+}
+
+// The item's save id when it has one: the id set on it, or its current path fixed as its id
+// so a later move keeps it. Empty for an item without a SaveIdentity.
+std::string FixedIdentity(WorldItem& item) {
+    auto* identity = item.GetGameObject().GetComponent<SaveIdentity>();
+    if (identity == nullptr) return {};
+    if (PlayerSaves::IsBlankText(identity->Id)) identity->SetId(identity->RuntimeId());
     return identity->RuntimeId();
+}
+
+// The item's save id, giving an item spawned during play a generated one no other live item
+// holds.
+std::string EnsureIdentity(WorldItem& item, Engine::IRandomValueSource& random, std::unordered_set<std::string>& taken) {
+    std::string id = FixedIdentity(item);
+    if (!id.empty()) return id;
+    id = NewItemId(item, random, taken);
+    item.GetGameObject().AddComponent<SaveIdentity>().SetId(id);
+    taken.insert(id);
+    return id;
 }
 
 } // namespace
@@ -51,12 +81,21 @@ void WorldItemsSaveParticipant::CaptureState(PlayerSaves::PlayerSaveData& saveDa
     if (items_ == nullptr || random_ == nullptr) return;
     if (!saveData.WorldItems) saveData.WorldItems.emplace();
     saveData.WorldItems->clear();
+    const std::vector<WorldItem*> lists[] = {items_->SceneItems(), items_->SpawnedItems()};
+    // Every id already given, before any new one is drawn.
+    std::unordered_set<std::string> taken;
+    for (const auto& list : lists) {
+        for (WorldItem* item : list) {
+            if (item == nullptr) continue;
+            if (std::string id = FixedIdentity(*item); !id.empty()) taken.insert(std::move(id));
+        }
+    }
     PlayerSaves::WorldItemSaveData record;
-    for (const auto& list : {items_->SceneItems(), items_->SpawnedItems()}) {
+    for (const auto& list : lists) {
         for (WorldItem* item : list) {
             if (item == nullptr) continue;
             // An item without an item config is warned about by the item and left out.
-            if (item->TryCaptureSave(EnsureIdentity(*item, *random_), record)) saveData.WorldItems->emplace_back(record);
+            if (item->TryCaptureSave(EnsureIdentity(*item, *random_, taken), record)) saveData.WorldItems->emplace_back(record);
         }
     }
 }

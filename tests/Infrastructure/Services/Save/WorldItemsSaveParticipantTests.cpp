@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -136,6 +137,47 @@ TEST_F(WorldItemsSaveParticipantTest, GeneratedIdsAreVersionFourGuidsFromTheGame
         ASSERT_EQ(tree.WorldItems->size(), 2u);
         EXPECT_EQ(*(*tree.WorldItems)[1]->ObjectId, std::string("WorldItem_zombie_corpse_") + c.Digits);
     }
+}
+
+// A random source that repeats itself (a run continued under its seed replays the ids it drew
+// before) never gives a dropped item an id another live item holds, a restored one included;
+// a save that holds an id twice still comes back with the first record and saves again.
+TEST_F(WorldItemsSaveParticipantTest, ARepeatedDrawNeverGivesADroppedItemATakenId) {
+    random.Reset({});
+    random.Afterwards(0.5f);
+    Build();
+    const auto drop = [this] {
+        items->AddSpawned(factory.Spawn<WorldItem>(corpseTemplate, {2, 0, 3}, glm::quat(1, 0, 0, 0), nullptr));
+    };
+    const auto ids = [](const PlayerSaveData& tree) {
+        std::vector<std::string> found;
+        for (const auto& record : *tree.WorldItems) found.push_back(*record->ObjectId);
+        return found;
+    };
+    const auto distinct = [](std::vector<std::string> found) {
+        std::sort(found.begin(), found.end());
+        return std::adjacent_find(found.begin(), found.end()) == found.end();
+    };
+    drop();
+    drop();
+    PlayerSaveData tree;
+    participant->CaptureState(tree);
+    ASSERT_EQ(tree.WorldItems->size(), 3u);
+    EXPECT_TRUE(distinct(ids(tree))) << testing::PrintToString(ids(tree));
+    EXPECT_EQ(*(*tree.WorldItems)[1]->ObjectId, "WorldItem_zombie_corpse_80008000800040008000800080008000");
+
+    tree.WorldItems->push_back((*tree.WorldItems)[1]);
+    Build();
+    participant->RestoreState(tree);
+    ASSERT_EQ(items->SpawnedItems().size(), 2u) << "the repeated record makes no second copy";
+    drop();
+    PlayerSaveData again;
+    participant->CaptureState(again);
+    ASSERT_EQ(again.WorldItems->size(), 4u);
+    const std::vector<std::string> saved = ids(tree), now = ids(again);
+    EXPECT_TRUE(distinct(now)) << testing::PrintToString(now);
+    EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 3), std::vector<std::string>(saved.begin(), saved.begin() + 3))
+        << "the restored items keep theirs";
 }
 
 TEST_F(WorldItemsSaveParticipantTest, ATakenSceneItemIsHiddenAndRecordsWithoutATemplateAreNotMade) {
