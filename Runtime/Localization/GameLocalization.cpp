@@ -42,8 +42,10 @@ private:
     pcre2_match_data* data_ = nullptr;
 };
 
+// One block a thread: a text translated off the main thread (an advert card's) never
+// matches into the block the main thread is reading.
 SharedMatchData& SharedMatch() {
-    static SharedMatchData data;
+    thread_local SharedMatchData data;
     return data;
 }
 
