@@ -89,11 +89,14 @@ std::shared_ptr<Mesh> BuildCube() {
 }
 
 // Rings from top (y = +radius) to bottom; a point on a sphere of radius r at ring/segment.
+// The last segment meets the first and the rings close on exact poles, so neighbours share
+// their corners bit for bit: the surface is watertight and known to be closed.
 glm::vec3 SpherePoint(float radius, int ring, int rings, int segment, int segments, float yOffset) {
     const float theta = Pi * static_cast<float>(ring) / static_cast<float>(rings);
-    const float phi = 2.0f * Pi * static_cast<float>(segment) / static_cast<float>(segments);
-    return {radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta) + yOffset,
-            radius * std::sin(theta) * std::sin(phi)};
+    const float phi = 2.0f * Pi * static_cast<float>(segment % segments) / static_cast<float>(segments);
+    const float across = ring == 0 || ring == rings ? 0.0f : std::sin(theta);
+    const float up = ring == 0 ? 1.0f : ring == rings ? -1.0f : std::cos(theta);
+    return {radius * across * std::cos(phi), radius * up + yOffset, radius * across * std::sin(phi)};
 }
 
 std::shared_ptr<Mesh> BuildSphere(int rings = 10, int segments = 16) {
@@ -116,7 +119,7 @@ std::shared_ptr<Mesh> BuildCylinder(int segments = 16) {
     const float r = 0.5f;
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
-        const float a1 = 2.0f * Pi * static_cast<float>(s + 1) / static_cast<float>(segments);
+        const float a1 = 2.0f * Pi * static_cast<float>((s + 1) % segments) / static_cast<float>(segments);
         const glm::vec3 p0(r * std::cos(a0), 0, r * std::sin(a0));
         const glm::vec3 p1(r * std::cos(a1), 0, r * std::sin(a1));
         const glm::vec3 up(0, 1, 0);

@@ -78,6 +78,7 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     entry.Source = mesh;
     entry.VertexColors = layout.VertexColors;
     entry.FlatNormals = layout.Flat;
+    entry.Closed = layout.Closed;
     return entry;
 }
 

@@ -32,6 +32,8 @@ public:
         bool VertexColors = false;
         // Uploaded as a flat layout: each triangle's normal on its first vertex (GlMeshLayout).
         bool FlatNormals = false;
+        // Closes around a solid (GlMeshLayout::Closed).
+        bool Closed = false;
     };
 
     GlMeshCache() = default;

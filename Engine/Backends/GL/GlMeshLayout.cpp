@@ -41,6 +41,40 @@ bool SameDirection(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, 
 
 } // namespace
 
+bool GlMeshLayout::IsClosed(const Mesh& mesh) {
+    const auto& positions = mesh.Vertices();
+    // Corners by position, bit for bit (a negative zero is a zero).
+    std::unordered_map<CornerKey, std::uint32_t, CornerHash> corners;
+    std::vector<std::uint32_t> cornerOf(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const glm::vec3 p = positions[i] + glm::vec3(0.0f);
+        const CornerKey key{{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                             std::bit_cast<std::uint32_t>(p.z), 0, 0, 0, 0}};
+        cornerOf[i] = corners.emplace(key, static_cast<std::uint32_t>(corners.size())).first->second;
+    }
+    // Each directed edge once; a closed surface holds every one's reverse too.
+    std::unordered_map<std::uint64_t, int> edges;
+    const auto edge = [](std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; };
+    bool any = false;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+        const auto& triangles = mesh.Triangles(s);
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const std::uint32_t c[3] = {cornerOf[triangles[t]], cornerOf[triangles[t + 1]], cornerOf[triangles[t + 2]]};
+            // A triangle with two corners in one place covers nothing and bounds nothing.
+            if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) continue;
+            any = true;
+            for (int k = 0; k < 3; ++k) {
+                if (++edges[edge(c[k], c[(k + 1) % 3])] > 1) return false;
+            }
+        }
+    }
+    if (!any) return false;
+    for (const auto& [key, count] : edges) {
+        if (!edges.contains((key << 32) | (key >> 32))) return false;
+    }
+    return true;
+}
+
 GlMeshLayout GlMeshLayout::Of(const Mesh& mesh, bool share) {
     const auto& positions = mesh.Vertices();
     const auto& normals = mesh.Normals();
@@ -49,6 +83,7 @@ GlMeshLayout GlMeshLayout::Of(const Mesh& mesh, bool share) {
     const auto color = [&](std::uint32_t i) { return colors.empty() ? glm::vec4(1.0f) : colors[i]; };
 
     GlMeshLayout layout;
+    layout.Closed = IsClosed(mesh);
     layout.VertexColors = std::any_of(colors.begin(), colors.end(), [](const glm::vec4& c) { return c != glm::vec4(1.0f); });
     layout.Flat = share;
     for (int s = 0; s < mesh.SubMeshCount() && layout.Flat; ++s) {

@@ -27,9 +27,14 @@ struct GlMeshLayout {
     bool Flat = false;
     // Whether a vertex has a colour other than white (the programs skip the attribute if not).
     bool VertexColors = false;
+    // Whether the triangles close around a solid, each edge shared by exactly two of them
+    // wound against each other: from any side, the nearest of its faces is a front face.
+    bool Closed = false;
 
     // share false keeps every vertex as the mesh has it (for drawing beside smooth meshes).
     static GlMeshLayout Of(const Mesh& mesh, bool share = true);
+    // Closed as above, over all sub-meshes together, corners matched by position alone.
+    static bool IsClosed(const Mesh& mesh);
 };
 
 } // namespace Engine

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/common.hpp>
+#include <glm/matrix.hpp>
 
 #include "Engine/Backends/GL/GlMeshCache.h"
 #include "Engine/Backends/GL/GlSceneCache.h"
@@ -251,18 +252,22 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     if (loose_.empty()) return;
     const Patch reach = Reach(loose_);
     if (!reach.Empty()) SaveUnder(reach);
-    // Casters sharing a mesh (and form) are one instanced draw.
+    // Casters sharing a mesh (and form) are one instanced draw. A solid's faces turned from the sun lie behind its faces turned to it, so they never
+    // hold the map's nearest depth: culled, they cost the rasteriser's set-up nothing. Not
+    // for open or double-sided meshes, nor for a mirrored caster, whose winding turns over.
     draws_.clear();
     for (const GlDrawRecord* record : loose_) {
         const int form = record->Forms ? Mesh::FormForRadius(record->Radius * texelsPerUnit) : 0;
         const auto& gpu = meshes.Get(form > 0 ? record->Forms[form - 1] : record->Owner->SharedMesh());
+        const bool solid = gpu.Closed && glm::determinant(glm::mat3(record->Model)) > 0.0f;
         for (std::size_t s = 0; s < record->Subs.size() && s < gpu.SubMeshes.size(); ++s) {
-            if (gpu.SubMeshes[s].IndexCount == 0 || record->Subs[s].Look.Transparent) continue;
-            draws_.push_back({&gpu, static_cast<int>(s), record});
+            const GlLook& look = record->Subs[s].Look;
+            if (gpu.SubMeshes[s].IndexCount == 0 || look.Transparent) continue;
+            draws_.push_back({&gpu, static_cast<int>(s), record, solid && !look.DoubleSided});
         }
     }
     std::sort(draws_.begin(), draws_.end(), [](const CasterDraw& a, const CasterDraw& b) {
-        return std::tie(a.Gpu, a.SubMesh) < std::tie(b.Gpu, b.SubMesh);
+        return std::tie(a.Gpu, a.SubMesh, a.Cull) < std::tie(b.Gpu, b.SubMesh, b.Cull);
     });
     auto& upload = instances_.Data();
     upload.clear();
@@ -271,8 +276,15 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
     BeginDraw(fbo_);
     for (std::size_t i = 0; i < draws_.size();) {
         std::size_t end = i + 1;
-        while (end < draws_.size() && draws_[end].Gpu == draws_[i].Gpu && draws_[end].SubMesh == draws_[i].SubMesh) ++end;
+        while (end < draws_.size() && draws_[end].Gpu == draws_[i].Gpu && draws_[end].SubMesh == draws_[i].SubMesh &&
+               draws_[end].Cull == draws_[i].Cull)
+            ++end;
         const auto& sub = draws_[i].Gpu->SubMeshes[static_cast<std::size_t>(draws_[i].SubMesh)];
+        if (draws_[i].Cull) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(draws_[i].Gpu->Vao);
         instances_.Point(i);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.IndexCount), GL_UNSIGNED_INT,
@@ -284,6 +296,7 @@ void GlShadowPass::Render(const Camera& camera, const GlFrame::Environment& env,
         i = end;
     }
     stats.ShadowCasters += static_cast<int>(loose_.size());
+    glDisable(GL_CULL_FACE);
     EndDraw();
 }
 

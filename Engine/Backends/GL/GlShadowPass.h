@@ -93,6 +93,8 @@ private:
         const GlMeshCache::Entry* Gpu;
         int SubMesh;
         const GlDrawRecord* Record;
+        // Drawn with its back faces culled: they never hold the nearest depth.
+        bool Cull;
     };
     // Kept between frames so a frame does not allocate.
     std::vector<const GlDrawRecord*> loose_;

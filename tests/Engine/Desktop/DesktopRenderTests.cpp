@@ -19,6 +19,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "Engine/Backends/GL/GlMeshLayout.h"
 #include "Engine/Backends/GL/GlRenderer.h"
 #include "Engine/Backends/GL/PngFile.h"
 #include "Engine/Backends/GL/XvfbDisplay.h"
@@ -616,14 +617,20 @@ TEST_F(DesktopRender, LanternLitFacesLitOncePerFaceMatchThePerPixelPath) {
             auto paint = Material::Create("Paint");
             paint->SetColor("_BaseColor", Srgb(0.6f, 0.45f, 0.3f));
             paint->SetDoubleSided(twoSided);
+            // The shadows come from one-sided twins in both, as two-sided solids go into the
+            // shadow map with every face and one-sided ones with their sunward faces only.
+            auto shade = Material::Create("Shade");
             for (int i = 0; i < 8; ++i) {
-                auto& box = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Box");
-                box.GetTransform().SetPosition({-4.0f + static_cast<float>(i) * 1.1f, 0.4f, 3.0f + static_cast<float>(i % 3)});
-                box.GetTransform().SetEulerAngles({0, 30.0f * static_cast<float>(i), 0});
-                box.GetTransform().SetLocalScale({0.7f, 0.8f, 0.7f});
-                auto* renderer = box.GetComponent<Engine::MeshRenderer>();
-                renderer->SetSharedMaterial(paint);
-                renderer->SetStatic(merged);
+                for (const bool twin : {false, true}) {
+                    auto& box = Engine::CreatePrimitive(scene, PrimitiveType::Cube, twin ? "Box Shadow" : "Box");
+                    box.GetTransform().SetPosition({-4.0f + static_cast<float>(i) * 1.1f, 0.4f, 3.0f + static_cast<float>(i % 3)});
+                    box.GetTransform().SetEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+                    box.GetTransform().SetLocalScale({0.7f, 0.8f, 0.7f});
+                    auto* renderer = box.GetComponent<Engine::MeshRenderer>();
+                    renderer->SetSharedMaterial(twin ? shade : paint);
+                    renderer->SetShadowCasting(twin ? Engine::ShadowCastingMode::ShadowsOnly : Engine::ShadowCastingMode::Off);
+                    renderer->SetStatic(merged);
+                }
             }
         };
     };
@@ -768,6 +775,93 @@ TEST_F(DesktopRender, FacesTurnedFromTheSunSkipItsShadowAndLookTheSame) {
     EXPECT_EQ(differing, 0) << "pixels differ by up to " << worst * 255.0f << " of 255";
     Render("sun-merged", build(true, 50.0f));
     EXPECT_EQ(renderer_->LastStats().ShadowedTriangles, renderer_->LastStats().LitTriangles);
+}
+
+// Casters closed around a solid go into the shadow map with their faces turned from the sun
+// culled: those lie behind the sunward ones, so the frame is the one their open twins (the
+// same faces and a speck inside, so nothing is culled) give, but for a few pixels where a
+// caster meets the lawn (there the depth bias, which grows with a face's slope, can leave a
+// turned-away face nearest). Shadow-only boxes sunk halfway into the lawn, one of them
+// mirrored, darken the grass inside them only if their upper faces are the ones drawn.
+TEST_F(DesktopRender, SolidCastersCullTheirFacesTurnedFromTheSunAndThrowTheSameShadows) {
+    const auto openTwin = [](const std::shared_ptr<const Engine::Mesh>& solid) {
+        auto twin = std::make_shared<Engine::Mesh>(solid->Name() + " (open)");
+        auto positions = solid->Vertices();
+        auto normals = solid->Normals();
+        const glm::vec3 inside = solid->LocalBounds().Center;
+        for (const glm::vec3& speck : {glm::vec3(0.0f), glm::vec3(0.001f, 0, 0), glm::vec3(0, 0.001f, 0)}) {
+            positions.push_back(inside + speck);
+            normals.push_back({0, 0, 1});
+        }
+        auto triangles = solid->Triangles();
+        const auto first = static_cast<std::uint32_t>(positions.size() - 3);
+        triangles.insert(triangles.end(), {first, first + 1, first + 2});
+        twin->SetVertices(std::move(positions));
+        twin->SetNormals(std::move(normals));
+        twin->SetTriangles(std::move(triangles));
+        return twin;
+    };
+    // An octahedron of our own beside the built-in box, wound clockwise seen from outside.
+    std::vector<glm::vec3> corners{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<std::uint32_t> faces;
+    for (std::uint32_t up : {2u, 3u}) {
+        const std::uint32_t ring[] = {0, 4, 1, 5};
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t a = ring[k], b = ring[(k + 1) % 4];
+            faces.insert(faces.end(), up == 2 ? std::initializer_list<std::uint32_t>{up, b, a} : std::initializer_list<std::uint32_t>{up, a, b});
+        }
+    }
+    const std::shared_ptr<const Engine::Mesh> box = Engine::Mesh::Primitive(PrimitiveType::Cube);
+    const std::shared_ptr<const Engine::Mesh> octahedron = Engine::Mesh::FromTriangles("Octahedron", corners, faces);
+    ASSERT_TRUE(Engine::GlMeshLayout::IsClosed(*box));
+    ASSERT_TRUE(Engine::GlMeshLayout::IsClosed(*octahedron));
+    ASSERT_FALSE(Engine::GlMeshLayout::IsClosed(*openTwin(box)));
+
+    struct Caster {
+        bool Octahedron;
+        glm::vec3 At, Turn, Scale;
+        bool ShadowOnly;
+    };
+    const glm::vec3 sunk{-1.5f, 0, 5}, sunkMirrored{2.0f, 0, 6};
+    const std::vector<Caster> casters{
+        {false, {-3, 0.8f, 3}, {20, 35, 10}, {1, 1.2f, 0.8f}, false},
+        {false, {0, 0.6f, 2.5f}, {0, 60, 45}, {0.9f, 0.9f, 0.9f}, false},
+        {true, {3, 1.0f, 3.5f}, {15, 20, 0}, {0.8f, 0.9f, 0.8f}, false},
+        {false, sunk, {0, 30, 0}, {1.6f, 1.0f, 1.6f}, true},
+        {false, sunkMirrored, {0, -20, 0}, {-1.6f, 1.0f, 1.6f}, true},
+    };
+    const auto build = [&](bool open) {
+        return [&, open](Engine::Scene& scene) {
+            Engine::Transform& eye = PlainStage(scene);
+            eye.SetPosition({0, 4, -3});
+            eye.SetEulerAngles({30, 0, 0});
+            AddSun(scene, {55, 140, 0});
+            AddLawn(scene, 3).SetStatic(true);
+            auto paint = Material::Create("Paint");
+            paint->SetColor("_BaseColor", Srgb(0.8f, 0.7f, 0.55f));
+            for (const Caster& caster : casters) {
+                auto& part = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Caster");
+                part.GetTransform().SetPosition(caster.At);
+                part.GetTransform().SetEulerAngles(caster.Turn);
+                part.GetTransform().SetLocalScale(caster.Scale);
+                auto* renderer = part.GetComponent<Engine::MeshRenderer>();
+                const auto& solid = caster.Octahedron ? octahedron : box;
+                renderer->SetSharedMesh(open ? openTwin(solid) : solid);
+                renderer->SetSharedMaterial(paint);
+                if (caster.ShadowOnly) renderer->SetShadowCasting(Engine::ShadowCastingMode::ShadowsOnly);
+            }
+        };
+    };
+    Engine::QualitySettings::SetLevels({{"Near shadows", true, 2048, 16.0f, 8, 1}}, 0);
+    const Image culled = Render("solid-casters", build(false));
+    const Image open = Render("open-casters", build(true));
+    Engine::QualitySettings::Reset();
+    EXPECT_LT(DifferingPixels(culled, open), Width * Height / 1000);
+    const Engine::Camera& camera = *MainCamera();
+    for (const glm::vec3& at : {sunk, sunkMirrored}) {
+        EXPECT_LT(Luma(culled.AtWorld(camera, at)), Luma(culled.AtWorld(camera, at + glm::vec3(0, 0, -2.2f))) * 0.75f)
+            << "no shadow inside the sunk box at " << at.x;
+    }
 }
 
 // Small round shapes are drawn with fewer facets, merged or on their own, yet cover nearly

@@ -102,4 +102,64 @@ TEST(GlMeshLayout, SmoothNormalsAndUnsharedRequestsKeepEveryVertex) {
     EXPECT_EQ(layout.Positions.size(), static_cast<std::size_t>(sphere->VertexCount()));
 }
 
+// Closed decides whether a shadow caster's back faces may be culled: a false "closed" would
+// lose shadows, so anything open, torn or turned inconsistently must say no.
+TEST(GlMeshLayout, OnlyMeshesClosingAroundASolidAreClosed) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Cube}) {
+        const auto mesh = Mesh::Primitive(type);
+        SCOPED_TRACE(mesh->Name());
+        EXPECT_TRUE(GlMeshLayout::Of(*mesh).Closed);
+        EXPECT_TRUE(GlMeshLayout::Of(*mesh, false).Closed);
+        if (const auto* forms = Mesh::SimplerForms(*mesh)) {
+            for (int f = 0; f < Mesh::SimplerFormCount; ++f) EXPECT_TRUE(GlMeshLayout::IsClosed(*forms[f])) << "form " << f;
+        }
+    }
+    for (PrimitiveType type : {PrimitiveType::Plane, PrimitiveType::Quad}) {
+        EXPECT_FALSE(GlMeshLayout::IsClosed(*Mesh::Primitive(type)));
+    }
+
+    // A tetrahedron, wound outwards, in two sub-meshes: closed over both together.
+    const std::vector<glm::vec3> corners{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
+    const std::vector<std::uint32_t> faces{0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
+    const auto tetrahedron = [&](std::vector<std::uint32_t> triangles, std::vector<std::uint32_t> second = {}) {
+        auto mesh = std::make_shared<Mesh>("Tetrahedron");
+        mesh->SetVertices(corners);
+        mesh->SetSubMeshCount(second.empty() ? 1 : 2);
+        mesh->SetTriangles(std::move(triangles), 0);
+        if (!second.empty()) mesh->SetTriangles(std::move(second), 1);
+        return mesh;
+    };
+    EXPECT_TRUE(GlMeshLayout::IsClosed(*tetrahedron(faces)));
+    EXPECT_TRUE(GlMeshLayout::IsClosed(*tetrahedron({0, 1, 2, 0, 3, 1}, {0, 2, 3, 1, 3, 2})));
+    EXPECT_TRUE(GlMeshLayout::IsClosed(*Mesh::FromTriangles("Flat", corners, faces))); // corners apart, positions shared
+
+    struct Case {
+        const char* What;
+        std::vector<std::uint32_t> Triangles;
+    };
+    const Case open[] = {
+        {"a face missing", {0, 1, 2, 0, 3, 1, 0, 2, 3}},
+        {"a face turned over", {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 2, 3}},
+        {"a face twice", {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2, 1, 3, 2}},
+        {"a face both ways round", {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2, 1, 2, 3}},
+        {"no triangles", {}},
+    };
+    for (const Case& c : open) EXPECT_FALSE(GlMeshLayout::IsClosed(*tetrahedron(c.Triangles))) << c.What;
+
+    // A degenerate sliver on an edge adds nothing; a loose triangle inside tears it open.
+    auto sliver = tetrahedron(faces);
+    auto sliverTriangles = faces;
+    sliverTriangles.insert(sliverTriangles.end(), {0, 1, 1});
+    sliver->SetTriangles(sliverTriangles);
+    EXPECT_TRUE(GlMeshLayout::IsClosed(*sliver));
+    auto inner = std::make_shared<Mesh>("Torn");
+    auto innerCorners = corners;
+    innerCorners.insert(innerCorners.end(), {{0, 0, 0}, {0.01f, 0, 0}, {0, 0.01f, 0}});
+    inner->SetVertices(innerCorners);
+    auto innerTriangles = faces;
+    innerTriangles.insert(innerTriangles.end(), {4, 5, 6});
+    inner->SetTriangles(innerTriangles);
+    EXPECT_FALSE(GlMeshLayout::IsClosed(*inner));
+}
+
 } // namespace
