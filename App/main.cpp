@@ -89,17 +89,23 @@ int RunDesktop(Engine::Host& host, const App::CommandLine& options, Engine::SdlW
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    int frame = 0;
-    while (!window.QuitRequested() && !updateInstalled) {
-        const auto frameStart = Clock::now();
+    auto frameStart = last;
+    // Reads input and steps the game; false when the window is closing.
+    const auto step = [&] {
+        frameStart = Clock::now();
         window.PumpEvents();
-        if (window.QuitRequested()) break;
+        if (window.QuitRequested()) return false;
         const bool wantVSync = Engine::QualitySettings::Current().VSyncCount > 0;
         if (window.VSync() != wantVSync) window.SetVSync(wantVSync);
-
         const float real = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         host.Step(fixedStep ? FixedStep : std::clamp(real, 0.0f, 0.25f));
+        return true;
+    };
+    int frame = 0;
+    bool running = !window.QuitRequested() && !updateInstalled && step();
+    while (running) {
+        const auto drawnFrom = frameStart;
         renderer.Render();
         ++frame;
 
@@ -119,12 +125,18 @@ int RunDesktop(Engine::Host& host, const App::CommandLine& options, Engine::SdlW
             }
             break;
         }
-        window.SwapBuffers();
-
         const int target = Engine::FrameRate::TargetFrameRate();
-        if (target > 0 && !fixedStep) {
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / target)));
+        const auto due = drawnFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                         1.0 / std::max(target, 1)));
+        if (target > 0 && !fixedStep && Clock::now() < due) {
+            window.SwapBuffers();
+            std::this_thread::sleep_until(due);
+            running = !updateInstalled && step();
+        } else {
+            // Behind the frame rate (or unpaced), the next frame's game step runs while the
+            // driver still rasterises this one; the swap then waits for what is left.
+            running = !updateInstalled && step();
+            window.SwapBuffers();
         }
     }
     host.NotifyQuit();

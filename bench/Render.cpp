@@ -7,7 +7,9 @@
 // level at 1280x720. GARDEN_BENCH_SHOTS=<folder> keeps each case's last frame;
 // GARDEN_BENCH_BUSY=half (or a count) keeps that many cores spinning in other processes
 // while frames are measured, as a machine doing other work would. peak_rss_mb is the
-// process's peak so far: filter one case to read that case's.
+// process's peak so far: filter one case to read that case's. Frames run as the game's loop
+// does (the next step while the rasteriser finishes); GARDEN_BENCH_LOOP=serial runs them one
+// after the other, as the game did before.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -321,18 +323,33 @@ public:
         long rebuilds = 0;
         long kept = 0;
         PassSums passes;
-        const auto frame = [&] {
-            const auto start = Clock::now();
+        // As the game's loop: the next frame's step runs between drawing and the swap, while
+        // the rasteriser finishes; GARDEN_BENCH_LOOP=serial steps, draws, finishes and swaps.
+        static const bool serial = [] {
+            const char* loop = std::getenv("GARDEN_BENCH_LOOP");
+            return loop && std::string(loop) == "serial";
+        }();
+        bool stepped = false;
+        const auto step = [&] {
             window_->PumpEvents();
             beforeStep();
             host_->Step(1.0f / 60.0f);
+        };
+        const auto frame = [&] {
+            const auto start = Clock::now();
+            if (serial || !stepped) step();
             const auto drawStart = Clock::now();
             renderer_->Render();
-            renderer_->Finish();
+            if (serial) renderer_->Finish();
             const auto drawEnd = Clock::now();
+            if (!serial) step();
+            stepped = true;
+            const auto swapStart = Clock::now();
             window_->SwapBuffers();
-            times.Frames.push_back(ms(Clock::now() - start));
-            times.Drawing.push_back(ms(drawEnd - drawStart));
+            const auto end = Clock::now();
+            times.Frames.push_back(ms(end - start));
+            // Drawing, and the swap's wait for the rasteriser (the step between left out).
+            times.Drawing.push_back(ms(drawEnd - drawStart) + (serial ? 0.0 : ms(end - swapStart)));
             rebuilds += renderer_->LastStats().BatchRebuilds;
             kept += renderer_->LastStats().ShadowMapKept ? 1 : 0;
             passes.Add(renderer_->LastStats());
