@@ -38,7 +38,7 @@ Scissor Intersect(const Scissor& a, const Scissor& b) {
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
-// Larger textures get no table (a full-screen picture is the most a HUD shows).
+// Larger textures get no table, which bounds its memory to 16 MB.
 constexpr std::size_t MaxCoverageTexels = std::size_t{2048} * 2048;
 
 } // namespace
