@@ -221,6 +221,7 @@ private:
 // counts draw calls only in total.
 struct PassSums {
     double Draws = 0, LitDraws = 0, ShadowDraws = 0, LitTriangles = 0, ShadowTriangles = 0, ShadowedTriangles = -1;
+    double OverlayMasked = -1;
     template <class Stats> void Add(const Stats& stats) {
         Draws += stats.DrawCalls;
         LitTriangles += static_cast<double>(stats.LitTriangles);
@@ -234,6 +235,9 @@ struct PassSums {
         if constexpr (requires { stats.ShadowedTriangles; }) {
             ShadowedTriangles = std::max(ShadowedTriangles, 0.0) + static_cast<double>(stats.ShadowedTriangles);
         }
+        if constexpr (requires { stats.OverlayMaskedTriangles; }) {
+            OverlayMasked = std::max(OverlayMasked, 0.0) + static_cast<double>(stats.OverlayMaskedTriangles);
+        }
     }
     // A frame's average.
     void Report(benchmark::State& state, double frames) const {
@@ -245,6 +249,8 @@ struct PassSums {
             state.counters["shadow_draws"] = ShadowDraws / frames;
         }
         if (ShadowedTriangles >= 0) state.counters["shadowed_tris"] = ShadowedTriangles / frames;
+        // Overlay triangles whose 3D beneath was skipped.
+        if (OverlayMasked >= 0) state.counters["overlay_masked"] = OverlayMasked / frames;
     }
 };
 

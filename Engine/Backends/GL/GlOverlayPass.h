@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "Engine/Backends/GL/GlProgram.h"
 #include "Engine/Backends/GL/GlRenderer.h"
@@ -9,6 +11,7 @@
 namespace Engine {
 
 class Overlay2D;
+struct OverlayTextureData;
 
 // The 2D layer over the whole screen: the overlay's textures uploaded as their versions
 // move, its items drawn in order, consecutive ones with the same texture and clip in one
@@ -22,6 +25,13 @@ public:
 
     void Render(const Overlay2D& overlay, int width, int height, GlRenderStats& stats);
 
+    // Writes the near plane into the window's depth buffer (colour untouched) under every
+    // triangle Render will draw fully opaque, so the 3D pixels it paints over fail the depth
+    // test instead of being shaded. The camera's viewport (x, y, w, h) bounds it; it leaves
+    // the viewport and scissor on that rectangle, depth LEQUAL, blending off, culling on.
+    void MaskOpaque(const Overlay2D& overlay, int width, int height, int x, int y, int w, int h,
+                    GlRenderStats& stats);
+
 private:
     struct Texture {
         unsigned int Texture = 0;
@@ -29,12 +39,30 @@ private:
         int Width = 0;
         int Height = 0;
     };
+    // Summed counts of the texels below full alpha, (Width + 1) x (Height + 1), built the
+    // first time a triangle asks about that version of the texture.
+    struct Coverage {
+        std::uint64_t Version = 0;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint32_t> Sums;
+    };
+    struct MaskRun {
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+        std::optional<Rect> Clip;
+    };
     void SyncTextures(const Overlay2D& overlay);
+    // Whether every texel bilinear filtering can read for UVs within [uvMin, uvMax] is opaque.
+    bool SamplesOnlyOpaque(OverlayTexture id, const OverlayTextureData& data, glm::vec2 uvMin, glm::vec2 uvMax);
 
     GlProgram program_;
     unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
     unsigned int white_ = 0;
     std::unordered_map<OverlayTexture, Texture> textures_;
+    std::unordered_map<OverlayTexture, Coverage> coverage_;
+    std::vector<std::uint32_t> maskIndices_;
+    std::vector<MaskRun> maskRuns_;
 };
 
 } // namespace Engine

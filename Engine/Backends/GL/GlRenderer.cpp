@@ -33,6 +33,7 @@ using GlFrame::ToLinear;
 
 struct GlRenderer::Impl {
     const Overlay2D* Overlay = nullptr;
+    bool MaskUnderOverlay = true;
     GlMeshCache Meshes;
     GlSceneCache Scene{Meshes};
     GlShadowPass Shadow;
@@ -127,6 +128,10 @@ struct GlRenderer::Impl {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
         }
+        // The overlay paints over its opaque parts at the end; a camera that keeps the depth
+        // it finds keeps the mask of the one that cleared it.
+        if (Overlay && MaskUnderOverlay && camera.ClearFlags() != CameraClearFlags::Nothing)
+            OverlayPass.MaskOpaque(*Overlay, width, height, x, y, w, h, Stats);
         Lit.Render(camera, env, viewProj, skybox, Shadow, Scene, Meshes, Stats);
         Effects.Render(camera, env, viewProj, Stats);
         Sprites.Render(camera, viewProj, Stats);
@@ -182,6 +187,7 @@ GlRenderer::GlRenderer(const Overlay2D* overlay) {
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::SetOverlay(const Overlay2D* overlay) { impl_->Overlay = overlay; }
+void GlRenderer::SetMaskUnderOpaqueOverlay(bool mask) { impl_->MaskUnderOverlay = mask; }
 void GlRenderer::Render() { impl_->Render(); }
 const GlRenderStats& GlRenderer::LastStats() const { return impl_->Stats; }
 void GlRenderer::Finish() const { glFinish(); }

@@ -26,6 +26,8 @@ struct GlRenderStats {
     int ShadowCasters = 0;
     int Particles = 0;
     int OverlayBatches = 0;
+    // Overlay triangles written into the depth buffer ahead of the 3D, since they paint over it.
+    long OverlayMaskedTriangles = 0;
     // Static batches drawn, and merged again this frame because a member changed.
     int StaticBatches = 0;
     int BatchRebuilds = 0;
@@ -54,6 +56,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void SetOverlay(const Overlay2D* overlay);
+    // Whether the 3D under the overlay's fully opaque parts is skipped rather than shaded
+    // and painted over (on by default; the picture is the same either way).
+    void SetMaskUnderOpaqueOverlay(bool mask);
     // Draws into the window's back buffer.
     void Render();
     // What was drawn last, RGBA8 with the top row first (as PNG files hold it); read

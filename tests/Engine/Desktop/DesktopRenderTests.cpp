@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1038,6 +1039,134 @@ TEST_F(DesktopRender, OverlayTestPattern) {
     EXPECT_TRUE(near(at(166, 290), {1, 0, 0}));       // point filtering: no blend up to the texel edge
     EXPECT_TRUE(near(at(174, 290), {0, 0, 1}));
     EXPECT_FALSE(near(at(90 + 40, 90), {1, 0, 0}));   // while the bilinear checker blends there
+}
+
+
+// An RGBA8 texture, rows bottom up, with alpha chosen per texel.
+std::vector<std::uint8_t> AlphaTexture(int width, int height, const std::function<std::uint8_t(int, int)>& alpha) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(60 + 10 * x), static_cast<std::uint8_t>(200 - 8 * y), 90,
+                                         alpha(x, y)});
+        }
+    }
+    return pixels;
+}
+
+// The 3D under the overlay's opaque parts is skipped, not shaded and painted over: the
+// picture must not change by a single bit, whatever the overlay holds and whichever camera
+// cleared the depth, while the mask still takes the opaque triangles.
+TEST_F(DesktopRender, MaskingUnderTheOpaqueOverlayKeepsThePicture) {
+    std::function<void()> drawNow;
+    bool hooked = false;
+    for (const bool overlayCamera : {false, true}) {
+        SCOPED_TRACE(overlayCamera ? "a depth-clearing camera drawn over the garden" : "one camera");
+        GardenScene garden;
+        Engine::OverlayTexture panel = 0, ring = 0, glyphs = 0;
+        bool opaqueItems = true;
+        auto* overlay = overlay_;
+        const auto build = [&](Engine::Scene& scene) {
+            garden(scene);
+            if (overlayCamera) {
+                auto& camera = scene.CreateGameObject("Overlay Camera").AddComponent<Engine::Camera>();
+                camera.SetDepth(10.0f);
+                camera.SetClearFlags(Engine::CameraClearFlags::Depth);
+                camera.SetCullingMask(Engine::Layers::GetMask({"UI"}));
+                camera.GetTransform().SetPosition({0, 3, -10});
+                camera.GetTransform().SetEulerAngles({8, 0, 0});
+                // Seen by both cameras, partly under the panels.
+                auto& held = Engine::CreatePrimitive(scene, PrimitiveType::Cube, "Held");
+                held.SetLayer(Engine::Layers::NameToLayer("UI"));
+                held.GetTransform().SetPosition({-1.2f, 2.2f, -7});
+            }
+            // A nine-slice panel: rounded, soft-rimmed corners, an opaque middle.
+            panel = overlay->CreateTexture(16, 16, AlphaTexture(16, 16, [](int x, int y) -> std::uint8_t {
+                const int cx = std::min(x, 15 - x), cy = std::min(y, 15 - y);
+                return cx + cy < 2 ? 0 : cx + cy < 4 ? 128 : 255;
+            }));
+            // Opaque but for a 2 x 2 hole in the middle, so every corner of a box around it reads opaque.
+            ring = overlay->CreateTexture(16, 16, AlphaTexture(16, 16, [](int x, int y) -> std::uint8_t {
+                return (x == 7 || x == 8) && (y == 7 || y == 8) ? 0 : 255;
+            }));
+            // Glyph-like: solid strokes on a clear ground.
+            glyphs = overlay->CreateTexture(32, 16, AlphaTexture(32, 16, [](int x, int y) -> std::uint8_t {
+                return (x % 8 >= 2 && x % 8 <= 4) || y == 8 ? 255 : 0;
+            }));
+        };
+        const auto draw = [&] {
+            using Engine::Rect;
+            const Rect all(0, 0, 1, 1);
+            const auto opaque = [&](const Rect& rect, const Rect& uv, Engine::OverlayTexture texture, glm::vec4 color,
+                                    const std::optional<Rect>& clip = std::nullopt) {
+                if (opaqueItems) overlay->DrawQuad(rect, uv, texture, color, clip);
+            };
+            opaque({10, 250, 120, 90}, all, Engine::OverlayWhiteTexture, {0.2f, 0.3f, 0.4f, 1});
+            overlay->DrawQuad({100, 150, 160, 120}, all, Engine::OverlayWhiteTexture, {0, 0, 0, 0.5f});
+            overlay->DrawQuad({270, 120, 100, 100}, all, panel, {1, 1, 1, 1}); // samples past the edge
+            overlay->DrawQuad({380, 120, 40, 100}, {0, 0, 0.25f, 1}, panel, {1, 1, 1, 1}); // a rounded side
+            opaque({420, 120, 80, 100}, {0.25f, 0.25f, 0.5f, 0.5f}, panel, {1.5f, 1.5f, 1.5f, 1.5f}); // the middle
+            overlay->DrawQuad({270, 10, 90, 90}, {2 / 16.0f, 2 / 16.0f, 12 / 16.0f, 12 / 16.0f}, ring, {1, 1, 1, 1});
+            // Bilinear filtering reaches half a texel past the box, into the hole.
+            overlay->DrawQuad({370, 10, 90, 90}, {9 / 16.0f, 2 / 16.0f, 5 / 16.0f, 12 / 16.0f}, ring, {1, 1, 1, 1});
+            opaque({470, 10, 90, 90}, {10 / 16.0f, 2 / 16.0f, 5 / 16.0f, 12 / 16.0f}, ring, {1, 1, 1, 1});
+            overlay->DrawQuad({520, 180, 100, 100}, {0.25f, 0.25f, 0.5f, 0.5f}, panel, {1, 1, 1, 0.6f});
+            // Clipped to a box with fractional edges.
+            opaque({150, 20, 110, 110}, all, Engine::OverlayWhiteTexture, {0.9f, 0.8f, 0.1f, 1},
+                   Rect(160.5f, 30.25f, 70.3f, 60.7f));
+            // One quad, two triangles: the one touching the clear corner is not opaque.
+            std::vector<Engine::OverlayVertex> quad{{{10, 10}, {0, 0}, {0.1f, 0.7f, 0.3f, 1}},
+                                                    {{10, 110}, {0, 1}, {0.1f, 0.7f, 0.3f, 1}},
+                                                    {{130, 110}, {1, 1}, {0.1f, 0.7f, 0.3f, 0}},
+                                                    {{130, 10}, {1, 0}, {0.1f, 0.7f, 0.3f, 1}}};
+            if (!opaqueItems) quad[0].Color.a = 0.5f;
+            overlay->DrawTriangles(quad, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}, Engine::OverlayWhiteTexture);
+            // A line of text.
+            std::vector<Engine::OverlayVertex> text;
+            std::vector<std::uint32_t> indices;
+            for (int i = 0; i < 6; ++i) {
+                const float x = 400.0f + 30.0f * static_cast<float>(i);
+                const auto base = static_cast<std::uint32_t>(text.size());
+                text.push_back({{x, 300}, {0, 0}, {1, 1, 1, 1}});
+                text.push_back({{x, 340}, {0, 1}, {1, 1, 1, 1}});
+                text.push_back({{x + 28, 340}, {0.25f, 1}, {1, 1, 1, 1}});
+                text.push_back({{x + 28, 300}, {0.25f, 0}, {1, 1, 1, 1}});
+                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            overlay->DrawTriangles(text, indices, glyphs);
+        };
+        const std::string name = overlayCamera ? "overlay-mask-cameras" : "overlay-mask";
+        drawNow = draw;
+        const Image masked = Render(name, build, hooked ? std::function<void()>{} : [&] { if (drawNow) drawNow(); });
+        hooked = true;
+        EXPECT_EQ(renderer_->LastStats().Cameras, overlayCamera ? 2 : 1);
+        EXPECT_GT(renderer_->LastStats().OverlayMaskedTriangles, 0);
+        for (const bool mask : {false, true}) {
+            renderer_->SetMaskUnderOpaqueOverlay(mask);
+            for (const bool withOpaque : {true, false}) {
+                SCOPED_TRACE(std::string(mask ? "masked" : "not masked") + (withOpaque ? ", opaque items" : ", none opaque"));
+                opaqueItems = withOpaque;
+                const Image shown = Frame(name + (mask ? "-on" : "-off") + (withOpaque ? "" : "-clear"));
+                if (mask && withOpaque) {
+                    EXPECT_GT(renderer_->LastStats().OverlayMaskedTriangles, 0);
+                } else {
+                    EXPECT_EQ(renderer_->LastStats().OverlayMaskedTriangles, 0);
+                }
+                if (!withOpaque) continue;
+                ASSERT_EQ(shown.Pixels.size(), masked.Pixels.size());
+                std::size_t differing = 0, first = shown.Pixels.size();
+                for (std::size_t i = 0; i < shown.Pixels.size(); ++i) {
+                    if (shown.Pixels[i] == masked.Pixels[i]) continue;
+                    ++differing;
+                    first = std::min(first, i);
+                }
+                EXPECT_EQ(differing, 0u) << "bytes differ, the first at pixel (" << first / 4 % Width << ", " << first / 4 / Width
+                                         << " from the top)";
+            }
+        }
+        renderer_->SetMaskUnderOpaqueOverlay(true);
+        drawNow = {};
+    }
 }
 
 } // namespace
