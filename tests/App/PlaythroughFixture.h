@@ -43,9 +43,11 @@ protected:
     };
 
     // Plays the script for that many frames on this test's data folder, output and errors
-    // folded together.
+    // folded together. Under a fixed seed unless told one: a script aims at where things
+    // fell, and under some seeds a corpse drops out of its reach.
     Run Play(const std::string& script, int frames, const std::string& more = "") const {
-        return Finish(Start(script, frames, more, data));
+        const std::string seeded = more.find("--seed") == std::string::npos ? more + " --seed 1" : more;
+        return Finish(Start(script, frames, seeded, data));
     }
     // The same in steps, so that runs on other folders can play side by side.
     static FILE* Start(const std::string& script, int frames, const std::string& more, const std::filesystem::path& folder) {

@@ -15,7 +15,10 @@ using Json = nlohmann::json;
 
 class TouchPlaythroughTest : public TestSupport::PlaythroughTest {
 protected:
-    Run PlayTouch(const std::string& script, int frames) const { return Play(script, frames, "--input-mode mobile"); }
+    // Seeded: the machine's bonus outputs and where bodies fall decide which slots the taps meet.
+    Run PlayTouch(const std::string& script, int frames) const {
+        return Play(script, frames, "--input-mode mobile --seed 2");
+    }
 
     // The save's day-one quest: the step it stands on and its progress.
     static std::pair<std::string, int> TutorialStep(const Json& save) {
