@@ -47,6 +47,7 @@ GlOverlayPass::GlOverlayPass() : program_(GlShaders::OverlayVertex, GlShaders::O
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
+    glGenBuffers(1, &maskEbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
@@ -73,6 +74,7 @@ GlOverlayPass::~GlOverlayPass() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
+    glDeleteBuffers(1, &maskEbo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
@@ -115,7 +117,10 @@ void GlOverlayPass::SyncTextures(const Overlay2D& overlay) {
 void GlOverlayPass::Render(const Overlay2D& overlay, int width, int height, GlRenderStats& stats) {
     SyncTextures(overlay);
     const auto& items = overlay.Items();
-    if (items.empty()) return;
+    if (items.empty()) {
+        verticesUploaded_ = false;
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -130,9 +135,11 @@ void GlOverlayPass::Render(const Overlay2D& overlay, int width, int height, GlRe
     glBindVertexArray(vao_);
     const auto& vertices = overlay.Vertices();
     const auto& indices = overlay.Indices();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    if (!verticesUploaded_) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STREAM_DRAW);
@@ -172,6 +179,7 @@ void GlOverlayPass::Render(const Overlay2D& overlay, int width, int height, GlRe
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    verticesUploaded_ = false;
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -223,22 +231,18 @@ bool GlOverlayPass::SamplesOnlyOpaque(OverlayTexture id, const OverlayTextureDat
     return sum(x1 + 1, y1 + 1) - sum(x0, y1 + 1) - sum(x1 + 1, y0) + sum(x0, y0) == 0u;
 }
 
-void GlOverlayPass::MaskOpaque(const Overlay2D& overlay, int width, int height, int x, int y, int w, int h,
-                               GlRenderStats& stats) {
+void GlOverlayPass::PrepareMask(const Overlay2D& overlay, int width, int height) {
+    maskIndices_.clear();
+    maskRuns_.clear();
     const auto& textures = overlay.Textures();
     for (auto it = coverage_.begin(); it != coverage_.end();) {
         it = textures.count(it->first) ? std::next(it) : coverage_.erase(it);
     }
     const auto& items = overlay.Items();
-    if (items.empty()) return;
     const auto& vertices = overlay.Vertices();
     const auto& indices = overlay.Indices();
-    const Scissor viewport{x, y, w, h};
-
-    maskIndices_.clear();
-    maskRuns_.clear();
     for (const OverlayDrawItem& item : items) {
-        if (item.Clip && Intersect(ClipScissor(*item.Clip, width, height), viewport).Empty()) continue;
+        if (item.Clip && ClipScissor(*item.Clip, width, height).Empty()) continue;
         // Quads bake their colour into the vertices; the item's is checked too in case they differ.
         if (item.IsQuad && !(item.Color.a >= 1.0f)) continue;
         const OverlayTextureData* data = nullptr;
@@ -268,6 +272,22 @@ void GlOverlayPass::MaskOpaque(const Overlay2D& overlay, int width, int height, 
         }
     }
     if (maskRuns_.empty()) return;
+    // The vertices go up now, for the mask and for Render after it; the mask's indices into
+    // a buffer of their own.
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, maskEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskIndices_.size() * sizeof(std::uint32_t)),
+                 maskIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    verticesUploaded_ = true;
+}
+
+void GlOverlayPass::MaskOpaque(int width, int height, int x, int y, int w, int h, GlRenderStats& stats) {
+    if (maskRuns_.empty()) return;
+    const Scissor viewport{x, y, w, h};
 
     // The overlay's own program, vertices and full-window viewport, so the mask covers
     // exactly the pixels its draw does; only the depth range puts it on the near plane.
@@ -286,20 +306,17 @@ void GlOverlayPass::MaskOpaque(const Overlay2D& overlay, int width, int height, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskIndices_.size() * sizeof(std::uint32_t)),
-                 maskIndices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, maskEbo_);
     for (const MaskRun& run : maskRuns_) {
         const Scissor scissor = run.Clip ? Intersect(ClipScissor(*run.Clip, width, height), viewport) : viewport;
+        if (scissor.Empty()) continue;
         glScissor(scissor.X, scissor.Y, scissor.W, scissor.H);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.FirstIndex) * sizeof(std::uint32_t)));
         ++stats.DrawCalls;
         stats.OverlayMaskedTriangles += static_cast<long>(run.IndexCount / 3);
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LEQUAL);

@@ -25,12 +25,14 @@ public:
 
     void Render(const Overlay2D& overlay, int width, int height, GlRenderStats& stats);
 
-    // Writes the near plane into the window's depth buffer (colour untouched) under every
-    // triangle Render will draw fully opaque, so the 3D pixels it paints over fail the depth
-    // test instead of being shaded. The camera's viewport (x, y, w, h) bounds it; it leaves
-    // the viewport and scissor on that rectangle, depth LEQUAL, blending off, culling on.
-    void MaskOpaque(const Overlay2D& overlay, int width, int height, int x, int y, int w, int h,
-                    GlRenderStats& stats);
+    // Picks, once a frame before the cameras draw, every triangle Render will draw fully
+    // opaque, and uploads them with the overlay's vertices (which Render then keeps).
+    void PrepareMask(const Overlay2D& overlay, int width, int height);
+    // Writes the near plane into the window's depth buffer (colour untouched) under the
+    // triangles PrepareMask picked, so the 3D pixels they paint over fail the depth test
+    // instead of being shaded. The camera's viewport (x, y, w, h) bounds it; it leaves the
+    // viewport and scissor on that rectangle, depth LEQUAL, blending off, culling on.
+    void MaskOpaque(int width, int height, int x, int y, int w, int h, GlRenderStats& stats);
 
 private:
     struct Texture {
@@ -57,7 +59,9 @@ private:
     bool SamplesOnlyOpaque(OverlayTexture id, const OverlayTextureData& data, glm::vec2 uvMin, glm::vec2 uvMax);
 
     GlProgram program_;
-    unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
+    unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0, maskEbo_ = 0;
+    // This frame's vertices are up already (PrepareMask put them there).
+    bool verticesUploaded_ = false;
     unsigned int white_ = 0;
     std::unordered_map<OverlayTexture, Texture> textures_;
     std::unordered_map<OverlayTexture, Coverage> coverage_;

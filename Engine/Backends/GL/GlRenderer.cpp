@@ -131,7 +131,7 @@ struct GlRenderer::Impl {
         // The overlay paints over its opaque parts at the end; a camera that keeps the depth
         // it finds keeps the mask of the one that cleared it.
         if (Overlay && MaskUnderOverlay && camera.ClearFlags() != CameraClearFlags::Nothing)
-            OverlayPass.MaskOpaque(*Overlay, width, height, x, y, w, h, Stats);
+            OverlayPass.MaskOpaque(width, height, x, y, w, h, Stats);
         Lit.Render(camera, env, viewProj, skybox, Shadow, Scene, Meshes, Stats);
         Effects.Render(camera, env, viewProj, Stats);
         Sprites.Render(camera, viewProj, Stats);
@@ -170,6 +170,7 @@ struct GlRenderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             GatherEnvironment(Env);
+            if (Overlay && MaskUnderOverlay) OverlayPass.PrepareMask(*Overlay, width, height);
             for (Camera* camera : Cameras) RenderCamera(*camera, Env, width, height);
         }
         if (Overlay) OverlayPass.Render(*Overlay, width, height, Stats);

@@ -1121,6 +1121,11 @@ TEST_F(DesktopRender, MaskingUnderTheOpaqueOverlayKeepsThePicture) {
                                                     {{130, 10}, {1, 0}, {0.1f, 0.7f, 0.3f, 1}}};
             if (!opaqueItems) quad[0].Color.a = 0.5f;
             overlay->DrawTriangles(quad, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}, Engine::OverlayWhiteTexture);
+            // Half-transparent triangles of their own, not a quad: only the vertices tell.
+            overlay->DrawTriangles(std::vector<Engine::OverlayVertex>{{{560, 300}, {0, 0}, {0.8f, 0.2f, 0.2f, 0.5f}},
+                                                                      {{560, 360}, {0, 1}, {0.8f, 0.2f, 0.2f, 0.5f}},
+                                                                      {{620, 330}, {1, 1}, {0.8f, 0.2f, 0.2f, 0.5f}}},
+                                   std::vector<std::uint32_t>{0, 1, 2}, Engine::OverlayWhiteTexture);
             // A line of text.
             std::vector<Engine::OverlayVertex> text;
             std::vector<std::uint32_t> indices;
